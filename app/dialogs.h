@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// An open or save dialog as the window keeps it between uses: the file
+// name it offers next time, and its one filter.
+struct FileDialog
+{
+    enum Mode { Open, Save };
+    explicit FileDialog(Mode m) : mode(m) {}
+
+    Mode mode;
+    QString filter = QStringLiteral("térképfájl (*.bin)");
+    QString fileName = QStringLiteral("map.bin");
+};
+
+// Every modal box of the window goes through here, so tests can answer them
+// without a modal loop.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // The typed text on OK, the initial text otherwise.
+    virtual QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                             const QString &initial) = 0;
+    // True only for Yes.
+    virtual bool confirm(QWidget *parent, const QString &message) = 0;
+    // On OK stores the chosen full path in dialog.fileName and returns true.
+    virtual bool execute(QWidget *parent, FileDialog &dialog) = 0;
+    virtual void errorBox(QWidget *parent, const QString &caption, const QString &text) = 0;
+};
+
+// The real Qt boxes.
+class QtDialogs : public Dialogs
+{
+public:
+    QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                     const QString &initial) override;
+    bool confirm(QWidget *parent, const QString &message) override;
+    bool execute(QWidget *parent, FileDialog &dialog) override;
+    void errorBox(QWidget *parent, const QString &caption, const QString &text) override;
+};
+
+// The caption of every error box: the executable's name without folder and
+// without everything from its first full stop, the letters after the first
+// in lower case.
+QString applicationTitle(const QString &executablePath);
+
+// The text of an error box: the message with a full stop added unless it
+// already ends in one or in a character whose code lies below it.
+QString errorBoxText(const QString &message);

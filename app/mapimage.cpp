@@ -1,0 +1,47 @@
+#include "app/mapimage.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+MapImage::MapImage(const QImage *picture, QWidget *parent) : QWidget(parent), m_picture(picture)
+{
+    setFixedSize(picture->size());
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MapImage::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), *m_picture, event->rect());
+}
+
+void MapImage::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    // Moves with a button held continue past the edge; only points on the picture count.
+    if (rect().contains(p))
+        emit moved(p.x(), p.y());
+}
+
+void MapImage::mousePressEvent(QMouseEvent *event)
+{
+    emit pressed(event->button());
+}
+
+void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    emit pressed(event->button());
+}
+
+ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit moved(p.x(), p.y());
+}

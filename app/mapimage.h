@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class QImage;
+
+// Image1: shows the map picture unscaled and reports pointer moves and
+// button presses in picture pixels.
+class MapImage : public QWidget
+{
+    Q_OBJECT
+public:
+    MapImage(const QImage *picture, QWidget *parent);
+
+signals:
+    void moved(int column, int row);
+    void pressed(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    // The second press of a double click is a press like any other.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    const QImage *m_picture;
+};
+
+// The window's client area: the surface behind the controls, which scrolls
+// when the window is smaller than they are.
+class ClientArea : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ClientArea(QWidget *parent = nullptr);
+
+signals:
+    void moved(int x, int y);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+};

@@ -1,0 +1,359 @@
+#include "app/tform1.h"
+
+#include "app/gridtable.h"
+#include "app/mapimage.h"
+#include "mapview/mapview.h"
+#include "mapview/placing.h"
+#include "table/correction.h"
+#include "table/failure.h"
+#include "table/intconv.h"
+#include "table/mapfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont pixelFont(int pixels)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QPushButton *plainButton(const QString &text, QWidget *parent, int left, int top, int width, int height)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+QString helpText()
+{
+    QFile file(QStringLiteral(":/helptext.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+template<class Work>
+bool TForm1::guarded(Work &&work)
+{
+    try {
+        work();
+        return true;
+    } catch (const Failure &failure) {
+        showError(failure.message());
+    } catch (const std::exception &error) {
+        showError(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
+    : QWidget(parent),
+      m_ownDialogs(dialogs ? nullptr : new QtDialogs),
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get())
+{
+    Q_INIT_RESOURCE(resources);
+    setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
+    setFont(pixelFont(11));
+    m_map = std::make_unique<MapView>();
+    createControls();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidgetResizable(true);
+    layout->addWidget(m_scroll);
+
+    m_client = new ClientArea;
+    m_client->setMinimumSize(ClientWidth, ClientHeight);
+    m_client->setBackgroundRole(QPalette::Button);
+    m_client->setAutoFillBackground(true);
+    m_scroll->setWidget(m_client);
+    connect(m_client, &ClientArea::moved, this, &TForm1::FormMouseMove);
+
+    Image1 = new MapImage(&m_map->picture, m_client);
+    Image1->move(15, 15);
+    connect(Image1, &MapImage::moved, this, &TForm1::Image1MouseMove);
+    connect(Image1, &MapImage::pressed, this, &TForm1::Image1MouseDown);
+
+    auto label = [this](const QString &text, int left, int top, int pixels, const QColor &colour) {
+        auto *l = new QLabel(m_client);
+        if (pixels)
+            l->setFont(pixelFont(pixels));
+        if (colour.isValid())
+            setTextColour(l, colour);
+        l->setBackgroundRole(QPalette::Button);
+        l->setAutoFillBackground(true);
+        l->setTextFormat(Qt::PlainText);
+        l->move(left, top);
+        setLabelText(l, text);
+        return l;
+    };
+    const QColor windowText; // invalid: the inherited window-text colour
+    Label3 = label(QStringLiteral("800,800"), 788, 0, 0, windowText);
+    Label2 = label(QStringLiteral("0,0"), 12, 820, 0, windowText);
+    Label1 = label(QStringLiteral("X="), 128, 820, 16, windowText);
+    egerx = label(QStringLiteral("0"), 152, 820, 16, QColor(128, 0, 0));
+    Label4 = label(QStringLiteral("Y="), 188, 820, 16, windowText);
+    egery = label(QStringLiteral("0"), 212, 820, 16, QColor(128, 0, 0));
+    objektum = label(QStringLiteral("Marsi homok"), 252, 820, 16, windowText);
+    Label5 = label(QStringLiteral("szikla: bal egérgomb"), 428, 820, 16, QColor(0, 0, 128));
+    Label6 = label(QStringLiteral("e-kocka: jobb egérgomb"), 596, 820, 16, QColor(0, 0, 255));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Térkép"), m_client);
+    GroupBox1->setGeometry(848, 4, 241, 49);
+    BitBtn3 = plainButton(QStringLiteral("Pontosság"), GroupBox1, 168, 16, 61, 25);
+    BitBtn3->setEnabled(false);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+
+    BitBtn1 = plainButton(QStringLiteral("Betöltés"), m_client, 860, 20, 61, 25);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    BitBtn2 = plainButton(QStringLiteral("Mentés"), m_client, 940, 20, 61, 25);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+
+    StringGrid1 = new QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, m_client);
+    StringGrid1->setGeometry(848, 60, 245, 755);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(15);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *header = StringGrid1->horizontalHeader();
+    header->setMinimumSectionSize(1);
+    header->setFixedHeight(15);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    const int widths[] = { 86, 47, 43, 45 };
+    for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+        StringGrid1->setColumnWidth(column, widths[column]);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::DoubleClicked);
+    StringGrid1->setTabKeyNavigation(false);
+    StringGrid1->setItemDelegate(new LiveEditDelegate(StringGrid1));
+    StringGrid1->installEventFilter(this);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm1::StringGrid1DblClick);
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this] { m_map->tableChanged(); });
+    m_table = std::make_unique<GridTable>(StringGrid1);
+
+    Memo1 = new QPlainTextEdit(m_client);
+    Memo1->setGeometry(52, 96, 725, 565);
+    Memo1->setFont(pixelFont(13));
+    Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setPlainText(helpText());
+    Memo1->hide();
+    Memo1->raise();
+
+    BitBtn4 = plainButton(QStringLiteral("???"), m_client, 1104, 816, 41, 25);
+    BitBtn4->setFont(pixelFont(13));
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+
+    setTabOrder(StringGrid1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, Memo1);
+    setTabOrder(Memo1, BitBtn4);
+
+    StringGrid1->setCurrentCell(0, 0);
+    StringGrid1->setFocus();
+
+    move(233, 171);
+    resize(696, 480);
+}
+
+void TForm1::FormCreate()
+{
+    QFont mapFont = font();
+    mapFont.setStyleStrategy(QFont::NoAntialias);
+    m_map->prepareBackground(mapFont, palette().color(QPalette::WindowText));
+    m_table->writeHeader();
+    m_map->restored = false;
+    maprajzol();
+}
+
+void TForm1::FormDestroy()
+{
+    // The picture goes with the map view: nothing may paint or track after this.
+    disconnect(StringGrid1, nullptr, this, nullptr);
+    Image1->hide();
+    Image1 = nullptr;
+    m_map.reset();
+}
+
+void TForm1::Image1MouseMove(int c, int w)
+{
+    const MapView::MoveResult result = m_map->moveOverMap(*m_table, c, w);
+    setLabelText(egerx, integerText(m_map->mapx));
+    setLabelText(egery, integerText(m_map->mapy));
+    if (result.objektum)
+        setLabelText(objektum, *result.objektum);
+    repaintMap();
+    if (result.failure && result.reportFailure)
+        showError(*result.failure);
+}
+
+void TForm1::StringGrid1DblClick() {}
+
+void TForm1::FormMouseMove(int x, int y)
+{
+    if (m_map->moveOverWindow(x, y))
+        repaintMap();
+}
+
+void TForm1::BitBtn2Click()
+{
+    if (!m_dialogs->execute(this, SaveDialog1))
+        return;
+    guarded([&] { mapfile::save(SaveDialog1.fileName, *m_table); });
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (!m_dialogs->execute(this, OpenDialog1))
+        return;
+    guarded([&] { mapfile::load(OpenDialog1.fileName, *m_table); });
+    maprajzol();
+}
+
+void TForm1::maprajzol()
+{
+    guarded([&] { m_map->maprajzol(*m_table); });
+    repaintMap();
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton button)
+{
+    PressButton which;
+    switch (button) {
+    case Qt::LeftButton:
+        which = PressButton::Left;
+        break;
+    case Qt::RightButton:
+        which = PressButton::Right;
+        break;
+    default:
+        return;
+    }
+    const Placement placement = placeObject(*m_table, which, m_map->mapx, m_map->mapy, [this] {
+        return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
+    });
+    if (placement.outcome == Placement::Refused)
+        showError(placement.message);
+    else if (placement.outcome == Placement::Placed)
+        maprajzol();
+}
+
+void TForm1::BitBtn3Click()
+{
+    if (!m_dialogs->confirm(this, QStringLiteral("Módosítsam az adatbázisban az átmérőket")))
+        return;
+    const QString answer = m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"),
+                                               QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"),
+                                               QStringLiteral("0"));
+    bool changed = false;
+    if (guarded([&] { changed = correctDiameters(*m_table, readInteger(answer)); }) && changed)
+        maprajzol();
+}
+
+void TForm1::BitBtn4Click()
+{
+    if (Memo1->isHidden()) {
+        Memo1->show();
+        return;
+    }
+    Memo1->hide();
+    maprajzol();
+}
+
+ObjectTable &TForm1::table()
+{
+    return *m_table;
+}
+
+MapView &TForm1::map()
+{
+    return *m_map;
+}
+
+QWidget *TForm1::clientArea() const
+{
+    return m_client;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter opens the current cell's editor. Inside the open editor Enter
+    // never reaches the grid: the editor closes itself.
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            StringGrid1->edit(StringGrid1->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::setLabelText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+void TForm1::showError(const QString &message)
+{
+    m_dialogs->errorBox(this, applicationTitle(QCoreApplication::applicationFilePath()), errorBoxText(message));
+}
+
+void TForm1::repaintMap()
+{
+    if (Image1)
+        Image1->update();
+}

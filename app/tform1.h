@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QWidget>
+#include <memory>
+
+class ClientArea;
+class GridTable;
+class MapImage;
+class MapView;
+class ObjectTable;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+
+// The editor's one window. It owns the controls and turns their events into
+// calls on the table and the map; every failure of a handler ends in one
+// error box, and the window goes on.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    // dialogs answers the modal boxes; the real Qt boxes when null.
+    explicit TForm1(Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    MapImage *Image1 = nullptr;
+    QLabel *egerx = nullptr;
+    QLabel *egery = nullptr;
+    QTableWidget *StringGrid1 = nullptr;
+    FileDialog SaveDialog1{FileDialog::Save};
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    FileDialog OpenDialog1{FileDialog::Open};
+    QLabel *objektum = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+
+    void FormCreate();
+    void Image1MouseMove(int c, int w);
+    void FormDestroy();
+    void StringGrid1DblClick();
+    void FormMouseMove(int x, int y);
+    void BitBtn2Click();
+    void BitBtn1Click();
+    void maprajzol();
+    void Image1MouseDown(Qt::MouseButton button);
+    void BitBtn3Click();
+    void BitBtn4Click();
+
+    ObjectTable &table();
+    MapView &map();
+    // The surface behind the controls: positions of the controls and of
+    // FormMouseMove are in its coordinates.
+    QWidget *clientArea() const;
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    static constexpr int ClientWidth = 1145;
+    static constexpr int ClientHeight = 841;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void setLabelText(QLabel *label, const QString &text);
+    void showError(const QString &message);
+    // Runs a handler's work; a failure it throws is shown in the error box.
+    template<class Work> bool guarded(Work &&work);
+    void repaintMap();
+
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    Dialogs *m_dialogs;
+    QScrollArea *m_scroll = nullptr;
+    ClientArea *m_client = nullptr;
+    std::unique_ptr<GridTable> m_table;
+    std::unique_ptr<MapView> m_map;
+};

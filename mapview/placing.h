@@ -1,0 +1,36 @@
+#pragma once
+
+#include "table/objecttable.h"
+
+#include <QString>
+#include <functional>
+
+// What a walk over the entry rows counts before a placement: one more than
+// the number of rocks and of e-cubes, and the end row that takes the new one.
+struct EntryCount
+{
+    int rocks = 1;
+    int cubes = 1;
+    int endRow = 1;
+};
+EntryCount countEntries(const ObjectTable &table);
+
+enum class PressButton { Left, Right, Middle };
+
+struct Placement
+{
+    enum Outcome {
+        Placed,    // a new entry is in the table; the map needs a redraw
+        Cancelled, // no diameter given: the end row's name and R were cleared
+        Refused,   // nothing changed; message says why
+        Ignored,   // nothing changed
+    };
+    Outcome outcome = Ignored;
+    QString message;
+};
+
+// Adds a rock (left) or an e-cube (right) at the map point (mapx, mapy) in the
+// end row. askDiameter is asked for a rock's diameter once the row already
+// shows the rock's name; its answer is stored as typed.
+Placement placeObject(ObjectTable &table, PressButton button, qint32 mapx, qint32 mapy,
+                      const std::function<QString()> &askDiameter);

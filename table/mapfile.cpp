@@ -1,0 +1,251 @@
+#include "table/mapfile.h"
+
+#include "table/failure.h"
+#include "table/intconv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cerrno>
+
+namespace mapfile {
+
+namespace {
+
+constexpr int MaxNumber = 99;
+constexpr int CubeOffset = 100;
+constexpr int MaxRecords = ObjectTable::EntryRows;
+
+// Input/output codes of the messages the program knows.
+enum IoCode {
+    GeneralError = 1,
+    FileNotFound = 2,
+    InvalidFilename = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    ReadBeyondEnd = 100,
+    DiskFull = 101,
+};
+
+int codeForErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+        return InvalidFilename;
+    case EMFILE:
+    case ENFILE:
+        return TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DiskFull;
+    default:
+        return err;
+    }
+}
+
+[[noreturn]] void failWithErrno(int err, const QFileDevice &file)
+{
+    if (err != 0)
+        throw Failure(ioErrorMessage(codeForErrno(err)));
+    throw Failure(file.errorString());
+}
+
+quint16 fieldValue(const ObjectTable &table, int column, int row, const char *field)
+{
+    const qint32 value = readCell(table, column, row);
+    if (value < 0 || value > 0xFFFF)
+        throw Failure(QStringLiteral("Row %1: %2 value %3 does not fit in the map file (0 to 65535)")
+                              .arg(row).arg(QLatin1String(field)).arg(value));
+    return quint16(value);
+}
+
+// The number stands in the two characters after the word and its blank.
+quint16 kindValue(const QString &name, int row)
+{
+    int numberAt = 0;
+    int offset = 0;
+    QString kind;
+    if (isRock(name)) {
+        numberAt = 7;
+        kind = QStringLiteral("rock");
+    } else if (isCube(name)) {
+        numberAt = 8;
+        offset = CubeOffset;
+        kind = QStringLiteral("e-cube");
+    } else {
+        throw Failure(QStringLiteral("Row %1: the name '%2' is neither a rock ('szikla N') nor an e-cube "
+                                     "('e-kocka N'), so the map file has no kind for it")
+                              .arg(row).arg(name));
+    }
+    const qint32 number = readInteger(name.mid(numberAt, 2));
+    if (name.size() > numberAt + 2)
+        throw Failure(QStringLiteral("Row %1: the name '%2' goes on after its two-digit number, "
+                                     "which the map file cannot hold")
+                              .arg(row).arg(name));
+    if (number < 1 || number > MaxNumber)
+        throw Failure(QStringLiteral("Row %1: the %2 number of '%3' does not fit in the map file (1 to %4)")
+                              .arg(row).arg(kind, name).arg(MaxNumber));
+    return quint16(number + offset);
+}
+
+} // namespace
+
+QString ioErrorMessage(int code)
+{
+    switch (code) {
+    case FileNotFound:
+        return QStringLiteral("File not found");
+    case InvalidFilename:
+        return QStringLiteral("Invalid filename");
+    case TooManyOpenFiles:
+        return QStringLiteral("Too many open files");
+    case AccessDenied:
+        return QStringLiteral("File access denied");
+    case ReadBeyondEnd:
+        return QStringLiteral("Read beyond end of file");
+    case DiskFull:
+        return QStringLiteral("Disk full");
+    case 106:
+        return QStringLiteral("Invalid numeric input");
+    default:
+        return QStringLiteral("I/O error %1").arg(code);
+    }
+}
+
+QVector<adatbazistype> recordsFromTable(const ObjectTable &table)
+{
+    QVector<adatbazistype> records;
+    for (int row = 1; ; ++row) {
+        const QString name = table.cell(ObjectTable::Name, row);
+        if (name.isEmpty())
+            break;
+        adatbazistype record;
+        record.t = kindValue(name, row);
+        record.x = fieldValue(table, ObjectTable::X, row, "X");
+        record.y = fieldValue(table, ObjectTable::Y, row, "Y");
+        record.r = fieldValue(table, ObjectTable::R, row, "R");
+        records.append(record);
+    }
+    return records;
+}
+
+QByteArray encode(const QVector<adatbazistype> &records)
+{
+    QByteArray bytes(records.size() * RecordSize, Qt::Uninitialized);
+    uchar *p = reinterpret_cast<uchar *>(bytes.data());
+    for (const adatbazistype &record : records) {
+        qToLittleEndian<quint16>(record.t, p);
+        qToLittleEndian<quint16>(record.x, p + 2);
+        qToLittleEndian<quint16>(record.y, p + 4);
+        qToLittleEndian<quint16>(record.r, p + 6);
+        p += RecordSize;
+    }
+    return bytes;
+}
+
+QVector<adatbazistype> decode(const QByteArray &bytes)
+{
+    const qsizetype count = bytes.size() / RecordSize;
+    if (count > MaxRecords)
+        throw Failure(QStringLiteral("The map file holds more than %1 records; the table has room for %1 only")
+                              .arg(MaxRecords));
+    QVector<adatbazistype> records;
+    records.reserve(count);
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = 0; i < count; ++i, p += RecordSize) {
+        adatbazistype record;
+        record.t = qFromLittleEndian<quint16>(p);
+        record.x = qFromLittleEndian<quint16>(p + 2);
+        record.y = qFromLittleEndian<quint16>(p + 4);
+        record.r = qFromLittleEndian<quint16>(p + 6);
+        const bool rock = record.t >= 1 && record.t <= MaxNumber;
+        const bool cube = record.t >= CubeOffset + 1 && record.t <= CubeOffset + MaxNumber;
+        if (!rock && !cube)
+            throw Failure(QStringLiteral("Record %1 of the map file has t = %2, which names neither a rock "
+                                         "(1 to 99) nor an e-cube (101 to 199)")
+                                  .arg(i + 1).arg(record.t));
+        records.append(record);
+    }
+    return records;
+}
+
+void fillTable(ObjectTable &table, const QVector<adatbazistype> &records)
+{
+    int row = 1;
+    for (const adatbazistype &record : records) {
+        const QString name = record.t <= MaxNumber
+                ? QStringLiteral("szikla ") + integerText(record.t)
+                : QStringLiteral("e-kocka ") + integerText(record.t - CubeOffset);
+        table.setCell(ObjectTable::Name, row, name);
+        table.setCell(ObjectTable::X, row, integerText(record.x));
+        table.setCell(ObjectTable::Y, row, integerText(record.y));
+        table.setCell(ObjectTable::R, row, integerText(record.r));
+        ++row;
+    }
+    for (; row < ObjectTable::RowCount; ++row)
+        for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+            table.setCell(column, row, QString());
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        throw Failure(ioErrorMessage(AccessDenied));
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        failWithErrno(errno, file);
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int err = errno;
+        file.cancelWriting();
+        throw Failure(ioErrorMessage(err == 0 || codeForErrno(err) == DiskFull ? DiskFull : codeForErrno(err)));
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const int err = errno;
+        if (file.error() == QFileDevice::ResourceError || codeForErrno(err) == DiskFull)
+            throw Failure(ioErrorMessage(DiskFull));
+        failWithErrno(err, file);
+    }
+}
+
+QByteArray readFile(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        throw Failure(ioErrorMessage(AccessDenied));
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        failWithErrno(errno, file);
+    errno = 0;
+    const QByteArray bytes = file.read(qint64(MaxRecords + 1) * RecordSize);
+    if (file.error() != QFileDevice::NoError)
+        failWithErrno(errno, file);
+    return bytes;
+}
+
+void save(const QString &path, const ObjectTable &table)
+{
+    writeFile(path, encode(recordsFromTable(table)));
+}
+
+void load(const QString &path, ObjectTable &table)
+{
+    fillTable(table, decode(readFile(path)));
+}
+
+} // namespace mapfile

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "table/objecttable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+// One record of the map file: four little-endian unsigned 16-bit fields.
+// t is 1..99 for rock t, 101..199 for e-cube t - 100.
+struct adatbazistype
+{
+    quint16 t = 0;
+    quint16 x = 0;
+    quint16 y = 0;
+    quint16 r = 0;
+
+    friend bool operator==(const adatbazistype &a, const adatbazistype &b)
+    {
+        return a.t == b.t && a.x == b.x && a.y == b.y && a.r == b.r;
+    }
+};
+
+namespace mapfile {
+
+constexpr int RecordSize = 8;
+
+// The message the program shows for an input/output error code.
+QString ioErrorMessage(int code);
+
+// One record per entry row. Throws Failure, naming the row, for anything the
+// file could not carry faithfully.
+QVector<adatbazistype> recordsFromTable(const ObjectTable &table);
+
+QByteArray encode(const QVector<adatbazistype> &records);
+// Whole records only; a trailing piece shorter than a record is ignored.
+// Throws Failure for a record of no kind or more records than the table holds.
+QVector<adatbazistype> decode(const QByteArray &bytes);
+
+// Rows 1..n take the records; every cell below them is emptied.
+void fillTable(ObjectTable &table, const QVector<adatbazistype> &records);
+
+// Replaces the file at path as a whole, or leaves it untouched and throws.
+void writeFile(const QString &path, const QByteArray &bytes);
+// Reads at most what the table could hold plus one record, so an oversized
+// file is recognised without reading all of it.
+QByteArray readFile(const QString &path);
+
+// The two commands: neither changes anything when it throws.
+void save(const QString &path, const ObjectTable &table);
+void load(const QString &path, ObjectTable &table);
+
+} // namespace mapfile
