@@ -4,7 +4,10 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,14 +32,20 @@ MapView::MapView()
 
 void MapView::prepareBackground(const QFont &font, const QColor &textColour)
 {
+    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
+    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
+    // The text's top is its character cell's: accents such as the one on É
+    // may rise above the font's ascent, so the baseline leaves room for them.
+    const QFontMetrics metrics(font, &picture);
+    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
+                                 -metrics.tightBoundingRect(beta).top() });
     {
         QPainter painter(&picture);
         painter.setFont(font);
         painter.setPen(textColour);
         painter.setBackgroundMode(Qt::TransparentMode);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-        painter.drawText(QRect(0, 780, Size, Size - 780), flags, QStringLiteral("ALFA MARSBÁZIS"));
-        painter.drawText(QRect(700, 780, Size - 700, Size - 780), flags, QStringLiteral("BÉTA MARSBÁZIS"));
+        painter.drawText(QPoint(0, 780 + above), alfa);
+        painter.drawText(QPoint(700, 780 + above), beta);
     }
     raster::copyPicture(background, picture);
 }

@@ -1,4 +1,218 @@
+#include "mapview/mapview.h"
+#include "table/failure.h"
+
+#include <QGuiApplication>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using Rows = QVector<QStringList>;
+
+namespace {
+
+// The box of all pixels of one colour, or a null rect when there are none.
+QRect boxOf(const QImage &image, const QColor &colour)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int countOf(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+QFont mapFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+struct Fixture
+{
+    MapView view;
+    MemoryTable table;
+    Fixture()
+    {
+        view.prepareBackground(mapFont(), Qt::black);
+        table.writeHeader();
+    }
+    void draw(const Rows &rows)
+    {
+        table.setRows(rows);
+        view.maprajzol(table);
+    }
+};
+
+} // namespace
+
+class TestDrawing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void background();
+    void emptyTable();
+    void objectBoxes_data();
+    void objectBoxes();
+    void rockOutlineIsClosed();
+    void cubeOutline();
+    void oddDiameterDrawsLikeEven();
+    void failingRowKeepsMapcache();
+    void hugeValuesAreClippedQuickly();
+};
+
+void TestDrawing::background()
+{
+    Fixture f;
+    // Sand everywhere but the two base names along the bottom edge.
+    const QRect text = boxOf(f.view.background, Qt::black);
+    QVERIFY(!text.isNull());
+    QVERIFY2(text.top() >= 780, qPrintable(QString::number(text.top())));
+    QVERIFY(text.left() < 10);
+    QVERIFY(text.right() > 700);
+    int sand = countOf(f.view.background, MapView::sand());
+    int black = countOf(f.view.background, Qt::black);
+    QCOMPARE(sand + black, 800 * 800); // transparent text: no other colour
+    // Nothing between the two names' columns except sand: "ALFA" ends well before 700.
+    QImage between = f.view.background.copy(350, 780, 300, 20);
+    QCOMPARE(countOf(between, MapView::sand()), 300 * 20);
+}
+
+void TestDrawing::emptyTable()
+{
+    Fixture f;
+    f.view.maprajzol(f.table);
+    QCOMPARE(f.view.picture, f.view.background);
+    QCOMPARE(f.view.mapcache, f.view.background);
+}
+
+void TestDrawing::objectBoxes_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QRect>("box");
+
+    const QColor black = MapView::rockColour();
+    const QColor grey = MapView::cubeColour();
+    QTest::newRow("rock R 30") << Rows{ { "szikla 1", "100", "100", "30" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
+    QTest::newRow("rock R 31") << Rows{ { "szikla 1", "100", "100", "31" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
+    QTest::newRow("rock R 2") << Rows{ { "szikla 1", "100", "100", "2" } } << black << QRect(QPoint(99, 699), QPoint(100, 700));
+    QTest::newRow("rock R 1: centre pixel") << Rows{ { "szikla 1", "100", "100", "1" } } << black << QRect(100, 700, 1, 1);
+    QTest::newRow("rock R 0: centre pixel") << Rows{ { "szikla 1", "100", "100", "0" } } << black << QRect(100, 700, 1, 1);
+    QTest::newRow("negative R like positive") << Rows{ { "szikla 1", "100", "100", "-30" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
+    QTest::newRow("hex cells") << Rows{ { "szikla 1", "$64", "x64", "0x1E" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
+    QTest::newRow("e-cube") << Rows{ { "e-kocka 1", "100", "100", "4" } } << grey << QRect(QPoint(98, 698), QPoint(101, 701));
+    QTest::newRow("e-cube ignores R") << Rows{ { "e-kocka 1", "100", "100", "300" } } << grey << QRect(QPoint(98, 698), QPoint(101, 701));
+    QTest::newRow("e-cube with bad R") << Rows{ { "e-kocka 1", "100", "100", "sok" } } << grey << QRect(QPoint(98, 698), QPoint(101, 701));
+    QTest::newRow("no kind is not drawn") << Rows{ { "kráter", "100", "100", "30" } } << black << QRect();
+    QTest::newRow("rows after the end row") << Rows{ { "", "", "", "" }, { "szikla 2", "100", "100", "30" } } << black << QRect();
+    QTest::newRow("rock clipped at a corner") << Rows{ { "szikla 1", "0", "0", "100" } } << black << QRect(QPoint(0, 750), QPoint(49, 799));
+    QTest::newRow("rock clipped at the top") << Rows{ { "szikla 1", "400", "800", "40" } } << black << QRect(QPoint(380, 0), QPoint(419, 19));
+    QTest::newRow("e-cube clipped") << Rows{ { "e-kocka 1", "799", "0", "4" } } << grey << QRect(QPoint(797, 798), QPoint(799, 799));
+    QTest::newRow("wholly outside") << Rows{ { "szikla 1", "-500", "100", "30" } } << black << QRect();
+}
+
+void TestDrawing::objectBoxes()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QColor, colour);
+    QFETCH(QRect, box);
+    Fixture f;
+    // Keep the base names out of the black box.
+    f.view.background.fill(MapView::sand());
+    f.draw(rows);
+    QCOMPARE(boxOf(f.view.picture, colour), box);
+    QCOMPARE(f.view.mapcache, f.view.picture);
+}
+
+void TestDrawing::rockOutlineIsClosed()
+{
+    Fixture f;
+    f.view.background.fill(MapView::sand());
+    f.draw({ { "szikla 1", "100", "100", "30" } });
+    const QImage &p = f.view.picture;
+    // Every row of the box holds outline pixels, the middle rows only at both edges,
+    // and the centre stays sand: an outline, not a disc.
+    for (int y = 685; y <= 714; ++y) {
+        int n = 0;
+        for (int x = 85; x <= 114; ++x)
+            n += p.pixelColor(x, y) == Qt::black;
+        QVERIFY2(n >= 2, qPrintable(QStringLiteral("row %1").arg(y)));
+    }
+    QCOMPARE(p.pixelColor(85, 699), QColor(Qt::black));
+    QCOMPARE(p.pixelColor(114, 700), QColor(Qt::black));
+    QCOMPARE(p.pixelColor(100, 700), MapView::sand());
+    // Mirror symmetric about the box's centre line.
+    for (int y = 685; y <= 714; ++y)
+        for (int x = 85; x <= 114; ++x)
+            QCOMPARE(p.pixelColor(x, y), p.pixelColor(85 + 114 - x, y));
+}
+
+void TestDrawing::cubeOutline()
+{
+    Fixture f;
+    f.view.background.fill(MapView::sand());
+    f.draw({ { "e-kocka 1", "100", "100", "4" } });
+    const QColor grey(128, 128, 128);
+    for (int y = 698; y <= 701; ++y)
+        for (int x = 98; x <= 101; ++x) {
+            const bool edge = x == 98 || x == 101 || y == 698 || y == 701;
+            QCOMPARE(f.view.picture.pixelColor(x, y), edge ? grey : MapView::sand());
+        }
+    QCOMPARE(countOf(f.view.picture, grey), 12);
+}
+
+void TestDrawing::oddDiameterDrawsLikeEven()
+{
+    Fixture a, b;
+    a.draw({ { "szikla 1", "321", "456", "30" } });
+    b.draw({ { "szikla 1", "321", "456", "31" } });
+    QCOMPARE(a.view.picture, b.view.picture);
+}
+
+void TestDrawing::failingRowKeepsMapcache()
+{
+    Fixture f;
+    f.draw({ { "szikla 1", "100", "100", "30" } });
+    const QImage before = f.view.mapcache;
+
+    f.table.setRows({ { "szikla 1", "100", "100", "30" },
+                      { "e-kocka 1", "300", "300", "4" },
+                      { "szikla 2", "500", "500", "12 cm" },
+                      { "szikla 3", "600", "600", "30" } });
+    try {
+        f.view.maprajzol(f.table);
+        QFAIL("no failure");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.message(), QStringLiteral("'12 cm' is not a valid integer value"));
+    }
+    QCOMPARE(f.view.mapcache, before);
+    // The picture shows the rows before the failing one, and nothing after it.
+    QCOMPARE(f.view.picture.pixelColor(298, 498), MapView::cubeColour());
+    QCOMPARE(boxOf(f.view.picture.copy(550, 150, 100, 100), Qt::black), QRect());
+}
+
+void TestDrawing::hugeValuesAreClippedQuickly()
+{
+    Fixture f;
+    f.view.background.fill(MapView::sand());
+    // Boxes whose corners wrap around 32 bits or cover far more than the map.
+    f.draw({ { "szikla 1", "400", "400", "2147483647" },
+             { "szikla 2", "2147483647", "-2147483648", "-2147483648" },
+             { "e-kocka 1", "-2147483648", "2147483647", "0" },
+             { "szikla 3", "400", "400", "1000" } });
+    // The circle of diameter 1000 centred on the map passes through its corners region only.
+    QCOMPARE(f.view.picture.pixelColor(400, 400), MapView::sand());
+    QVERIFY(boxOf(f.view.picture, Qt::black).isValid());
+}
+
+QTEST_MAIN(TestDrawing)
 #include "tst_drawing.moc"
