@@ -206,18 +206,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
         throw Failure(ioErrorMessage(AccessDenied));
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that fails only when commit() flushes it
+    // can go unnoticed there, and an empty file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         failWithErrno(errno, file);
     errno = 0;
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         const int err = errno;
         file.cancelWriting();
-        throw Failure(ioErrorMessage(err == 0 || codeForErrno(err) == DiskFull ? DiskFull : codeForErrno(err)));
+        const int code = err == 0 ? DiskFull : codeForErrno(err);
+        throw Failure(ioErrorMessage(code));
     }
     errno = 0;
     if (!file.commit()) {
         const int err = errno;
-        if (file.error() == QFileDevice::ResourceError || codeForErrno(err) == DiskFull)
+        if (codeForErrno(err) == DiskFull)
             throw Failure(ioErrorMessage(DiskFull));
         failWithErrno(err, file);
     }

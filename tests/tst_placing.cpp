@@ -1,4 +1,149 @@
+#include "mapview/placing.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using Rows = QVector<QStringList>;
+Q_DECLARE_METATYPE(PressButton)
+Q_DECLARE_METATYPE(Placement::Outcome)
+
+class TestPlacing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void place_data();
+    void place();
+    void nameShownWhileAsking();
+    void twoPressesTwoObjects();
+    void refusals_data();
+    void refusals();
+};
+
+void TestPlacing::place_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<PressButton>("button");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Placement::Outcome>("outcome");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("cells"); // name, X, Y, R of that row afterwards
+
+    const auto left = PressButton::Left;
+    const auto right = PressButton::Right;
+    QTest::newRow("rock on a fresh table") << Rows{} << left << "25" << Placement::Placed << 1
+                                           << QStringList{ "szikla 1", "250", "500", "25" };
+    QTest::newRow("e-cube after two rocks") << Rows{ { "szikla 1", "1", "1", "1" }, { "szikla 2", "1", "1", "1" } }
+                                            << right << "" << Placement::Placed << 3
+                                            << QStringList{ "e-kocka 1", "250", "500", "4" };
+    // Numbers come from counting, so renamed rows make them repeat.
+    QTest::newRow("numbered by count") << Rows{ { "szikla 5", "1", "1", "1" }, { "kráter", "1", "1", "1" }, { "e-kocka 9", "1", "1", "1" } }
+                                       << left << "10" << Placement::Placed << 4
+                                       << QStringList{ "szikla 2", "250", "500", "10" };
+    QTest::newRow("e-cubes counted apart") << Rows{ { "szikla 5", "1", "1", "1" }, { "e-kocka 9", "1", "1", "1" } }
+                                           << right << "" << Placement::Placed << 3
+                                           << QStringList{ "e-kocka 2", "250", "500", "4" };
+    QTest::newRow("answer stored unchecked") << Rows{} << left << " 12 cm" << Placement::Placed << 1
+                                             << QStringList{ "szikla 1", "250", "500", " 12 cm" };
+    // A cancelled or empty answer empties name and R and leaves X and Y as they were.
+    QTest::newRow("empty answer") << Rows{ { "szikla 1", "1", "1", "1" }, { "", "7", "8", "old" } }
+                                  << left << "" << Placement::Cancelled << 2 << QStringList{ "", "7", "8", "" };
+    QTest::newRow("middle button") << Rows{ { "szikla 1", "1", "1", "1" }, { "", "7", "8", "old" } }
+                                   << PressButton::Middle << "" << Placement::Ignored << 2
+                                   << QStringList{ "", "7", "8", "old" };
+    QTest::newRow("end row before later text") << Rows{ { "szikla 1", "1", "1", "1" }, { "", "", "", "" }, { "szikla 2", "1", "1", "1" } }
+                                               << left << "3" << Placement::Placed << 2
+                                               << QStringList{ "szikla 2", "250", "500", "3" };
+}
+
+void TestPlacing::place()
+{
+    QFETCH(Rows, rows);
+    QFETCH(PressButton, button);
+    QFETCH(QString, answer);
+    QFETCH(Placement::Outcome, outcome);
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+
+    MemoryTable table;
+    table.setRows(rows);
+    int asked = 0;
+    const Placement result = placeObject(table, button, 250, 500, [&] { ++asked; return answer; });
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(asked, button == PressButton::Left ? 1 : 0);
+    QStringList actual;
+    for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+        actual << table.cell(column, row);
+    QCOMPARE(actual, cells);
+}
+
+void TestPlacing::nameShownWhileAsking()
+{
+    MemoryTable table;
+    table.setRows({ { "szikla 1", "1", "1", "1" }, { "szikla 2", "1", "1", "1" } });
+    QString shown;
+    placeObject(table, PressButton::Left, 1, 1, [&] {
+        shown = table.cell(ObjectTable::Name, 3);
+        return QString();
+    });
+    QCOMPARE(shown, QStringLiteral("szikla 3"));
+    QCOMPARE(table.cell(ObjectTable::Name, 3), QString());
+}
+
+void TestPlacing::twoPressesTwoObjects()
+{
+    MemoryTable table;
+    const auto never = [] { return QStringLiteral("unused"); };
+    QCOMPARE(placeObject(table, PressButton::Right, 30, 40, never).outcome, Placement::Placed);
+    QCOMPARE(placeObject(table, PressButton::Right, 30, 40, never).outcome, Placement::Placed);
+    QCOMPARE(table.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
+    QCOMPARE(table.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
+    QCOMPARE(table.cell(ObjectTable::X, 2), QStringLiteral("30"));
+    QCOMPARE(table.cell(ObjectTable::Y, 2), QStringLiteral("40"));
+}
+
+void TestPlacing::refusals_data()
+{
+    QTest::addColumn<int>("rocks");
+    QTest::addColumn<int>("cubes");
+    QTest::addColumn<PressButton>("button");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("full table, left") << 99 << 99 << PressButton::Left << true << "full";
+    QTest::newRow("full table, right") << 150 << 48 << PressButton::Right << true << "full";
+    QTest::newRow("rock 100") << 99 << 0 << PressButton::Left << true << "rocks 1 to 99";
+    QTest::newRow("e-cube after 99 rocks") << 99 << 0 << PressButton::Right << false << "";
+    QTest::newRow("e-cube 100") << 5 << 99 << PressButton::Right << true << "e-cubes 1 to 99";
+    QTest::newRow("rock 99") << 98 << 3 << PressButton::Left << false << "";
+}
+
+void TestPlacing::refusals()
+{
+    QFETCH(int, rocks);
+    QFETCH(int, cubes);
+    QFETCH(PressButton, button);
+    QFETCH(bool, refused);
+    QFETCH(QString, reason);
+
+    MemoryTable table;
+    int row = 1;
+    for (int i = 0; i < rocks; ++i, ++row)
+        table.setCell(ObjectTable::Name, row, QStringLiteral("szikla %1").arg(i + 1));
+    for (int i = 0; i < cubes; ++i, ++row)
+        table.setCell(ObjectTable::Name, row, QStringLiteral("e-kocka %1").arg(i + 1));
+
+    bool asked = false;
+    const Placement result = placeObject(table, button, 1, 2, [&] { asked = true; return QStringLiteral("9"); });
+    if (refused) {
+        QCOMPARE(result.outcome, Placement::Refused);
+        QVERIFY2(result.message.contains(reason), qPrintable(result.message));
+        QVERIFY(!asked);
+        QCOMPARE(table.endRow(), row);
+        QCOMPARE(table.cell(ObjectTable::X, row), QString());
+    } else {
+        QCOMPARE(result.outcome, Placement::Placed);
+        QCOMPARE(table.endRow(), row + 1);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestPlacing)
 #include "tst_placing.moc"
