@@ -32,7 +32,9 @@ void MapImage::mousePressEvent(QMouseEvent *event)
 
 void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    emit pressed(event->button());
+    // The second press of a double click has already come as a press of its
+    // own; this extra event must not place a third object.
+    event->accept();
 }
 
 ClientArea::ClientArea(QWidget *parent) : QWidget(parent)

@@ -20,7 +20,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    // The second press of a double click is a press like any other.
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:

@@ -329,9 +329,9 @@ QWidget *TForm1::clientArea() const
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter opens the current cell's editor. Inside the open editor Enter
-    // never reaches the grid: the editor closes itself.
-    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+    // Enter opens the current cell's editor. In an open editor the grid
+    // does not have the focus, and Enter closes the editor instead.
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress && StringGrid1->hasFocus()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             StringGrid1->edit(StringGrid1->currentIndex());
