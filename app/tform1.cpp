@@ -23,9 +23,12 @@
 
 namespace {
 
+// Liberation Sans comes closest to the widths the controls' places were laid
+// out for; DejaVu Sans stands in where it is missing.
 QFont pixelFont(int pixels)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font;
+    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     return font;

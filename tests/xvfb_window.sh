@@ -1,2 +1,43 @@
-#!/bin/sh
-exit 77
+#!/usr/bin/env bash
+# Starts the built editor in a real X server and checks from a screenshot
+# that its window shows the sand map.
+set -u
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIPPED: Xvfb is not installed (scripts/setup installs it)"
+    exit 77
+fi
+command -v import >/dev/null || { echo "ImageMagick's import is missing"; exit 1; }
+
+. "$here/../scripts/xvfb-common"
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb 1280x1024x24 || exit 1
+XDG_RUNTIME_DIR=$work "$program" >"$work/out.txt" 2>&1 &
+app_pid=$!
+
+# Without a window manager the window keeps its restored size, 696 x 480,
+# of which the map fills most: about a quarter of this screen.
+for i in $(seq 1 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then
+        echo "the editor ended early:"; cat "$work/out.txt"; exit 1
+    fi
+    import -window root "$work/shot.png" 2>/dev/null || true
+    share=$(sand_share "$work/shot.png" 2>/dev/null || echo 0)
+    if awk -v s="$share" 'BEGIN { exit !(s > 0.15) }'; then
+        echo "sand covers $share of the screen"
+        exit 0
+    fi
+    sleep 0.2
+done
+echo "no sand map on the screen (share $share)"
+exit 1
