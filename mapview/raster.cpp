@@ -88,22 +88,28 @@ void ellipseOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint64
     };
 
     // Only rows that lie on the picture are visited, so even a huge box costs
-    // no more than the picture's height.
+    // no more than the picture's height. Each row's extent is worked out once
+    // and shared with its neighbours.
     const qint64 first = std::max<qint64>(top, 0);
     const qint64 last = std::min<qint64>(bottom, image.height()) - 1;
+    if (first > last)
+        return;
+    auto above = extent(first - 1);
+    auto current = extent(first);
     for (qint64 row = first; row <= last; ++row) {
-        const auto [l, r] = extent(row);
+        const auto below = extent(row + 1);
+        const auto [l, r] = current;
         if (row == top || row == bottom - 1) {
             span(image, row, l, r, colour);
-            continue;
+        } else {
+            // Each side reaches inward to meet its neighbours, so the outline has no gaps.
+            const qint64 leftEnd = std::max(l, std::max(above.first, below.first) - 1);
+            const qint64 rightStart = std::min(r, std::min(above.second, below.second) + 1);
+            span(image, row, l, leftEnd, colour);
+            span(image, row, rightStart, r, colour);
         }
-        // Each side reaches inward to meet its neighbours, so the outline has no gaps.
-        const auto above = extent(row - 1);
-        const auto below = extent(row + 1);
-        const qint64 leftEnd = std::max(l, std::max(above.first, below.first) - 1);
-        const qint64 rightStart = std::min(r, std::min(above.second, below.second) + 1);
-        span(image, row, l, leftEnd, colour);
-        span(image, row, rightStart, r, colour);
+        above = current;
+        current = below;
     }
 }
 
