@@ -32,9 +32,8 @@ void MapImage::mousePressEvent(QMouseEvent *event)
 
 void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double click has already come as a press of its
-    // own; this extra event must not place a third object.
-    event->accept();
+    // Qt delivers the second press of a double click as this event alone.
+    emit pressed(event->button());
 }
 
 ClientArea::ClientArea(QWidget *parent) : QWidget(parent)

@@ -618,10 +618,9 @@ void TestWindow::placementDoubleClick()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseMove(form.Image1, QPoint(40, 60));
     QTRY_COMPARE(form.egerx->text(), QStringLiteral("40"));
-    // What a window system delivers for a double click: the second press
-    // comes as a press, followed by the double-click event.
+    // What Qt delivers for a double click: press, release, then the second
+    // press as a double-click event only, and its release.
     QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(40, 60));
-    QTest::mousePress(form.Image1, Qt::RightButton, {}, QPoint(40, 60));
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(40, 60), form.Image1->mapToGlobal(QPointF(40, 60)),
                             Qt::RightButton, Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(form.Image1, &doubleClick);
