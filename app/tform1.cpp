@@ -215,6 +215,7 @@ void TForm1::FormCreate()
 {
     QFont mapFont = font();
     mapFont.setStyleStrategy(QFont::NoAntialias);
+    mapFont.setHintingPreference(QFont::PreferFullHinting);
     m_map->prepareBackground(mapFont, palette().color(QPalette::WindowText));
     m_table->writeHeader();
     m_map->restored = false;
