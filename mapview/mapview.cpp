@@ -123,6 +123,9 @@ MapView::MoveResult MapView::moveOverMap(const ObjectTable &table, int c, int w)
 
 bool MapView::moveOverWindow(int x, int y)
 {
+    // The map covers client columns and rows 15 to 814, so inside this square
+    // the window only sees the one-pixel line just right of and below it:
+    // there one restore is enough until the pointer has been on the map again.
     if (x >= 15 && x <= 815 && y >= 15 && y <= 815 && restored)
         return false;
     restore();
