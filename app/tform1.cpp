@@ -333,12 +333,20 @@ QWidget *TForm1::clientArea() const
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter opens the current cell's editor. In an open editor the grid
-    // does not have the focus, and Enter closes the editor instead.
+    // Enter opens the current cell's editor, and Backspace opens it as any
+    // typed character does, taking the keystroke with it. In an open editor
+    // the grid does not have the focus, and Enter closes the editor instead.
     if (watched == StringGrid1 && event->type() == QEvent::KeyPress && StringGrid1->hasFocus()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = StringGrid1->currentIndex();
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            StringGrid1->edit(StringGrid1->currentIndex());
+            StringGrid1->edit(current);
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+            StringGrid1->edit(current);
+            if (QWidget *editor = StringGrid1->indexWidget(current))
+                QCoreApplication::sendEvent(editor, key);
             return true;
         }
     }

@@ -481,6 +481,11 @@ void TestWindow::enterOpensEditor()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget(), form.StringGrid1);
     QCOMPARE(cell(form, ObjectTable::Name, 1), QStringLiteral("szikla 12"));
+
+    // Backspace opens the editor too, taking the keystroke with it.
+    QTest::keyClick(form.StringGrid1, Qt::Key_Backspace);
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QCOMPARE(cell(form, ObjectTable::Name, 1), QString());
 }
 
 void TestWindow::trackingWithRealMouse()
