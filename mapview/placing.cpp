@@ -1,13 +1,9 @@
 #include "mapview/placing.h"
 
 #include "table/intconv.h"
+#include "table/mapfile.h"
 
-namespace {
-
-// The map file numbers each kind from 1 to 99.
-constexpr int MaxNumber = 99;
-
-} // namespace
+using mapfile::MaxNumber;
 
 EntryCount countEntries(const ObjectTable &table)
 {

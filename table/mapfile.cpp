@@ -14,7 +14,6 @@ namespace mapfile {
 
 namespace {
 
-constexpr int MaxNumber = 99;
 constexpr int CubeOffset = 100;
 constexpr int MaxRecords = ObjectTable::EntryRows;
 

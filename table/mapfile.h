@@ -25,6 +25,8 @@ struct adatbazistype
 namespace mapfile {
 
 constexpr int RecordSize = 8;
+// The file numbers the rocks and the e-cubes each from 1 to MaxNumber.
+constexpr int MaxNumber = 99;
 
 // The message the program shows for an input/output error code.
 QString ioErrorMessage(int code);
