@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -88,7 +89,11 @@ void whenModalOpens(std::function<void(QWidget *)> check)
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            QPointer<QWidget> box = modal;
             check(modal);
+            // A check that failed before answering must not leave the box open.
+            if (auto *dialog = qobject_cast<QDialog *>(box.data()); dialog && dialog->isVisible())
+                QTimer::singleShot(0, dialog, &QDialog::reject);
         } else if (++*waited > 500) {
             timer->stop();
             timer->deleteLater();
