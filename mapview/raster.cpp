@@ -73,43 +73,36 @@ void ellipseOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint64
     const double a = double(right - left) / 2;
     const double b = double(bottom - top) / 2;
 
-    // The columns of the ellipse's outermost pixel on each side of a row,
-    // taken at the row's centre line.
-    auto extent = [&](qint64 row) {
-        const double dy = (double(row) + 0.5 - cy) / b;
-        const double xw = a * std::sqrt(std::max(0.0, 1 - dy * dy));
-        qint64 l = qint64(std::floor(cx - xw));
-        qint64 r = qint64(std::ceil(cx + xw)) - 1;
-        l = std::max(l, left);
-        r = std::min(r, right - 1);
-        if (l > r)
-            l = r = qint64(std::floor(cx));
-        return std::make_pair(l, r);
+    // The outermost pixels of the ellipse across one line: taken at the line's
+    // centre, the same way for rows and for columns, so that the outline looks
+    // the same turned by 90 degrees and mirrored either way.
+    auto extent = [](qint64 line, double centre, double radius, double centreAcross, double radiusAcross,
+                     qint64 first, qint64 last) {
+        const double d = (double(line) + 0.5 - centre) / radius;
+        const double w = radiusAcross * std::sqrt(std::max(0.0, 1 - d * d));
+        qint64 lo = qint64(std::floor(centreAcross - w));
+        qint64 hi = qint64(std::ceil(centreAcross + w)) - 1;
+        lo = std::max(lo, first);
+        hi = std::min(hi, last);
+        if (lo > hi)
+            lo = hi = qint64(std::floor(centreAcross));
+        return std::make_pair(lo, hi);
     };
 
-    // Only rows that lie on the picture are visited, so even a huge box costs
-    // no more than the picture's height. Each row's extent is worked out once
-    // and shared with its neighbours.
-    const qint64 first = std::max<qint64>(top, 0);
-    const qint64 last = std::min<qint64>(bottom, image.height()) - 1;
-    if (first > last)
-        return;
-    auto above = extent(first - 1);
-    auto current = extent(first);
-    for (qint64 row = first; row <= last; ++row) {
-        const auto below = extent(row + 1);
-        const auto [l, r] = current;
-        if (row == top || row == bottom - 1) {
-            span(image, row, l, r, colour);
-        } else {
-            // Each side reaches inward to meet its neighbours, so the outline has no gaps.
-            const qint64 leftEnd = std::max(l, std::max(above.first, below.first) - 1);
-            const qint64 rightStart = std::min(r, std::min(above.second, below.second) + 1);
-            span(image, row, l, leftEnd, colour);
-            span(image, row, rightStart, r, colour);
-        }
-        above = current;
-        current = below;
+    // The two ends of every row draw the steep parts, the two ends of every
+    // column the flat ones; together they close the outline. Only lines that
+    // lie on the picture are visited, so even a huge box costs no more than
+    // the picture's size.
+    for (qint64 row = std::max<qint64>(top, 0), end = std::min<qint64>(bottom, image.height()); row < end; ++row) {
+        const auto [l, r] = extent(row, cy, b, cx, a, left, right - 1);
+        span(image, row, l, l, colour);
+        span(image, row, r, r, colour);
+    }
+    for (qint64 column = std::max<qint64>(left, 0), end = std::min<qint64>(right, image.width()); column < end;
+         ++column) {
+        const auto [t, u] = extent(column, cx, a, cy, b, top, bottom - 1);
+        span(image, t, column, column, colour);
+        span(image, u, column, column, colour);
     }
 }
 

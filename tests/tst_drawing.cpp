@@ -62,7 +62,8 @@ private slots:
     void emptyTable();
     void objectBoxes_data();
     void objectBoxes();
-    void rockOutlineIsClosed();
+    void rockOutline_data();
+    void rockOutline();
     void cubeOutline();
     void oddDiameterDrawsLikeEven();
     void failingRowKeepsMapcache();
@@ -133,27 +134,55 @@ void TestDrawing::objectBoxes()
     QCOMPARE(f.view.mapcache, f.view.picture);
 }
 
-void TestDrawing::rockOutlineIsClosed()
+void TestDrawing::rockOutline_data()
 {
+    QTest::addColumn<int>("diameter");
+    for (int d : { 2, 3, 4, 5, 7, 10, 24, 30, 31, 57, 100, 301 })
+        QTest::addRow("R %d", d) << d;
+}
+
+void TestDrawing::rockOutline()
+{
+    QFETCH(int, diameter);
     Fixture f;
     f.view.background.fill(MapView::sand());
-    f.draw({ { "szikla 1", "100", "100", "30" } });
+    f.draw({ { "szikla 1", "400", "400", QString::number(diameter) } });
     const QImage &p = f.view.picture;
-    // Every row of the box holds outline pixels, the middle rows only at both edges,
-    // and the centre stays sand: an outline, not a disc.
-    for (int y = 685; y <= 714; ++y) {
-        int n = 0;
-        for (int x = 85; x <= 114; ++x)
-            n += p.pixelColor(x, y) == Qt::black;
-        QVERIFY2(n >= 2, qPrintable(QStringLiteral("row %1").arg(y)));
+    const int h = diameter / 2;
+    const QRect box(QPoint(400 - h, 400 - h), QPoint(400 + h - 1, 400 + h - 1));
+    QCOMPARE(boxOf(p, Qt::black), box);
+    const auto black = [&](int x, int y) { return p.pixelColor(x, y) == Qt::black; };
+
+    // The same circle mirrored left-right and top-bottom, and turned by 90 degrees.
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int mx = box.left() + box.right() - x;
+            const int my = box.top() + box.bottom() - y;
+            const int tx = box.left() + (y - box.top());
+            const int ty = box.top() + (x - box.left());
+            QVERIFY2(black(x, y) == black(mx, y) && black(x, y) == black(x, my) && black(x, y) == black(tx, ty),
+                     qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+
+    // Closed: sand inside the circle cannot reach the box's edge without crossing the outline.
+    if (black(400, 400))
+        return;
+    QVector<bool> seen(p.width() * p.height());
+    QVector<QPoint> todo = { QPoint(400, 400) };
+    while (!todo.isEmpty()) {
+        const QPoint q = todo.takeLast();
+        if (!box.contains(q) || black(q.x(), q.y()) || seen[q.y() * p.width() + q.x()])
+            continue;
+        QVERIFY2(q.x() != box.left() && q.x() != box.right() && q.y() != box.top() && q.y() != box.bottom(),
+                 qPrintable(QStringLiteral("leak at %1,%2").arg(q.x()).arg(q.y())));
+        seen[q.y() * p.width() + q.x()] = true;
+        todo << q + QPoint(1, 0) << q - QPoint(1, 0) << q + QPoint(0, 1) << q - QPoint(0, 1);
     }
-    QCOMPARE(p.pixelColor(85, 699), QColor(Qt::black));
-    QCOMPARE(p.pixelColor(114, 700), QColor(Qt::black));
-    QCOMPARE(p.pixelColor(100, 700), MapView::sand());
-    // Mirror symmetric about the box's centre line.
-    for (int y = 685; y <= 714; ++y)
-        for (int x = 85; x <= 114; ++x)
-            QCOMPARE(p.pixelColor(x, y), p.pixelColor(85 + 114 - x, y));
+    // An outline, not a disc: the middle rows are drawn only near both edges.
+    int inMiddleRow = 0;
+    for (int x = box.left(); x <= box.right(); ++x)
+        inMiddleRow += black(x, 400);
+    QVERIFY(inMiddleRow <= 4 || diameter < 10);
 }
 
 void TestDrawing::cubeOutline()
