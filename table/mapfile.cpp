@@ -3,12 +3,7 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
-
-#include <cerrno>
 
 namespace mapfile {
 
@@ -16,51 +11,6 @@ namespace {
 
 constexpr int CubeOffset = 100;
 constexpr int MaxRecords = ObjectTable::EntryRows;
-
-// Input/output codes of the messages the program knows.
-enum IoCode {
-    GeneralError = 1,
-    FileNotFound = 2,
-    InvalidFilename = 3,
-    TooManyOpenFiles = 4,
-    AccessDenied = 5,
-    ReadBeyondEnd = 100,
-    DiskFull = 101,
-};
-
-int codeForErrno(int err)
-{
-    switch (err) {
-    case ENOENT:
-        return FileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-        return InvalidFilename;
-    case EMFILE:
-    case ENFILE:
-        return TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-        return AccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return DiskFull;
-    default:
-        return err;
-    }
-}
-
-[[noreturn]] void failWithErrno(int err, const QFileDevice &file)
-{
-    if (err != 0)
-        throw Failure(ioErrorMessage(codeForErrno(err)));
-    throw Failure(file.errorString());
-}
 
 quint16 fieldValue(const ObjectTable &table, int column, int row, const char *field)
 {
@@ -101,28 +51,6 @@ quint16 kindValue(const QString &name, int row)
 }
 
 } // namespace
-
-QString ioErrorMessage(int code)
-{
-    switch (code) {
-    case FileNotFound:
-        return QStringLiteral("File not found");
-    case InvalidFilename:
-        return QStringLiteral("Invalid filename");
-    case TooManyOpenFiles:
-        return QStringLiteral("Too many open files");
-    case AccessDenied:
-        return QStringLiteral("File access denied");
-    case ReadBeyondEnd:
-        return QStringLiteral("Read beyond end of file");
-    case DiskFull:
-        return QStringLiteral("Disk full");
-    case 106:
-        return QStringLiteral("Invalid numeric input");
-    default:
-        return QStringLiteral("I/O error %1").arg(code);
-    }
-}
 
 QVector<adatbazistype> recordsFromTable(const ObjectTable &table)
 {
@@ -199,55 +127,24 @@ void fillTable(ObjectTable &table, const QVector<adatbazistype> &records)
             table.setCell(column, row, QString());
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes, fileio::SystemCalls &calls)
 {
-    if (QFileInfo(path).isDir())
-        throw Failure(ioErrorMessage(AccessDenied));
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered: a buffered write that fails only when commit() flushes it
-    // can go unnoticed there, and an empty file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failWithErrno(errno, file);
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        const int err = errno;
-        file.cancelWriting();
-        const int code = err == 0 ? DiskFull : codeForErrno(err);
-        throw Failure(ioErrorMessage(code));
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const int err = errno;
-        if (codeForErrno(err) == DiskFull)
-            throw Failure(ioErrorMessage(DiskFull));
-        failWithErrno(err, file);
-    }
+    fileio::AtomicFile(path, calls).write(bytes);
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readFile(const QString &path, fileio::SystemCalls &calls)
 {
-    if (QFileInfo(path).isDir())
-        throw Failure(ioErrorMessage(AccessDenied));
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        failWithErrno(errno, file);
-    errno = 0;
-    const QByteArray bytes = file.read(qint64(MaxRecords + 1) * RecordSize);
-    if (file.error() != QFileDevice::NoError)
-        failWithErrno(errno, file);
-    return bytes;
+    return fileio::readRegularFile(path, qint64(MaxRecords + 1) * RecordSize, calls);
 }
 
-void save(const QString &path, const ObjectTable &table)
+void save(const QString &path, const ObjectTable &table, fileio::SystemCalls &calls)
 {
-    writeFile(path, encode(recordsFromTable(table)));
+    writeFile(path, encode(recordsFromTable(table)), calls);
 }
 
-void load(const QString &path, ObjectTable &table)
+void load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls)
 {
-    fillTable(table, decode(readFile(path)));
+    fillTable(table, decode(readFile(path, calls)));
 }
 
 } // namespace mapfile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/fileio.h"
 #include "table/objecttable.h"
 
 #include <QByteArray>
@@ -28,9 +29,6 @@ constexpr int RecordSize = 8;
 // The file numbers the rocks and the e-cubes each from 1 to MaxNumber.
 constexpr int MaxNumber = 99;
 
-// The message the program shows for an input/output error code.
-QString ioErrorMessage(int code);
-
 // One record per entry row. Throws Failure, naming the row, for anything the
 // file could not carry faithfully.
 QVector<adatbazistype> recordsFromTable(const ObjectTable &table);
@@ -43,14 +41,15 @@ QVector<adatbazistype> decode(const QByteArray &bytes);
 // Rows 1..n take the records; every cell below them is emptied.
 void fillTable(ObjectTable &table, const QVector<adatbazistype> &records);
 
-// Replaces the file at path as a whole, or leaves it untouched and throws.
-void writeFile(const QString &path, const QByteArray &bytes);
+// Replaces the regular file at path as a whole, or leaves it untouched and throws.
+void writeFile(const QString &path, const QByteArray &bytes,
+               fileio::SystemCalls &calls = fileio::SystemCalls::system());
 // Reads at most what the table could hold plus one record, so an oversized
 // file is recognised without reading all of it.
-QByteArray readFile(const QString &path);
+QByteArray readFile(const QString &path, fileio::SystemCalls &calls = fileio::SystemCalls::system());
 
 // The two commands: neither changes anything when it throws.
-void save(const QString &path, const ObjectTable &table);
-void load(const QString &path, ObjectTable &table);
+void save(const QString &path, const ObjectTable &table, fileio::SystemCalls &calls = fileio::SystemCalls::system());
+void load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls = fileio::SystemCalls::system());
 
 } // namespace mapfile

@@ -1,0 +1,259 @@
+#include "table/fileio.h"
+
+#include "table/failure.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fileio {
+
+int SystemCalls::open(const char *path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+int SystemCalls::stat(const char *path, struct stat *info)
+{
+    return ::stat(path, info);
+}
+int SystemCalls::fstat(int fd, struct stat *info)
+{
+    return ::fstat(fd, info);
+}
+int SystemCalls::access(const char *path, int mode)
+{
+    return ::access(path, mode);
+}
+ssize_t SystemCalls::read(int fd, void *buffer, size_t size)
+{
+    return ::read(fd, buffer, size);
+}
+ssize_t SystemCalls::write(int fd, const void *buffer, size_t size)
+{
+    return ::write(fd, buffer, size);
+}
+int SystemCalls::fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+int SystemCalls::fdatasync(int fd)
+{
+    return ::fdatasync(fd);
+}
+int SystemCalls::fsync(int fd)
+{
+    return ::fsync(fd);
+}
+int SystemCalls::close(int fd)
+{
+    return ::close(fd);
+}
+int SystemCalls::rename(const char *from, const char *to)
+{
+    return ::rename(from, to);
+}
+int SystemCalls::unlink(const char *path)
+{
+    return ::unlink(path);
+}
+
+SystemCalls &SystemCalls::system()
+{
+    static SystemCalls calls;
+    return calls;
+}
+
+QString errorMessage(int err)
+{
+    switch (err) {
+    case ENOENT:
+        return QStringLiteral("File not found");
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+        return QStringLiteral("Invalid filename");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Too many open files");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return QStringLiteral("File access denied");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("Disk full");
+    default:
+        return QStringLiteral("I/O error %1 (%2)").arg(QString::number(err), QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
+namespace {
+
+[[noreturn]] void fail(int err)
+{
+    throw Failure(errorMessage(err));
+}
+
+[[noreturn]] void failNotRegular(const QString &path)
+{
+    throw Failure(QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"));
+}
+
+// A directory is refused as the program always refused it; other kinds by name.
+void requireRegular(const struct stat &info, const QString &path)
+{
+    if (S_ISDIR(info.st_mode))
+        fail(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        failNotRegular(path);
+}
+
+} // namespace
+
+QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    // Looked at before opening: opening a FIFO for reading would block.
+    if (calls.stat(name.constData(), &info) != 0)
+        fail(errno);
+    requireRegular(info, path);
+    const int fd = calls.open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0)
+        fail(errno);
+
+    QByteArray bytes;
+    int err = 0;
+    bool shortRead = false;
+    // The file may have been swapped between the look and the open.
+    if (calls.fstat(fd, &info) != 0) {
+        err = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        calls.close(fd);
+        failNotRegular(path);
+    } else {
+        bytes.resize(qsizetype(std::min<qint64>(info.st_size, limit)));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = calls.read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                err = errno;
+                break;
+            }
+            if (n == 0) {
+                shortRead = true;
+                break;
+            }
+            got += n;
+        }
+    }
+    if (calls.close(fd) != 0 && err == 0 && !shortRead)
+        err = errno;
+    if (err != 0)
+        fail(err);
+    if (shortRead)
+        throw Failure(QStringLiteral("Read beyond end of file"));
+    return bytes;
+}
+
+AtomicFile::AtomicFile(const QString &path, SystemCalls &calls) : m_calls(calls), m_target(QFile::encodeName(path)) {}
+
+AtomicFile::~AtomicFile()
+{
+    if (m_fd >= 0)
+        m_calls.close(m_fd);
+    // Cleaning up after a failure that is already being reported.
+    if (!m_temporary.isEmpty())
+        m_calls.unlink(m_temporary.constData());
+}
+
+void AtomicFile::write(const QByteArray &bytes)
+{
+    const QString path = QFile::decodeName(m_target);
+    struct stat info;
+    const bool exists = m_calls.stat(m_target.constData(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        fail(errno);
+    if (exists) {
+        requireRegular(info, path);
+        // A file that may not be written is not replaced either.
+        if (m_calls.access(m_target.constData(), W_OK) != 0)
+            fail(errno);
+        // Through a symbolic link the file it points to is replaced, not the link.
+        m_target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    }
+    createTemporary(exists ? info.st_mode & 07777 : 0666, exists);
+    writeAll(bytes);
+    if (m_calls.fdatasync(m_fd) != 0)
+        fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (m_calls.close(fd) != 0)
+        fail(errno);
+    if (m_calls.rename(m_temporary.constData(), m_target.constData()) != 0)
+        fail(errno);
+    m_temporary.clear();
+    syncFolder();
+}
+
+void AtomicFile::createTemporary(mode_t mode, bool keepMode)
+{
+    const QFileInfo target(QFile::decodeName(m_target));
+    const QString stem = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name =
+                QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate() % 1000000000u));
+        // New files get 0666 less the umask, as any program's new file does.
+        m_fd = m_calls.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_temporary = name;
+            if (keepMode && m_calls.fchmod(m_fd, mode) != 0)
+                fail(errno);
+            return;
+        }
+        if (errno != EEXIST)
+            fail(errno);
+    }
+    fail(EEXIST);
+}
+
+void AtomicFile::writeAll(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = m_calls.write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(errno);
+        if (n == 0)
+            fail(ENOSPC);
+        done += n;
+    }
+}
+
+void AtomicFile::syncFolder()
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(m_target)).absolutePath());
+    const int fd = m_calls.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        fail(errno);
+    const int synced = m_calls.fsync(fd);
+    const int err = errno;
+    if (m_calls.close(fd) != 0 && synced == 0)
+        fail(errno);
+    if (synced != 0)
+        fail(err);
+}
+
+} // namespace fileio

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace fileio {
+
+// The operating system calls the file layer makes, one virtual per call, so
+// that a test can fail any one of them. Each returns what the call returns
+// and leaves errno as the call leaves it.
+class SystemCalls
+{
+public:
+    virtual ~SystemCalls() = default;
+    virtual int open(const char *path, int flags, mode_t mode);
+    virtual int stat(const char *path, struct stat *info);
+    virtual int fstat(int fd, struct stat *info);
+    virtual int access(const char *path, int mode);
+    virtual ssize_t read(int fd, void *buffer, size_t size);
+    virtual ssize_t write(int fd, const void *buffer, size_t size);
+    virtual int fchmod(int fd, mode_t mode);
+    virtual int fdatasync(int fd);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char *from, const char *to);
+    virtual int unlink(const char *path);
+
+    // The calls as the system makes them.
+    static SystemCalls &system();
+};
+
+// The message for a failed call's errno: the program's own text for the
+// causes it knows, otherwise the number with the system's description.
+QString errorMessage(int err);
+
+// Reads a regular file (a symbolic link to one is followed) from its start,
+// at most limit bytes. Anything else, a read error or a file that ends
+// before its size throws Failure. Never blocks on a FIFO or a device.
+QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls = SystemCalls::system());
+
+// Replaces a regular file as a whole, or leaves it byte for byte as it was.
+//
+// QSaveFile alone is not enough here: its commit() ignores a failed sync and
+// a failed close of the temporary file (Qt 6.4), so a save the disk never
+// took is reported as done, and it replaces a FIFO or a device node with a
+// regular file. This writes a temporary file beside the target, checks every
+// step (write, sync, close) before the rename and the rename itself, then
+// syncs the folder. Saving over a file keeps its permission bits.
+class AtomicFile
+{
+public:
+    explicit AtomicFile(const QString &path, SystemCalls &calls = SystemCalls::system());
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    // Throws Failure; on any failure before the rename the target is
+    // untouched and the temporary file removed. Only a failed sync of the
+    // folder, after the rename, leaves the new file in place.
+    void write(const QByteArray &bytes);
+
+private:
+    void createTemporary(mode_t mode, bool keepMode);
+    void writeAll(const QByteArray &bytes);
+    void syncFolder();
+
+    SystemCalls &m_calls;
+    QByteArray m_target;
+    QByteArray m_temporary;
+    int m_fd = -1;
+};
+
+} // namespace fileio
