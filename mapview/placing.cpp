@@ -35,7 +35,8 @@ Placement placeObject(ObjectTable &table, PressButton button, qint32 mapx, qint3
     if (button == PressButton::Left) {
         if (count.rocks > MaxNumber)
             return { Placement::Refused,
-                     QStringLiteral("The table already holds %1 rocks; the map file has room for rocks 1 to %1 only")
+                     QStringLiteral("The table already holds %1 rocks; the map file has room for rocks 1 to %2 only")
+                             .arg(count.rocks - 1)
                              .arg(MaxNumber) };
         table.setCell(ObjectTable::Name, e, QStringLiteral("szikla ") + integerText(count.rocks));
         table.setCell(ObjectTable::R, e, askDiameter());
@@ -46,7 +47,8 @@ Placement placeObject(ObjectTable &table, PressButton button, qint32 mapx, qint3
     } else {
         if (count.cubes > MaxNumber)
             return { Placement::Refused,
-                     QStringLiteral("The table already holds %1 e-cubes; the map file has room for e-cubes 1 to %1 only")
+                     QStringLiteral("The table already holds %1 e-cubes; the map file has room for e-cubes 1 to %2 only")
+                             .arg(count.cubes - 1)
                              .arg(MaxNumber) };
         table.setCell(ObjectTable::Name, e, QStringLiteral("e-kocka ") + integerText(count.cubes));
         table.setCell(ObjectTable::R, e, QStringLiteral("4"));

@@ -37,16 +37,16 @@ quint16 kindValue(const QString &name, int row)
     } else {
         throw Failure(QStringLiteral("Row %1: the name '%2' is neither a rock ('szikla N') nor an e-cube "
                                      "('e-kocka N'), so the map file has no kind for it")
-                              .arg(row).arg(name));
+                              .arg(QString::number(row), name));
     }
     const qint32 number = readInteger(name.mid(numberAt, 2));
     if (name.size() > numberAt + 2)
         throw Failure(QStringLiteral("Row %1: the name '%2' goes on after its two-digit number, "
                                      "which the map file cannot hold")
-                              .arg(row).arg(name));
+                              .arg(QString::number(row), name));
     if (number < 1 || number > MaxNumber)
         throw Failure(QStringLiteral("Row %1: the %2 number of '%3' does not fit in the map file (1 to %4)")
-                              .arg(row).arg(kind, name).arg(MaxNumber));
+                              .arg(QString::number(row), kind, name, QString::number(MaxNumber)));
     return quint16(number + offset);
 }
 

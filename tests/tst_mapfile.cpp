@@ -200,6 +200,11 @@ void TestMapFile::refusedSaveKeepsFile_data()
                             << "Row 1: the rock number of 'szikla 0' does not fit in the map file (1 to 99)";
     QTest::newRow("negative e-cube") << Rows{ { "e-kocka -1", "1", "1", "1" } }
                                      << "Row 1: the e-cube number of 'e-kocka -1' does not fit in the map file (1 to 99)";
+    // Text from a cell is never taken for a place to substitute into.
+    QTest::newRow("percent in the number") << Rows{ { "szikla%00", "1", "1", "1" } }
+                                           << "Row 1: the rock number of 'szikla%00' does not fit in the map file (1 to 99)";
+    QTest::newRow("percent in an e-cube") << Rows{ { "e-kocka 12%1", "1", "1", "1" } }
+                                          << "Row 1: the name 'e-kocka 12%1' goes on after its two-digit number, which the map file cannot hold";
     QTest::newRow("sziklafal") << Rows{ { "sziklafal", "1", "1", "1" } } << "'al' is not a valid integer value";
     QTest::newRow("word alone") << Rows{ { "szikla", "1", "1", "1" } } << "'' is not a valid integer value";
     QTest::newRow("no kind") << Rows{ good, { "kráter", "1", "1", "1" } }

@@ -110,9 +110,13 @@ void TestPlacing::refusals_data()
 
     QTest::newRow("full table, left") << 99 << 99 << PressButton::Left << true << "full";
     QTest::newRow("full table, right") << 150 << 48 << PressButton::Right << true << "full";
-    QTest::newRow("rock 100") << 99 << 0 << PressButton::Left << true << "rocks 1 to 99";
+    QTest::newRow("rock 100") << 99 << 0 << PressButton::Left << true
+                              << "The table already holds 99 rocks; the map file has room for rocks 1 to 99 only";
+    QTest::newRow("150 rocks loaded") << 150 << 0 << PressButton::Left << true << "already holds 150 rocks;";
     QTest::newRow("e-cube after 99 rocks") << 99 << 0 << PressButton::Right << false << "";
-    QTest::newRow("e-cube 100") << 5 << 99 << PressButton::Right << true << "e-cubes 1 to 99";
+    QTest::newRow("e-cube 100") << 5 << 99 << PressButton::Right << true
+                                << "The table already holds 99 e-cubes; the map file has room for e-cubes 1 to 99 only";
+    QTest::newRow("120 e-cubes loaded") << 5 << 120 << PressButton::Right << true << "already holds 120 e-cubes;";
     QTest::newRow("rock 99") << 98 << 3 << PressButton::Left << false << "";
 }
 
