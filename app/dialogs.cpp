@@ -2,10 +2,27 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// The confirmation and input boxes open in the middle of the screen, not of
+// the window. A dialog that has been moved is not centred on its parent again.
+void centreOnScreen(QDialog &box, QWidget *parent)
+{
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    box.adjustSize();
+    box.move(screen->availableGeometry().center() - box.rect().center());
+}
+
+} // namespace
 
 QString QtDialogs::inputBox(QWidget *parent, const QString &title, const QString &prompt,
                             const QString &initial)
@@ -19,6 +36,7 @@ QString QtDialogs::inputBox(QWidget *parent, const QString &title, const QString
         edit->setMaxLength(255);
         edit->selectAll();
     }
+    centreOnScreen(box, parent);
     return box.exec() == QDialog::Accepted ? box.textValue() : initial;
 }
 
@@ -29,8 +47,23 @@ bool QtDialogs::confirm(QWidget *parent, const QString &message)
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    centreOnScreen(box, parent);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+Dialogs::Answer QtDialogs::askToSave(QWidget *parent, const QString &caption, const QString &message)
+{
+    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 bool QtDialogs::execute(QWidget *parent, FileDialog &dialog)
@@ -38,6 +71,7 @@ bool QtDialogs::execute(QWidget *parent, FileDialog &dialog)
     QFileDialog box(parent);
     // Qt's own dialog looks the same on every desktop and can be driven by tests.
     box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setOption(QFileDialog::HideNameFilterDetails);
     box.setNameFilter(dialog.filter);
     box.setFileMode(QFileDialog::AnyFile);
     if (dialog.mode == FileDialog::Save) {

@@ -12,6 +12,7 @@ struct FileDialog
     explicit FileDialog(Mode m) : mode(m) {}
 
     Mode mode;
+    // Shown as its description only; the pattern still filters.
     QString filter = QStringLiteral("térképfájl (*.bin)");
     QString fileName = QStringLiteral("map.bin");
 };
@@ -21,6 +22,8 @@ struct FileDialog
 class Dialogs
 {
 public:
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~Dialogs() = default;
 
     // The typed text on OK, the initial text otherwise.
@@ -28,6 +31,8 @@ public:
                              const QString &initial) = 0;
     // True only for Yes.
     virtual bool confirm(QWidget *parent, const QString &message) = 0;
+    // Yes, No or Cancel; Escape is Cancel.
+    virtual Answer askToSave(QWidget *parent, const QString &caption, const QString &message) = 0;
     // On OK stores the chosen full path in dialog.fileName and returns true.
     virtual bool execute(QWidget *parent, FileDialog &dialog) = 0;
     virtual void errorBox(QWidget *parent, const QString &caption, const QString &text) = 0;
@@ -40,6 +45,7 @@ public:
     QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
                      const QString &initial) override;
     bool confirm(QWidget *parent, const QString &message) override;
+    Answer askToSave(QWidget *parent, const QString &caption, const QString &message) override;
     bool execute(QWidget *parent, FileDialog &dialog) override;
     void errorBox(QWidget *parent, const QString &caption, const QString &text) override;
 };

@@ -1,5 +1,7 @@
 #include "app/gridtable.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -29,9 +31,41 @@ QWidget *LiveEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
                                         const QModelIndex &index) const
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        auto *self = const_cast<LiveEditDelegate *>(this);
-        connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
-    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        connect(line, &QLineEdit::textEdited, this, &LiveEditDelegate::commitEditor);
     return editor;
+}
+
+void LiveEditDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    // Each stored keystroke brings the cell's text back to its open editor;
+    // setting the same text again would move the cursor to the end and
+    // clear the editor's undo.
+    const auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && line->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+bool LiveEditDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // The text is stored already. The grid takes the focus back, and
+            // the key then moves it on to the next control, as it does there.
+            emit closeEditor(editor, NoHint);
+            if (auto *grid = qobject_cast<QWidget *>(parent()))
+                QCoreApplication::sendEvent(grid, key);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void LiveEditDelegate::commitEditor()
+{
+    emit commitData(qobject_cast<QWidget *>(sender()));
 }

@@ -9,6 +9,7 @@
 #include "table/intconv.h"
 #include "table/mapfile.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -220,12 +221,14 @@ void TForm1::FormCreate()
     m_table->writeHeader();
     m_map->restored = false;
     maprajzol();
+    m_savedCells = m_table->cells();
 }
 
 void TForm1::FormDestroy()
 {
     // The picture goes with the map view: nothing may paint or track after this.
     disconnect(StringGrid1, nullptr, this, nullptr);
+    disconnect(m_client, nullptr, this, nullptr);
     Image1->hide();
     Image1 = nullptr;
     m_map.reset();
@@ -253,17 +256,51 @@ void TForm1::FormMouseMove(int x, int y)
 
 void TForm1::BitBtn2Click()
 {
+    saveMap();
+}
+
+bool TForm1::saveMap()
+{
     if (!m_dialogs->execute(this, SaveDialog1))
-        return;
-    guarded([&] { mapfile::save(SaveDialog1.fileName, *m_table); });
+        return false;
+    if (!guarded([&] { mapfile::save(SaveDialog1.fileName, *m_table); }))
+        return false;
+    m_savedCells = m_table->cells();
+    return true;
 }
 
 void TForm1::BitBtn1Click()
 {
     if (!m_dialogs->execute(this, OpenDialog1))
         return;
-    guarded([&] { mapfile::load(OpenDialog1.fileName, *m_table); });
+    if (guarded([&] { mapfile::load(OpenDialog1.fileName, *m_table); }))
+        m_savedCells = m_table->cells();
     maprajzol();
+}
+
+bool TForm1::hasUnsavedEntries() const
+{
+    return m_table->cells() != m_savedCells;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!hasUnsavedEntries()) {
+        event->accept();
+        return;
+    }
+    switch (m_dialogs->askToSave(this, applicationTitle(QCoreApplication::applicationFilePath()),
+                                 QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
+    case Dialogs::Answer::Yes:
+        event->setAccepted(saveMap());
+        break;
+    case Dialogs::Answer::No:
+        event->accept();
+        break;
+    case Dialogs::Answer::Cancel:
+        event->ignore();
+        break;
+    }
 }
 
 void TForm1::maprajzol()
@@ -314,21 +351,6 @@ void TForm1::BitBtn4Click()
     }
     Memo1->hide();
     maprajzol();
-}
-
-ObjectTable &TForm1::table()
-{
-    return *m_table;
-}
-
-MapView &TForm1::map()
-{
-    return *m_map;
-}
-
-QWidget *TForm1::clientArea() const
-{
-    return m_client;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 
+#include <QVector>
 #include <QWidget>
 #include <memory>
 
@@ -48,6 +49,17 @@ public:
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *BitBtn4 = nullptr;
 
+    static constexpr int ClientWidth = 1145;
+    static constexpr int ClientHeight = 841;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The tests' one way in to the handlers and the state behind them.
+    friend class FormProbe;
+
     void FormCreate();
     void Image1MouseMove(int c, int w);
     void FormDestroy();
@@ -60,20 +72,10 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
 
-    ObjectTable &table();
-    MapView &map();
-    // The surface behind the controls: positions of the controls and of
-    // FormMouseMove are in its coordinates.
-    QWidget *clientArea() const;
-    QScrollArea *scrollArea() const { return m_scroll; }
-
-    static constexpr int ClientWidth = 1145;
-    static constexpr int ClientHeight = 841;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
+    // Asks for a file and saves the table there; true once it is saved.
+    bool saveMap();
+    // Whether the table's cells differ from what was last loaded or saved.
+    bool hasUnsavedEntries() const;
     void createControls();
     void setLabelText(QLabel *label, const QString &text);
     void showError(const QString &message);
@@ -87,4 +89,5 @@ private:
     ClientArea *m_client = nullptr;
     std::unique_ptr<GridTable> m_table;
     std::unique_ptr<MapView> m_map;
+    QVector<QString> m_savedCells;
 };

@@ -8,6 +8,16 @@ int ObjectTable::endRow() const
     return row;
 }
 
+QVector<QString> ObjectTable::cells() const
+{
+    QVector<QString> all;
+    all.reserve(EntryRows * ColumnCount);
+    for (int row = 1; row <= EntryRows; ++row)
+        for (int column = 0; column < ColumnCount; ++column)
+            all.append(cell(column, row));
+    return all;
+}
+
 void ObjectTable::writeHeader()
 {
     setCell(Name, 0, QStringLiteral("Objektum"));

@@ -23,6 +23,8 @@ public:
 
     // The first row, counting from 1, whose name is empty.
     int endRow() const;
+    // Every cell of rows 1..EntryRows, row by row: what "the table changed" compares.
+    QVector<QString> cells() const;
     void writeHeader();
 };
 

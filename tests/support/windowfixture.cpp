@@ -1,0 +1,126 @@
+#include "support/windowfixture.h"
+
+#include "app/gridtable.h"
+#include "app/mapimage.h"
+#include "mapview/mapview.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial)
+{
+    asked.append({ title, prompt, initial });
+    if (whileAsking)
+        whileAsking();
+    return inputs.isEmpty() ? initial : inputs.takeFirst();
+}
+
+bool ScriptedDialogs::confirm(QWidget *, const QString &message)
+{
+    confirmed << message;
+    return !confirms.isEmpty() && confirms.takeFirst();
+}
+
+Dialogs::Answer ScriptedDialogs::askToSave(QWidget *, const QString &caption, const QString &message)
+{
+    savePrompts.append({ caption, message });
+    return saveAnswers.isEmpty() ? Answer::Cancel : saveAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::execute(QWidget *, FileDialog &dialog)
+{
+    offered << dialog.fileName;
+    const std::optional<QString> file = files.isEmpty() ? std::nullopt : files.takeFirst();
+    if (!file)
+        return false;
+    dialog.fileName = *file;
+    return true;
+}
+
+void ScriptedDialogs::errorBox(QWidget *, const QString &caption, const QString &text)
+{
+    errors.append({ caption, text });
+    if (onError)
+        onError();
+}
+
+void whenModalOpens(std::function<void(QWidget *)> check)
+{
+    auto *timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<QWidget> box = modal;
+            check(modal);
+            // A check that failed before answering must not leave the box open.
+            if (auto *dialog = qobject_cast<QDialog *>(box.data()); dialog && dialog->isVisible())
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+        } else if (++*waited > 500) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("no modal box opened");
+        }
+    });
+    timer->start(10);
+}
+
+ObjectTable &FormProbe::table()
+{
+    return *m_form.m_table;
+}
+
+MapView &FormProbe::map()
+{
+    return *m_form.m_map;
+}
+
+QWidget *FormProbe::clientArea()
+{
+    return m_form.m_client;
+}
+
+QScrollArea *FormProbe::scrollArea()
+{
+    return m_form.m_scroll;
+}
+
+QRect FormProbe::geometryInClient(QWidget *widget)
+{
+    return QRect(widget->mapTo(clientArea(), QPoint(0, 0)), widget->size());
+}
+
+QString FormProbe::cell(int column, int row)
+{
+    return table().cell(column, row);
+}
+
+void FormProbe::setRow(int row, const QStringList &cells)
+{
+    for (int column = 0; column < cells.size(); ++column)
+        table().setCell(column, row, cells[column]);
+}
+
+bool WindowTestCase::showActive()
+{
+    m_form->show();
+    return QTest::qWaitForWindowActive(m_form.get());
+}
+
+void WindowTestCase::init()
+{
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_form = std::make_unique<TForm1>(m_dialogs.get());
+}
+
+void WindowTestCase::cleanup()
+{
+    m_form.reset();
+    m_dialogs.reset();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "app/mapimage.h"
+#include "app/tform1.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MapView;
+class ObjectTable;
+class QScrollArea;
+
+// Answers the window's modal boxes from queues and records what was asked.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Asked
+    {
+        QString title, prompt, initial;
+    };
+    struct Box
+    {
+        QString caption, text;
+    };
+
+    QStringList inputs;                  // empty: the box is cancelled
+    QList<bool> confirms;                // empty: No
+    QList<Answer> saveAnswers;           // empty: Cancel
+    QList<std::optional<QString>> files; // empty or nullopt: cancelled
+    std::function<void()> whileAsking;   // runs while an input box is "open"
+    std::function<void()> onError;       // runs while an error box is "open"
+
+    QList<Asked> asked;
+    QStringList confirmed;
+    QList<Box> savePrompts;
+    QStringList offered;
+    QList<Box> errors;
+
+    QString inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial) override;
+    bool confirm(QWidget *, const QString &message) override;
+    Answer askToSave(QWidget *, const QString &caption, const QString &message) override;
+    bool execute(QWidget *, FileDialog &dialog) override;
+    void errorBox(QWidget *, const QString &caption, const QString &text) override;
+};
+
+// Runs check on the next modal box once it is open, then lets it close.
+// A box that never opens fails the test instead of hanging it.
+void whenModalOpens(std::function<void(QWidget *)> check);
+
+// The tests' way in to the window's handlers and the state behind them.
+class FormProbe
+{
+public:
+    explicit FormProbe(TForm1 &form) : m_form(form) {}
+
+    ObjectTable &table();
+    MapView &map();
+    // The surface behind the controls: positions of the controls and of
+    // pointer moves over the window are in its coordinates.
+    QWidget *clientArea();
+    QScrollArea *scrollArea();
+    QRect geometryInClient(QWidget *widget);
+
+    QString cell(int column, int row);
+    void setRow(int row, const QStringList &cells);
+
+    void moveOverMap(int c, int w) { m_form.Image1MouseMove(c, w); }
+    void press(Qt::MouseButton button) { m_form.Image1MouseDown(button); }
+    void redraw() { m_form.maprajzol(); }
+    void load() { m_form.BitBtn1Click(); }
+    void save() { m_form.BitBtn2Click(); }
+    void correct() { m_form.BitBtn3Click(); }
+    void toggleHelp() { m_form.BitBtn4Click(); }
+    void destroy() { m_form.FormDestroy(); }
+
+private:
+    TForm1 &m_form;
+};
+
+// A fresh window with scripted boxes for every test function.
+class WindowTestCase : public QObject
+{
+    Q_OBJECT
+protected:
+    ScriptedDialogs &dialogs() { return *m_dialogs; }
+    TForm1 &form() { return *m_form; }
+    FormProbe probe() { return FormProbe(*m_form); }
+    // Shows the window and waits until it has the keyboard.
+    bool showActive();
+
+private slots:
+    void init();
+    void cleanup();
+
+private:
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<TForm1> m_form;
+};

@@ -1,0 +1,157 @@
+#include "mapview/mapview.h"
+#include "support/pixels.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+// The real Qt boxes, each driven once by keys and clicks.
+class TestWindowBoxes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void realInputBox();
+    void realErrorBox();
+    void realConfirmAndInput();
+    void realFileDialogs();
+};
+
+void TestWindowBoxes::realInputBox()
+{
+    TForm1 form;
+    FormProbe p(form);
+    bool checked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QInputDialog *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Adatbevitel"));
+        QCOMPARE(box->labelText(), QStringLiteral("A szikla átmérője"));
+        QCOMPARE(box->textValue(), QString());
+        auto *edit = box->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QCOMPARE(edit->maxLength(), 255);
+        QTest::keyClicks(edit, QStringLiteral("25"));
+        checked = true;
+        box->accept();
+    });
+    p.press(Qt::LeftButton);
+    QVERIFY(checked);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("25"));
+}
+
+void TestWindowBoxes::realErrorBox()
+{
+    TForm1 form;
+    FormProbe p(form);
+    p.setRow(1, { "szikla 1", "12 cm", "1", "1" });
+    bool checked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("tst_windowboxes"));
+        QCOMPARE(box->text(), QStringLiteral("'12 cm' is not a valid integer value."));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
+        checked = true;
+        box->buttons().first()->click();
+    });
+    p.redraw();
+    QVERIFY(checked);
+}
+
+void TestWindowBoxes::realConfirmAndInput()
+{
+    TForm1 form;
+    FormProbe p(form);
+    p.setRow(1, { "szikla 1", "100", "100", "2147483647" });
+    bool confirmed = false;
+    bool answered = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
+        QCOMPARE(box->text(), QStringLiteral("Módosítsam az adatbázisban az átmérőket"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QStringList texts;
+        for (QAbstractButton *button : box->buttons())
+            texts << button->text();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{ "&No", "&Yes" }));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
+        QCOMPARE(box->escapeButton()->text(), QStringLiteral("&No"));
+        confirmed = true;
+        whenModalOpens([&](QWidget *next) {
+            auto *input = qobject_cast<QInputDialog *>(next);
+            QVERIFY(input);
+            QCOMPARE(input->textValue(), QStringLiteral("0"));
+            auto *edit = input->findChild<QLineEdit *>();
+            QVERIFY(edit && edit->selectedText() == QStringLiteral("0"));
+            // Typing replaces the selected initial text.
+            QTest::keyClicks(edit, QStringLiteral("1"));
+            answered = true;
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    p.correct();
+    QVERIFY(confirmed);
+    QVERIFY(answered);
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("-2147483648"));
+}
+
+void TestWindowBoxes::realFileDialogs()
+{
+    TForm1 form;
+    FormProbe p(form);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("palya"));
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    bool checked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin)") });
+        QCOMPARE(box->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(box->defaultSuffix(), QString());
+        QVERIFY(box->testOption(QFileDialog::DontConfirmOverwrite));
+        auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("map.bin"));
+        name->setText(path);
+        checked = true;
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    p.save();
+    QVERIFY(checked);
+    // Saved under exactly the typed name, and offered next time.
+    QCOMPARE(QFileInfo(path).size(), qint64(8));
+    QCOMPARE(form.SaveDialog1.fileName, path);
+
+    checked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(box->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin)") });
+        checked = true;
+        box->reject();
+    });
+    p.load();
+    QVERIFY(checked);
+    QCOMPARE(form.OpenDialog1.fileName, QStringLiteral("map.bin"));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+}
+
+QTEST_MAIN(TestWindowBoxes)
+#include "tst_windowboxes.moc"

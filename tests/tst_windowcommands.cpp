@@ -1,0 +1,425 @@
+#include "mapview/mapview.h"
+#include "support/pixels.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList helpLines = {
+        "Sziasztok!",
+        "",
+        "Ez a program egy kiváló példa a rossz, összecsapott minden finomságot nélkülöző programozásra. Viszont órák alatt ",
+        "elkészült.",
+        "",
+        "A program megírásának oka az, hogy nem tudom garantálni a canon350d-vel készült fényképek használhatóságát. Nincs ",
+        "spec. objektív ezért billegetni kellene a kamerát, ami viszont használhatatlan leképezést okozna.",
+        "",
+        "A pálya megépítése után egy kommersz mérőszalaggal megmérjük a sziklák és e-kockák pozicióját és az adatokat a ",
+        "map.bin fájlba pumpáljuk. A fájt minden csapat megkapja és a földi központban külön gépen futni fog a program. A ",
+        "mellékelt map.bin tesztfájl csak egy lehetséges verzió. Az e-kockák számát 20-ra kell csökkentettem, mivel csak most ",
+        "látszik milyen nagy lenne a zsúfoltság.",
+        "",
+        "A fájl szerkezete:",
+        "",
+        "adatbazistype = record",
+        "        t : word;   // (1..99) = szikla sorszám   (101..199) = e-kocka sorszám  ",
+        "        x : word;  // (az objektum közepének x koordinátája centiméterben)",
+        "        y : word;  // (az objektum közepének y koordinátája centiméterben)",
+        "        r : word;  // (az objektum maximális átmérője centiméterben)",
+        "            end;",
+        "",
+        "adatbazisfile : file of adatbazistype;",
+        "",
+        "A fájl neve alapesetben map.bin",
+        "",
+        "A program nem vizsgál bevitelnél semmit ezért szívfájdalom nélkül akar nullával osztani,stb.. ",
+        "Sorry.",
+        "",
+        "",
+        "A kiírást ??? gomb eltünteti."
+};
+
+} // namespace
+
+// The commands behind the map, the buttons and the window's closing.
+class TestWindowCommands : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void failingRedrawShowsErrorBox();
+    void trackingWithRealMouse();
+    void bareSurfaceRestores();
+    void repeatedMoveFailureShownOnce();
+    void helpBoxTakesMoves();
+    void placeWithRealMouse();
+    void placementCancelAndName();
+    void placementDoubleClick();
+    void placementRefusals();
+    void badDiameterFailsRedraw();
+    void saveAndLoadThroughWindow();
+    void dialogsRememberPaths();
+    void loadFailureRedraws();
+    void correction();
+    void correctionButtonDisabled();
+    void helpText();
+    void helpToggle();
+};
+
+void TestWindowCommands::failingRedrawShowsErrorBox()
+{
+    FormProbe p = probe();
+    // The caption comes from the executable's file name, not from the name
+    // the application gives itself.
+    QCoreApplication::setApplicationName(QStringLiteral("Térképszerkesztő"));
+    p.setRow(1, { "szikla 4", "", "100", "30" });
+    p.redraw();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].caption, QStringLiteral("tst_windowcommands"));
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("'' is not a valid integer value."));
+    // The window goes on: the next command works.
+    p.setRow(1, { "szikla 4", "100", "100", "30" });
+    p.redraw();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(p.map().mapcache, p.map().picture);
+}
+
+void TestWindowCommands::trackingWithRealMouse()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "250", "500", "20" });
+    p.redraw();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QVERIFY(form().Image1->hasMouseTracking());
+    QVERIFY(p.clientArea()->hasMouseTracking());
+
+    QTest::mouseMove(form().Image1, QPoint(250, 300));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
+    QCOMPARE(form().egery->text(), QStringLiteral("500"));
+    QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(p.map().picture.pixelColor(10, 300), QColor(255, 0, 0));
+    QCOMPARE(p.map().picture.pixelColor(250, 790), QColor(255, 0, 0));
+
+    QTest::mouseMove(form().Image1, QPoint(600, 100));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("600"));
+    QCOMPARE(form().egery->text(), QStringLiteral("700"));
+    QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
+    QCOMPARE(p.map().picture.pixelColor(10, 300), p.map().mapcache.pixelColor(10, 300));
+}
+
+void TestWindowCommands::bareSurfaceRestores()
+{
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::mouseMove(form().Image1, QPoint(400, 400));
+    QTRY_VERIFY(p.map().picture != p.map().mapcache);
+    QTest::mouseMove(p.clientArea(), QPoint(830, 400));
+    QTRY_VERIFY(p.map().picture == p.map().mapcache);
+    QVERIFY(p.map().restored);
+    // The labels keep their texts off the map.
+    QCOMPARE(form().egerx->text(), QStringLiteral("400"));
+}
+
+void TestWindowCommands::repeatedMoveFailureShownOnce()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "sok", "100", "30" });
+    p.moveOverMap(10, 10);
+    p.moveOverMap(11, 10);
+    p.moveOverMap(12, 10);
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("'sok' is not a valid integer value."));
+    // Coordinates and crosshair are updated before the failure.
+    QCOMPARE(form().egerx->text(), QStringLiteral("12"));
+    QCOMPARE(p.map().picture.pixelColor(12, 500), QColor(255, 0, 0));
+    // Editing any cell, through the grid, shows the next failure again.
+    form().StringGrid1->item(0, 3)->setText(QStringLiteral("31"));
+    p.moveOverMap(13, 10);
+    QCOMPARE(dialogs().errors.size(), 2);
+}
+
+void TestWindowCommands::helpBoxTakesMoves()
+{
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::mouseMove(form().Image1, QPoint(20, 20));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("20"));
+    p.toggleHelp();
+    QVERIFY(form().Memo1->isVisible());
+    QTest::mouseMove(form().Memo1->viewport(), QPoint(300, 300));
+    QTest::qWait(20);
+    QCOMPARE(form().egerx->text(), QStringLiteral("20"));
+    QVERIFY(p.map().picture != p.map().mapcache); // the last crosshair stays
+    p.toggleHelp();
+    QCOMPARE(p.map().picture, p.map().mapcache);
+}
+
+void TestWindowCommands::placeWithRealMouse()
+{
+    FormProbe p = probe();
+    dialogs().inputs << QStringLiteral("30");
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::mouseMove(form().Image1, QPoint(250, 300));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
+    // The position is the last move's, not the press's.
+    QTest::mousePress(form().Image1, Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
+    QTest::mouseRelease(form().Image1, Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
+    QCOMPARE(dialogs().asked.size(), 1);
+    QCOMPARE(dialogs().asked[0].title, QStringLiteral("Adatbevitel"));
+    QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("A szikla átmérője"));
+    QCOMPARE(dialogs().asked[0].initial, QString());
+    QCOMPARE(form().StringGrid1->item(0, 0)->text(), QStringLiteral("szikla 1"));
+    QStringList row;
+    for (int column = 0; column < 4; ++column)
+        row << p.cell(column, 1);
+    QCOMPARE(row, (QStringList{ "szikla 1", "250", "500", "30" }));
+    // The circle is drawn and kept in mapcache.
+    QCOMPARE(p.map().mapcache.pixelColor(235, 300), QColor(Qt::black));
+
+    QTest::mouseClick(form().Image1, Qt::MiddleButton, {}, QPoint(100, 100));
+    QCOMPARE(p.table().endRow(), 2);
+    QCOMPARE(p.cell(ObjectTable::X, 2), QString());
+}
+
+void TestWindowCommands::placementCancelAndName()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "1", "1", "1" });
+    p.setRow(2, { "", "7", "8", "old" });
+    p.redraw();
+    const QImage before = p.map().mapcache;
+    QString shown;
+    dialogs().whileAsking = [&] { shown = form().StringGrid1->item(1, 0)->text(); };
+    p.press(Qt::LeftButton); // no answer: cancelled
+    QCOMPARE(shown, QStringLiteral("szikla 2"));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
+    QCOMPARE(p.cell(ObjectTable::R, 2), QString());
+    QCOMPARE(p.cell(ObjectTable::X, 2), QStringLiteral("7"));
+    QCOMPARE(p.cell(ObjectTable::Y, 2), QStringLiteral("8"));
+    QCOMPARE(p.map().mapcache, before);
+}
+
+void TestWindowCommands::placementDoubleClick()
+{
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::mouseMove(form().Image1, QPoint(40, 60));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("40"));
+    // What Qt delivers for a double click: press, release, then the second
+    // press as a double-click event only, and its release.
+    QTest::mouseClick(form().Image1, Qt::RightButton, {}, QPoint(40, 60));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(40, 60), form().Image1->mapToGlobal(QPointF(40, 60)),
+                            Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(form().Image1, &doubleClick);
+    QTest::mouseRelease(form().Image1, Qt::RightButton, {}, QPoint(40, 60));
+    QCOMPARE(p.table().endRow(), 3);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
+    QCOMPARE(p.cell(ObjectTable::R, 2), QStringLiteral("4"));
+    QCOMPARE(p.cell(ObjectTable::Y, 2), QStringLiteral("740"));
+}
+
+void TestWindowCommands::placementRefusals()
+{
+    FormProbe p = probe();
+    for (int row = 1; row <= 198; ++row)
+        p.setRow(row, { QStringLiteral("e-kocka %1").arg(row), "1", "1", "4" });
+    p.press(Qt::LeftButton);
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY(dialogs().errors[0].text.contains(QStringLiteral("full")));
+    QVERIFY(dialogs().asked.isEmpty());
+    QCOMPARE(p.table().endRow(), 199);
+}
+
+void TestWindowCommands::badDiameterFailsRedraw()
+{
+    FormProbe p = probe();
+    dialogs().inputs << QStringLiteral("harminc");
+    const QImage before = p.map().mapcache;
+    p.press(Qt::LeftButton);
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("harminc"));
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("0"));
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("'harminc' is not a valid integer value."));
+    QCOMPARE(p.map().mapcache, before);
+}
+
+void TestWindowCommands::saveAndLoadThroughWindow()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    p.setRow(1, { "szikla 3", "250", "500", "30" });
+    p.setRow(2, { "e-kocka 12", "1", "65535", "4" });
+    p.setRow(3, { "szikla 1", "256", "258", "0" });
+    dialogs().files << path;
+    p.save();
+    QVERIFY(dialogs().errors.isEmpty());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QFile fixture(QStringLiteral(TERKEP_FIXTURES "/known.bin"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), fixture.readAll());
+
+    TForm1 other(&dialogs());
+    FormProbe(other).setRow(4, { "szikla 9", "9", "9", "9" });
+    dialogs().files << path;
+    FormProbe(other).load();
+    QVERIFY(dialogs().errors.isEmpty());
+    for (int row = 1; row <= 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(FormProbe(other).cell(column, row), p.cell(column, row));
+    QCOMPARE(FormProbe(other).map().mapcache.pixelColor(235, 300), QColor(Qt::black));
+}
+
+void TestWindowCommands::dialogsRememberPaths()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    p.setRow(1, { "szikla 1", "1", "1", "1" });
+    const QString saved = dir.filePath(QStringLiteral("a.bin"));
+    const QString opened = dir.filePath(QStringLiteral("b.bin"));
+
+    p.save(); // cancelled
+    dialogs().files << saved;
+    p.save();
+    p.save(); // cancelled
+    dialogs().files << std::nullopt;
+    p.load(); // cancelled
+    dialogs().files << opened;
+    p.load(); // does not exist: File not found
+    p.load();
+    p.save();
+    QCOMPARE(dialogs().offered,
+             (QStringList{ "map.bin", "map.bin", saved, "map.bin", "map.bin", opened, saved }));
+    QVERIFY(!QFileInfo::exists(opened));
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found."));
+    QCOMPARE(form().SaveDialog1.filter, QStringLiteral("térképfájl (*.bin)"));
+}
+
+void TestWindowCommands::loadFailureRedraws()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x00\x01\x00\x01\x00\x01\x00\xc8\x00\x01\x00\x01\x00\x01\x00", 16));
+    file.close();
+
+    p.setRow(1, { "szikla 1", "400", "400", "40" }); // not drawn yet
+    const QImage before = p.map().mapcache;
+    dialogs().files << path;
+    p.load();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY(dialogs().errors[0].text.startsWith(QStringLiteral("Record 2 of the map file has t = 200")));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("400"));
+    // Redrawn all the same.
+    QVERIFY(p.map().mapcache != before);
+}
+
+void TestWindowCommands::correction()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "400", "400", "40" });
+    p.setRow(2, { "e-kocka 1", "100", "100", "4" });
+    p.redraw();
+    p.setRow(3, { "szikla 2", "600", "600", "40" }); // drawn only by a redraw
+    const QImage drawn = p.map().mapcache;
+
+    p.correct(); // No
+    QVERIFY(dialogs().asked.isEmpty());
+    QCOMPARE(dialogs().confirmed, QStringList{ QStringLiteral("Módosítsam az adatbázisban az átmérőket") });
+
+    dialogs().confirms << true;
+    p.correct(); // the input box cancelled: its initial 0
+    QCOMPARE(dialogs().asked.size(), 1);
+    QCOMPARE(dialogs().asked[0].title, QStringLiteral("Adatbevitel"));
+    QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"));
+    QCOMPARE(dialogs().asked[0].initial, QStringLiteral("0"));
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("40"));
+    QCOMPARE(p.map().mapcache, drawn);
+
+    dialogs().confirms << true;
+    dialogs().inputs << QString();
+    p.correct();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(p.map().mapcache, drawn);
+
+    dialogs().confirms << true;
+    dialogs().inputs << QStringLiteral("-5");
+    p.correct();
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("35"));
+    QCOMPARE(p.cell(ObjectTable::R, 2), QStringLiteral("-1"));
+    QCOMPARE(p.cell(ObjectTable::R, 3), QStringLiteral("35"));
+    QVERIFY(p.map().mapcache != drawn);
+    QCOMPARE(p.map().mapcache.pixelColor(583, 200), QColor(Qt::black));
+}
+
+void TestWindowCommands::correctionButtonDisabled()
+{
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTest::mouseClick(form().BitBtn3, Qt::LeftButton);
+    QVERIFY(dialogs().confirmed.isEmpty());
+    QCOMPARE(form().BitBtn3->focusPolicy() == Qt::NoFocus || !form().BitBtn3->isEnabled(), true);
+}
+
+void TestWindowCommands::helpText()
+{
+    QCOMPARE(helpLines.size(), 31);
+    QCOMPARE(form().Memo1->toPlainText().split(QLatin1Char('\n')), helpLines);
+    QCOMPARE(form().Memo1->font().pixelSize(), 13);
+    QCOMPARE(form().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(form().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form().Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(form().Memo1->tabChangesFocus());
+    QVERIFY(!form().Memo1->isReadOnly());
+    QCOMPARE(form().Memo1->frameShadow(), QFrame::Sunken);
+}
+
+void TestWindowCommands::helpToggle()
+{
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QVERIFY(!form().Memo1->isVisible());
+    p.setRow(1, { "szikla 1", "400", "400", "40" }); // drawn only by a redraw
+    const QImage before = p.map().mapcache;
+
+    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
+    QVERIFY(form().Memo1->isVisible());
+    QCOMPARE(p.map().mapcache, before); // showing draws nothing
+    form().Memo1->appendPlainText(QStringLiteral("jegyzet"));
+
+    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
+    QVERIFY(!form().Memo1->isVisible());
+    QVERIFY(p.map().mapcache != before);
+
+    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
+    QVERIFY(form().Memo1->toPlainText().endsWith(QStringLiteral("jegyzet")));
+}
+
+QTEST_MAIN(TestWindowCommands)
+#include "tst_windowcommands.moc"

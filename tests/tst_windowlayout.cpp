@@ -1,0 +1,255 @@
+#include "mapview/mapview.h"
+#include "support/pixels.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+
+// The window's controls: places, texts, fonts, colours, focus and scrolling.
+class TestWindowLayout : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void controls_data();
+    void controls();
+    void labelsSizeToText();
+    void buttons();
+    void grid();
+    void windowAndScrolling();
+    void focusAtStartAndTabOrder();
+    void startMap();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorBoxText_data();
+    void errorBoxText();
+};
+
+void TestWindowLayout::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    QTest::newRow("Label3") << "Label3" << QPoint(788, 0) << "800,800" << 11 << windowText;
+    QTest::newRow("Label2") << "Label2" << QPoint(12, 820) << "0,0" << 11 << windowText;
+    QTest::newRow("Label1") << "Label1" << QPoint(128, 820) << "X=" << 16 << windowText;
+    QTest::newRow("egerx") << "egerx" << QPoint(152, 820) << "0" << 16 << QColor(128, 0, 0);
+    QTest::newRow("Label4") << "Label4" << QPoint(188, 820) << "Y=" << 16 << windowText;
+    QTest::newRow("egery") << "egery" << QPoint(212, 820) << "0" << 16 << QColor(128, 0, 0);
+    QTest::newRow("objektum") << "objektum" << QPoint(252, 820) << "Marsi homok" << 16 << windowText;
+    QTest::newRow("Label5") << "Label5" << QPoint(428, 820) << "szikla: bal egérgomb" << 16 << QColor(0, 0, 128);
+    QTest::newRow("Label6") << "Label6" << QPoint(596, 820) << "e-kocka: jobb egérgomb" << 16 << QColor(0, 0, 255);
+}
+
+void TestWindowLayout::controls()
+{
+    FormProbe p = probe();
+    QFETCH(QString, name);
+    QFETCH(QPoint, position);
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QFETCH(QColor, colour);
+
+    const QHash<QString, QLabel *> labels = {
+        { "Label1", form().Label1 }, { "Label2", form().Label2 }, { "Label3", form().Label3 }, { "Label4", form().Label4 },
+        { "Label5", form().Label5 }, { "Label6", form().Label6 }, { "egerx", form().egerx }, { "egery", form().egery },
+        { "objektum", form().objektum },
+    };
+    QLabel *label = labels.value(name);
+    QVERIFY(label);
+    QCOMPARE(p.geometryInClient(label).topLeft(), position);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().pixelSize(), pixels);
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QVERIFY(label->autoFillBackground());
+}
+
+void TestWindowLayout::labelsSizeToText()
+{
+    FormProbe p = probe();
+    const QSize initial = form().objektum->size();
+    QCOMPARE(initial, form().objektum->sizeHint());
+    p.setRow(1, { "e-kocka 1", "100", "100", "4" });
+    p.moveOverMap(100, 700);
+    QCOMPARE(form().objektum->text(), QStringLiteral("e-kocka 1"));
+    QCOMPARE(form().objektum->pos(), QPoint(252, 820));
+    QCOMPARE(form().objektum->size(), form().objektum->sizeHint());
+    QVERIFY(form().objektum->width() < initial.width());
+}
+
+void TestWindowLayout::buttons()
+{
+    FormProbe p = probe();
+    QCOMPARE(p.geometryInClient(form().GroupBox1), QRect(848, 4, 241, 49));
+    QCOMPARE(form().GroupBox1->title(), QStringLiteral("Térkép"));
+    QCOMPARE(form().BitBtn3->parentWidget(), form().GroupBox1);
+    QCOMPARE(form().BitBtn3->geometry(), QRect(168, 16, 61, 25));
+    QCOMPARE(form().BitBtn3->text(), QStringLiteral("Pontosság"));
+    QVERIFY(!form().BitBtn3->isEnabled());
+    QCOMPARE(p.geometryInClient(form().BitBtn1), QRect(860, 20, 61, 25));
+    QCOMPARE(form().BitBtn1->text(), QStringLiteral("Betöltés"));
+    QCOMPARE(p.geometryInClient(form().BitBtn2), QRect(940, 20, 61, 25));
+    QCOMPARE(form().BitBtn2->text(), QStringLiteral("Mentés"));
+    QCOMPARE(p.geometryInClient(form().BitBtn4), QRect(1104, 816, 41, 25));
+    QCOMPARE(form().BitBtn4->text(), QStringLiteral("???"));
+    QCOMPARE(form().BitBtn4->font().pixelSize(), 13);
+    for (QPushButton *button : { form().BitBtn1, form().BitBtn2, form().BitBtn3, form().BitBtn4 }) {
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->isDefault());
+        QVERIFY(button->icon().isNull());
+    }
+    // The load and save buttons lie above the frame they sit in.
+    QVERIFY(p.clientArea()->children().indexOf(form().BitBtn1) > p.clientArea()->children().indexOf(form().GroupBox1));
+    QCOMPARE(p.geometryInClient(form().Image1), QRect(15, 15, 800, 800));
+    QCOMPARE(p.geometryInClient(form().Memo1), QRect(52, 96, 725, 565));
+    QVERIFY(form().Memo1->isHidden());
+}
+
+void TestWindowLayout::grid()
+{
+    FormProbe p = probe();
+    QTableWidget *grid = form().StringGrid1;
+    QCOMPARE(p.geometryInClient(grid), QRect(848, 60, 245, 755));
+    QCOMPARE(grid->columnCount(), 4);
+    // 198 body rows below the fixed header row.
+    QCOMPARE(grid->rowCount() + 1, 199);
+    const int widths[] = { 86, 47, 43, 45 };
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(grid->columnWidth(column), widths[column]);
+    QCOMPARE(grid->rowHeight(0), 15);
+    QCOMPARE(grid->rowHeight(197), 15);
+    QCOMPARE(grid->horizontalHeader()->height(), 15);
+    QVERIFY(grid->verticalHeader()->isHidden());
+    const QStringList header = { "Objektum", "X", "Y", "R" };
+    for (int column = 0; column < 4; ++column) {
+        QCOMPARE(grid->horizontalHeaderItem(column)->text(), header[column]);
+        QCOMPARE(p.cell(column, 0), header[column]);
+    }
+    QVERIFY(grid->showGrid());
+    QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QVERIFY(!grid->tabKeyNavigation());
+    QVERIFY(grid->editTriggers() & QAbstractItemView::AnyKeyPressed);
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(p.table().endRow(), 1);
+}
+
+void TestWindowLayout::windowAndScrolling()
+{
+    FormProbe p = probe();
+    QCOMPARE(form().windowTitle(), QStringLiteral("térképszerkesztő Ver. 1.0"));
+    QCOMPARE(form().font().pixelSize(), 11);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QCOMPARE(form().size(), QSize(696, 480));
+    QCOMPARE(p.clientArea()->minimumSize(), QSize(1145, 841));
+    QVERIFY(p.scrollArea()->horizontalScrollBar()->isVisible());
+    QVERIFY(p.scrollArea()->verticalScrollBar()->isVisible());
+
+    // Scrolling moves all controls together.
+    p.scrollArea()->horizontalScrollBar()->setValue(100);
+    QCOMPARE(form().Image1->mapTo(&form(), QPoint(0, 0)).x(), 15 - 100);
+    QCOMPARE(p.geometryInClient(form().Image1).topLeft(), QPoint(15, 15));
+
+    form().resize(1300, 1000);
+    QTRY_VERIFY(!p.scrollArea()->horizontalScrollBar()->isVisible());
+    QVERIFY(!p.scrollArea()->verticalScrollBar()->isVisible());
+    QCOMPARE(p.geometryInClient(form().StringGrid1).topLeft(), QPoint(848, 60));
+}
+
+void TestWindowLayout::focusAtStartAndTabOrder()
+{
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QCOMPARE(QApplication::focusWidget(), form().StringGrid1);
+
+    // Tab leaves the grid; the disabled button and the hidden help box are skipped.
+    const QList<QWidget *> order = { form().BitBtn1, form().BitBtn2, form().BitBtn4, form().StringGrid1 };
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    p.toggleHelp();
+    form().BitBtn2->setFocus();
+    QTest::keyClick(form().BitBtn2, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form().Memo1);
+    QTest::keyClick(form().Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form().BitBtn4);
+}
+
+void TestWindowLayout::startMap()
+{
+    FormProbe p = probe();
+    MapView &map = p.map();
+    QCOMPARE(map.picture, map.background);
+    QCOMPARE(map.mapcache, map.background);
+    // Sand, with the base names in the window-text colour along the bottom edge.
+    const QColor text = form().palette().color(QPalette::WindowText);
+    QVERIFY(countPixels(map.background.copy(0, 780, 100, 20), text) > 20);
+    QVERIFY(countPixels(map.background.copy(700, 780, 100, 20), text) > 20);
+    QCOMPARE(countPixels(map.background.copy(0, 0, 800, 779), MapView::sand()), 800 * 779);
+    QVERIFY(dialogs().errors.isEmpty());
+
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QCOMPARE(form().Image1->grab().toImage().pixelColor(400, 400), MapView::sand());
+}
+
+void TestWindowLayout::applicationTitle_data()
+{
+    FormProbe p = probe();
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/terkepszerkeszto" << "terkepszerkeszto";
+    QTest::newRow("extension") << "C:/Programs/TerkepSzerk.EXE" << "Terkepszerk";
+    QTest::newRow("first full stop") << "/opt/Map.Editor.bin" << "Map";
+    QTest::newRow("capitals") << "ABC" << "Abc";
+    QTest::newRow("accented") << "/x/ÁRVÍZTŰRŐ" << "Árvíztűrő";
+}
+
+void TestWindowLayout::applicationTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(::applicationTitle(path), title);
+}
+
+void TestWindowLayout::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Disk full" << "Disk full.";
+    QTest::newRow("quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
+    QTest::newRow("ends in full stop") << "Done." << "Done.";
+    QTest::newRow("ends in blank") << "Trailing " << "Trailing ";
+    QTest::newRow("ends in parenthesis") << "(0 to 65535)" << "(0 to 65535)";
+    QTest::newRow("ends in minus") << "a -" << "a -";
+    QTest::newRow("ends in quote") << "name 'x'" << "name 'x'";
+    QTest::newRow("ends in slash") << "a/" << "a/.";
+    QTest::newRow("ends in digit") << "I/O error 5" << "I/O error 5.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWindowLayout::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(::errorBoxText(message), text);
+}
+
+QTEST_MAIN(TestWindowLayout)
+#include "tst_windowlayout.moc"
