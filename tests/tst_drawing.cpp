@@ -1,4 +1,5 @@
 #include "mapview/mapview.h"
+#include "support/pixels.h"
 #include "table/failure.h"
 
 #include <QGuiApplication>
@@ -7,26 +8,6 @@
 using Rows = QVector<QStringList>;
 
 namespace {
-
-// The box of all pixels of one colour, or a null rect when there are none.
-QRect boxOf(const QImage &image, const QColor &colour)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-int countOf(const QImage &image, const QColor &colour)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == colour;
-    return n;
-}
 
 QFont mapFont()
 {
@@ -67,6 +48,8 @@ private slots:
     void cubeOutline();
     void oddDiameterDrawsLikeEven();
     void failingRowKeepsMapcache();
+    void cellsReadInOrder_data();
+    void cellsReadInOrder();
     void hugeValuesAreClippedQuickly();
 };
 
@@ -79,12 +62,12 @@ void TestDrawing::background()
     QVERIFY2(text.top() >= 780, qPrintable(QString::number(text.top())));
     QVERIFY(text.left() < 10);
     QVERIFY(text.right() > 700);
-    int sand = countOf(f.view.background, MapView::sand());
-    int black = countOf(f.view.background, Qt::black);
+    int sand = countPixels(f.view.background, MapView::sand());
+    int black = countPixels(f.view.background, Qt::black);
     QCOMPARE(sand + black, 800 * 800); // transparent text: no other colour
     // Nothing between the two names' columns except sand: "ALFA" ends well before 700.
     QImage between = f.view.background.copy(350, 780, 300, 20);
-    QCOMPARE(countOf(between, MapView::sand()), 300 * 20);
+    QCOMPARE(countPixels(between, MapView::sand()), 300 * 20);
 }
 
 void TestDrawing::emptyTable()
@@ -196,7 +179,7 @@ void TestDrawing::cubeOutline()
             const bool edge = x == 98 || x == 101 || y == 698 || y == 701;
             QCOMPARE(f.view.picture.pixelColor(x, y), edge ? grey : MapView::sand());
         }
-    QCOMPARE(countOf(f.view.picture, grey), 12);
+    QCOMPARE(countPixels(f.view.picture, grey), 12);
 }
 
 void TestDrawing::oddDiameterDrawsLikeEven()
@@ -227,6 +210,33 @@ void TestDrawing::failingRowKeepsMapcache()
     // The picture shows the rows before the failing one, and nothing after it.
     QCOMPARE(f.view.picture.pixelColor(298, 498), MapView::cubeColour());
     QCOMPARE(boxOf(f.view.picture.copy(550, 150, 100, 100), Qt::black), QRect());
+}
+
+void TestDrawing::cellsReadInOrder_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QString>("bad");
+    // A rock's cells are read X, R, Y; an e-cube's X, Y: the first bad one names the failure.
+    QTest::newRow("rock: X first") << Rows{ { "szikla 1", "a", "b", "c" } } << "a";
+    QTest::newRow("rock: R before Y") << Rows{ { "szikla 1", "1", "b", "c" } } << "c";
+    QTest::newRow("rock: Y last") << Rows{ { "szikla 1", "1", "b", "3" } } << "b";
+    QTest::newRow("e-cube: X before Y") << Rows{ { "e-kocka 1", "a", "b", "c" } } << "a";
+    QTest::newRow("e-cube: Y, R unread") << Rows{ { "e-kocka 1", "1", "b", "c" } } << "b";
+}
+
+void TestDrawing::cellsReadInOrder()
+{
+    QFETCH(Rows, rows);
+    QFETCH(QString, bad);
+    Fixture f;
+    f.table.setRows(rows);
+    QString message;
+    try {
+        f.view.maprajzol(f.table);
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    QCOMPARE(message, QStringLiteral("'%1' is not a valid integer value").arg(bad));
 }
 
 void TestDrawing::hugeValuesAreClippedQuickly()

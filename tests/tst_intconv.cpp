@@ -62,6 +62,12 @@ void TestIntConv::reading_data()
     QTest::newRow("blank after prefix") << "$ 1" << false << 0;
     QTest::newRow("hex then blank") << "$1 " << false << 0;
     QTest::newRow("bad hex digit") << "$1G" << false << 0;
+    QTest::newRow("lowercase hex up to f") << "$abcdef" << true << 0xabcdef;
+    QTest::newRow("lowercase x, digits a to f") << "xfedcba" << true << 0xfedcba;
+    QTest::newRow("lowercase g") << "$fg" << false << 0;
+    QTest::newRow("minus after $") << "$-1" << false << 0;
+    QTest::newRow("plus after x") << "x+1" << false << 0;
+    QTest::newRow("minus after 0x") << "0x-1" << false << 0;
     QTest::newRow("hex digits without prefix") << "FF" << false << 0;
     QTest::newRow("double prefix") << "0x$1" << false << 0;
     QTest::newRow("decimal point") << "1.5" << false << 0;

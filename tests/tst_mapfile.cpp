@@ -326,6 +326,8 @@ void TestMapFile::loads_data()
                                                        { "szikla 99", "65535", "1", "2" } };
     QTest::newRow("cells beyond the end row cleared") << Rows{ { "", "7", "7", "7" }, { "szikla 2", "2", "2", "2" } }
                                                       << record(1, 1, 1, 1) << Rows{ { "szikla 1", "1", "1", "1" } };
+    QTest::newRow("rows hidden below a gap emptied") << Rows{ five[0], five[1], { "", "3", "3", "3" }, five[3], five[4] }
+                                                     << record(7, 7, 7, 7) << Rows{ { "szikla 7", "7", "7", "7" } };
     QByteArray full;
     Rows fullRows;
     for (int i = 0; i < 198; ++i) {

@@ -7,7 +7,24 @@
 #include <QTest>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTestEventList>
+
+namespace {
+
+QTestEventList keyList(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list)
+{
+    QTestEventList events;
+    for (const auto &[key, modifiers] : list)
+        events.addKeyClick(key, modifiers);
+    return events;
+}
+
+constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+
+} // namespace
 
 // Typing into the object table through its cell editors.
 class TestWindowEditing : public WindowTestCase
@@ -16,6 +33,8 @@ class TestWindowEditing : public WindowTestCase
 private slots:
     void typingIsInTheCellAtOnce();
     void enterOpensEditor();
+    void keys_data();
+    void keys();
 };
 
 void TestWindowEditing::typingIsInTheCellAtOnce()
@@ -57,6 +76,87 @@ void TestWindowEditing::enterOpensEditor()
     QTest::keyClick(form().StringGrid1, Qt::Key_Backspace);
     QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
+}
+
+void TestWindowEditing::keys_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("focus");
+
+    const Qt::Key enter = Qt::Key_Return, home = Qt::Key_Home, end = Qt::Key_End, right = Qt::Key_Right;
+    const Qt::Key del = Qt::Key_Delete, back = Qt::Key_Backspace, tab = Qt::Key_Tab;
+    QTest::newRow("delete in the middle") << "1234"
+            << keyList({ { enter, none }, { home, none }, { right, none }, { del, none }, { Qt::Key_5, none }, { enter, none } })
+            << "1534" << "grid";
+    QTest::newRow("backspace in the middle") << "500"
+            << keyList({ { enter, none }, { home, none }, { right, none }, { Qt::Key_5, none }, { back, none }, { Qt::Key_7, none } })
+            << "5700" << "editor";
+    QTest::newRow("typing at the start") << "12" << keyList({ { enter, none }, { home, none }, { Qt::Key_9, none } })
+                                         << "912" << "editor";
+    QTest::newRow("typing at the end") << "12" << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none } })
+                                       << "123" << "editor";
+    QTest::newRow("over a selection") << "1234"
+            << keyList({ { enter, none }, { home, none }, { right, shift }, { right, shift }, { Qt::Key_7, none } })
+            << "734" << "editor";
+    QTest::newRow("delete over a selection") << "1234"
+            << keyList({ { enter, none }, { end, none }, { Qt::Key_Left, shift }, { Qt::Key_Left, shift }, { del, none } })
+            << "12" << "editor";
+    QTest::newRow("delete at the end") << "12" << keyList({ { enter, none }, { end, none }, { del, none } }) << "12"
+                                       << "editor";
+    QTest::newRow("backspace at the start") << "12" << keyList({ { enter, none }, { home, none }, { back, none } }) << "12"
+                                            << "editor";
+    QTest::newRow("the editor's undo") << "12"
+            << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none }, { home, none }, { Qt::Key_Z, Qt::ControlModifier } })
+            << "12" << "editor";
+    QTest::newRow("typing opens the editor") << "" << keyList({ { Qt::Key_4, none }, { Qt::Key_2, none } }) << "42"
+                                             << "editor";
+    // Tab leaves the grid with what was typed stored; the next key goes to the button.
+    QTest::newRow("Tab in the editor") << "12"
+            << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none }, { tab, none }, { Qt::Key_9, none } })
+            << "123" << "BitBtn1";
+    QTest::newRow("Shift+Tab in the editor") << "12"
+            << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none }, { Qt::Key_Backtab, shift }, { Qt::Key_9, none } })
+            << "123" << "BitBtn4";
+    QTest::newRow("Tab after typing") << "" << keyList({ { Qt::Key_4, none }, { tab, none }, { Qt::Key_9, none } }) << "4"
+                                      << "BitBtn1";
+    QTest::newRow("Tab with no editor") << "12" << keyList({ { tab, none }, { Qt::Key_9, none } }) << "12" << "BitBtn1";
+    QTest::newRow("Shift+Tab with no editor") << "12" << keyList({ { Qt::Key_Backtab, shift }, { Qt::Key_9, none } })
+                                              << "12" << "BitBtn4";
+}
+
+void TestWindowEditing::keys()
+{
+    QFETCH(QString, before);
+    QFETCH(QTestEventList, events);
+    QFETCH(QString, after);
+    QFETCH(QString, focus);
+
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", before, "next", "7" });
+    QVERIFY(showActive());
+    form().StringGrid1->setCurrentCell(0, ObjectTable::X);
+    // Each key goes where the keyboard focus is at that moment, as a user's would.
+    for (QTestEvent *event : events)
+        event->simulate(QApplication::focusWidget());
+
+    QCOMPARE(p.cell(ObjectTable::X, 1), after);
+    QCOMPARE(p.cell(ObjectTable::Y, 1), QStringLiteral("next"));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QWidget *focused = QApplication::focusWidget();
+    const QHash<QString, QWidget *> widgets = { { "grid", form().StringGrid1 },
+                                                { "BitBtn1", form().BitBtn1 },
+                                                { "BitBtn4", form().BitBtn4 } };
+    if (focus == QLatin1String("editor")) {
+        auto *editor = qobject_cast<QLineEdit *>(focused);
+        QVERIFY(editor && form().StringGrid1->isAncestorOf(editor));
+        QCOMPARE(editor->text(), after);
+    } else {
+        QTRY_COMPARE(QApplication::focusWidget(), widgets.value(focus));
+        // No cell editor is left open.
+        QVERIFY(!form().StringGrid1->findChild<QLineEdit *>() || !form().StringGrid1->findChild<QLineEdit *>()->isVisible());
+    }
 }
 
 QTEST_MAIN(TestWindowEditing)
