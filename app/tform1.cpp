@@ -226,6 +226,8 @@ void TForm1::FormCreate()
 
 void TForm1::FormDestroy()
 {
+    if (!m_map)
+        return;
     // The picture goes with the map view: nothing may paint or track after this.
     disconnect(StringGrid1, nullptr, this, nullptr);
     disconnect(m_client, nullptr, this, nullptr);

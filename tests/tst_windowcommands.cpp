@@ -4,6 +4,7 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
 
 namespace {
 
@@ -75,6 +78,16 @@ private slots:
     void correctionButtonDisabled();
     void helpText();
     void helpToggle();
+
+    void cancelledLoadDoesNotRedraw();
+    void correctionAnswerWithBlanks_data();
+    void correctionAnswerWithBlanks();
+    void readOutsBeforeMoveErrorBox();
+    void baseNameRows();
+    void closing_data();
+    void closing();
+    void loadAndSaveMakeTheSavedState();
+    void nothingTracksAfterDestroy();
 };
 
 void TestWindowCommands::failingRedrawShowsErrorBox()
@@ -205,6 +218,7 @@ void TestWindowCommands::placementCancelAndName()
     p.setRow(2, { "", "7", "8", "old" });
     p.redraw();
     const QImage before = p.map().mapcache;
+    p.setRow(3, { "szikla 9", "400", "400", "40" }); // would show after a redraw
     QString shown;
     dialogs().whileAsking = [&] { shown = form().StringGrid1->item(1, 0)->text(); };
     p.press(Qt::LeftButton); // no answer: cancelled
@@ -419,6 +433,179 @@ void TestWindowCommands::helpToggle()
 
     QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
     QVERIFY(form().Memo1->toPlainText().endsWith(QStringLiteral("jegyzet")));
+}
+
+void TestWindowCommands::cancelledLoadDoesNotRedraw()
+{
+    FormProbe p = probe();
+    const QImage before = p.map().mapcache;
+    p.setRow(1, { "szikla 1", "400", "400", "40" });
+    dialogs().files << std::nullopt;
+    p.load();
+    QCOMPARE(dialogs().offered.size(), 1);
+    QCOMPARE(p.map().mapcache, before);
+    QCOMPARE(p.map().picture, before);
+}
+
+void TestWindowCommands::correctionAnswerWithBlanks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("blanks before") << "  5" << "45" << "";
+    QTest::newRow("blank after") << "5 " << "40" << "'5 ' is not a valid integer value.";
+    QTest::newRow("blanks around") << " -5 " << "40" << "' -5 ' is not a valid integer value.";
+}
+
+void TestWindowCommands::correctionAnswerWithBlanks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, diameter);
+    QFETCH(QString, error);
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "400", "400", "40" });
+    dialogs().confirms << true;
+    dialogs().inputs << answer;
+    p.correct();
+    QCOMPARE(p.cell(ObjectTable::R, 1), diameter);
+    QCOMPARE(dialogs().errors.isEmpty() ? QString() : dialogs().errors[0].text, error);
+}
+
+void TestWindowCommands::readOutsBeforeMoveErrorBox()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "sok", "100", "30" });
+    QStringList shown;
+    dialogs().onError = [&] {
+        shown << form().egerx->text() << form().egery->text()
+              << (p.map().picture.pixelColor(12, 500) == QColor(255, 0, 0) ? "crosshair" : "no crosshair");
+    };
+    p.moveOverMap(12, 10);
+    QCOMPARE(shown, (QStringList{ "12", "790", "crosshair" }));
+}
+
+void TestWindowCommands::baseNameRows()
+{
+    FormProbe p = probe();
+    const QColor text = form().palette().color(QPalette::WindowText);
+    // The top of "É"'s accent is the top of the text, on row 780.
+    const QRect alfa = boxOf(p.map().background.copy(0, 700, 400, 100), text).translated(0, 700);
+    const QRect beta = boxOf(p.map().background.copy(700, 700, 100, 100), text).translated(700, 700);
+    QCOMPARE(alfa.top(), 780);
+    QCOMPARE(beta.top(), 780);
+    QCOMPARE(alfa.bottom(), 790);
+    QCOMPARE(beta.bottom(), 790);
+    QCOMPARE(alfa.left(), 0);
+    QVERIFY(beta.left() == 700 || beta.left() == 701);
+}
+
+void TestWindowCommands::closing_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QList<Dialogs::Answer>>("answers");
+    QTest::addColumn<QString>("saveTo"); // in the temporary folder; empty: the dialog is cancelled
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("error");
+
+    using A = Dialogs::Answer;
+    QTest::newRow("unchanged: no question") << false << QList<A>{} << "" << true << "";
+    QTest::newRow("No closes") << true << QList<A>{ A::No } << "" << true << "";
+    QTest::newRow("Cancel keeps it open") << true << QList<A>{ A::Cancel } << "" << false << "";
+    QTest::newRow("Yes saves, then closes") << true << QList<A>{ A::Yes } << "map.bin" << true << "";
+    QTest::newRow("Yes, dialog cancelled") << true << QList<A>{ A::Yes } << "" << false << "";
+    QTest::newRow("Yes, save fails") << true << QList<A>{ A::Yes } << "nowhere/map.bin" << false << "File not found.";
+}
+
+void TestWindowCommands::closing()
+{
+    QFETCH(bool, edit);
+    QFETCH(QList<Dialogs::Answer>, answers);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closed);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    FormProbe p = probe();
+    const QStringList row = { "szikla 3", "250", "500", "30" };
+    if (edit)
+        p.setRow(1, row);
+    dialogs().saveAnswers = answers;
+    dialogs().files << (saveTo.isEmpty() ? std::optional<QString>() : dir.filePath(saveTo));
+    QVERIFY(showActive());
+
+    QCOMPARE(form().close(), closed);
+    QCOMPARE(dialogs().savePrompts.size(), edit ? 1 : 0);
+    if (edit) {
+        QCOMPARE(dialogs().savePrompts[0].caption, QStringLiteral("tst_windowcommands"));
+        QCOMPARE(dialogs().savePrompts[0].text, QStringLiteral("A térkép változott. Mentsem a változásokat?"));
+    }
+    QCOMPARE(form().isVisible(), !closed);
+    QCOMPARE(dialogs().errors.isEmpty() ? QString() : dialogs().errors[0].text, error);
+    if (saveTo == QLatin1String("map.bin") && closed) {
+        QFile saved(dir.filePath(saveTo));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray::fromHex("0300fa00f4011e00"));
+    }
+    // Nothing asked again changes the entries.
+    if (edit)
+        QCOMPARE(p.cell(ObjectTable::Name, 1), row[0]);
+}
+
+void TestWindowCommands::loadAndSaveMakeTheSavedState()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    FormProbe p = probe();
+    QVERIFY(showActive());
+
+    // Typing a value and typing the old one back is no change.
+    form().StringGrid1->setCurrentCell(0, 0);
+    QTest::keyClick(form().StringGrid1, Qt::Key_A);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+
+    form().show();
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    dialogs().files << path;
+    p.save();
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+
+    form().show();
+    p.setRow(1, { "szikla 2", "1", "2", "3" });
+    dialogs().files << path;
+    p.load(); // back to what was saved
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    p.setRow(2, { "e-kocka 1", "1", "2", "4" });
+    p.setRow(2, { "", "", "", "" });
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+
+    // A failed load leaves the entries as they were, and still unsaved.
+    form().show();
+    p.setRow(3, { "szikla 3", "1", "2", "3" });
+    dialogs().files << dir.filePath(QStringLiteral("missing.bin"));
+    p.load();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY(!form().close());
+    QCOMPARE(dialogs().savePrompts.size(), 1);
+}
+
+void TestWindowCommands::nothingTracksAfterDestroy()
+{
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    QVERIFY(showActive());
+    p.destroy();
+    // A move over the bare surface and an edit of a cell reach no handler any more.
+    QTest::mouseMove(p.clientArea(), QPoint(830, 400));
+    QMouseEvent move(QEvent::MouseMove, QPointF(830, 400), p.clientArea()->mapToGlobal(QPointF(830, 400)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(p.clientArea(), &move);
+    form().StringGrid1->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
 }
 
 QTEST_MAIN(TestWindowCommands)
