@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,16 +25,31 @@ private slots:
     void realErrorBox();
     void realConfirmAndInput();
     void realFileDialogs();
+    void realSavePrompt();
 };
+
+namespace {
+
+// Whether the box sits in the middle of the screen (its frame is the platform's).
+bool centredOnScreen(QWidget *box)
+{
+    const QPoint off = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+    return off.manhattanLength() <= 4;
+}
+
+} // namespace
 
 void TestWindowBoxes::realInputBox()
 {
     TForm1 form;
     FormProbe p(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool checked = false;
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QInputDialog *>(modal);
         QVERIFY(box);
+        QVERIFY(centredOnScreen(box));
         QCOMPARE(box->windowTitle(), QStringLiteral("Adatbevitel"));
         QCOMPARE(box->labelText(), QStringLiteral("A szikla átmérője"));
         QCOMPARE(box->textValue(), QString());
@@ -73,12 +91,15 @@ void TestWindowBoxes::realConfirmAndInput()
 {
     TForm1 form;
     FormProbe p(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     p.setRow(1, { "szikla 1", "100", "100", "2147483647" });
     bool confirmed = false;
     bool answered = false;
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
+        QVERIFY(centredOnScreen(box));
         QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
         QCOMPARE(box->text(), QStringLiteral("Módosítsam az adatbázisban az átmérőket"));
         QCOMPARE(box->icon(), QMessageBox::Question);
@@ -93,6 +114,7 @@ void TestWindowBoxes::realConfirmAndInput()
         whenModalOpens([&](QWidget *next) {
             auto *input = qobject_cast<QInputDialog *>(next);
             QVERIFY(input);
+            QVERIFY(centredOnScreen(input));
             QCOMPARE(input->textValue(), QStringLiteral("0"));
             auto *edit = input->findChild<QLineEdit *>();
             QVERIFY(edit && edit->selectedText() == QStringLiteral("0"));
@@ -121,6 +143,10 @@ void TestWindowBoxes::realFileDialogs()
         auto *box = qobject_cast<QFileDialog *>(modal);
         QVERIFY(box);
         QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin)") });
+        // The filter shows its description only.
+        auto *types = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->currentText(), QStringLiteral("térképfájl"));
         QCOMPARE(box->acceptMode(), QFileDialog::AcceptSave);
         QCOMPARE(box->defaultSuffix(), QString());
         QVERIFY(box->testOption(QFileDialog::DontConfirmOverwrite));
@@ -144,12 +170,65 @@ void TestWindowBoxes::realFileDialogs()
         QCOMPARE(box->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(box->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin)") });
+        auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        // The open dialog remembers apart from the save dialog.
+        QCOMPARE(name->text(), QStringLiteral("map.bin"));
+        name->setText(path);
         checked = true;
-        box->reject();
+        QTest::keyClick(name, Qt::Key_Return);
     });
+    p.setRow(1, { "szikla 2", "5", "5", "5" });
     p.load();
     QVERIFY(checked);
-    QCOMPARE(form.OpenDialog1.fileName, QStringLiteral("map.bin"));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+
+    // The next time it offers the path last confirmed in it; cancelling changes nothing.
+    for (int i = 0; i < 2; ++i) {
+        checked = false;
+        whenModalOpens([&](QWidget *modal) {
+            auto *box = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(box);
+            QCOMPARE(QDir(box->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QCOMPARE(name->text(), QStringLiteral("palya"));
+            checked = true;
+            box->reject();
+        });
+        p.load();
+        QVERIFY(checked);
+        QCOMPARE(form.OpenDialog1.fileName, path);
+    }
+}
+
+void TestWindowBoxes::realSavePrompt()
+{
+    TForm1 form;
+    FormProbe p(form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    bool checked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("tst_windowboxes"));
+        QCOMPARE(box->text(), QStringLiteral("A térkép változott. Mentsem a változásokat?"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QStringList texts;
+        for (QAbstractButton *button : box->buttons())
+            texts << button->text();
+        texts.sort();
+        QCOMPARE(texts, (QStringList{ "&No", "&Yes", "Cancel" }));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
+        checked = true;
+        // Escape is Cancel: the window stays open.
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QVERIFY(!form.close());
+    QVERIFY(checked);
+    QVERIFY(form.isVisible());
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
 }
 
