@@ -2,7 +2,7 @@
 
 #include "app/gridtable.h"
 #include "app/mapimage.h"
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "mapview/placing.h"
 #include "table/correction.h"
 #include "table/failure.h"
@@ -42,15 +42,6 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-QPushButton *plainButton(const QString &text, QWidget *parent, int left, int top, int width, int height)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setGeometry(left, top, width, height);
-    return button;
-}
-
 QString helpText()
 {
     QFile file(QStringLiteral(":/helptext.txt"));
@@ -86,7 +77,7 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
     Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
     setFont(pixelFont(11));
-    m_map = std::make_unique<MapView>();
+    m_map = std::make_unique<MapState>();
     createControls();
     FormCreate();
 }
@@ -96,65 +87,117 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
+namespace {
+
+// The window's controls as they are laid out: left and top in the client
+// area (BitBtn3's in its frame), width and height (none for a label, which
+// sizes itself to its text), font height in pixels, text and text colour
+// (none: the window-text colour).
+struct Place
+{
+    const char *name;
+    int left, top, width, height, pixels;
+    const char *text;
+    QColor colour;
+};
+
+const Place places[] = {
+    { "Image1", TForm1::MapOrigin.x(), TForm1::MapOrigin.y(), MapState::Size, MapState::Size, 11, "", {} },
+    { "Label3", 788, 0, 0, 0, 11, "800,800", {} },
+    { "Label2", 12, 820, 0, 0, 11, "0,0", {} },
+    { "Label1", 128, 820, 0, 0, 16, "X=", {} },
+    { "egerx", 152, 820, 0, 0, 16, "0", QColor(128, 0, 0) },
+    { "Label4", 188, 820, 0, 0, 16, "Y=", {} },
+    { "egery", 212, 820, 0, 0, 16, "0", QColor(128, 0, 0) },
+    { "objektum", 252, 820, 0, 0, 16, "Marsi homok", {} },
+    { "Label5", 428, 820, 0, 0, 16, "szikla: bal egérgomb", QColor(0, 0, 128) },
+    { "Label6", 596, 820, 0, 0, 16, "e-kocka: jobb egérgomb", QColor(0, 0, 255) },
+    { "GroupBox1", 848, 4, 241, 49, 11, "Térkép", {} },
+    { "BitBtn3", 168, 16, 61, 25, 11, "Pontosság", {} },
+    { "BitBtn1", 860, 20, 61, 25, 11, "Betöltés", {} },
+    { "BitBtn2", 940, 20, 61, 25, 11, "Mentés", {} },
+    { "StringGrid1", 848, 60, 245, 755, 11, "", {} },
+    { "Memo1", 52, 96, 725, 565, 13, "", {} },
+    { "BitBtn4", 1104, 816, 41, 25, 13, "???", {} },
+};
+
+template<class Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+} // namespace
+
 void TForm1::createControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
-    layout->addWidget(m_scroll);
+    frame->addWidget(m_scroll);
 
     m_client = new ClientArea;
     m_client->setMinimumSize(ClientWidth, ClientHeight);
     m_client->setBackgroundRole(QPalette::Button);
     m_client->setAutoFillBackground(true);
     m_scroll->setWidget(m_client);
-    connect(m_client, &ClientArea::moved, this, &TForm1::FormMouseMove);
 
-    Image1 = new MapImage(&m_map->picture, m_client);
-    Image1->move(15, 15);
+    // Created in the order in which they stack: later ones lie above.
+    Image1 = named(new MapImage(&m_map->picture(), m_client), "Image1");
+    const std::pair<QLabel *TForm1::*, const char *> labels[] = {
+        { &TForm1::Label3, "Label3" }, { &TForm1::Label2, "Label2" }, { &TForm1::Label1, "Label1" },
+        { &TForm1::egerx, "egerx" },   { &TForm1::Label4, "Label4" }, { &TForm1::egery, "egery" },
+        { &TForm1::objektum, "objektum" }, { &TForm1::Label5, "Label5" }, { &TForm1::Label6, "Label6" },
+    };
+    for (const auto &[member, name] : labels) {
+        QLabel *label = named(new QLabel(m_client), name);
+        label->setBackgroundRole(QPalette::Button);
+        label->setAutoFillBackground(true);
+        label->setTextFormat(Qt::PlainText);
+        this->*member = label;
+    }
+    GroupBox1 = named(new QGroupBox(m_client), "GroupBox1");
+    BitBtn3 = named(new QPushButton(GroupBox1), "BitBtn3");
+    BitBtn1 = named(new QPushButton(m_client), "BitBtn1");
+    BitBtn2 = named(new QPushButton(m_client), "BitBtn2");
+    StringGrid1 = named(new QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, m_client), "StringGrid1");
+    Memo1 = named(new QPlainTextEdit(m_client), "Memo1");
+    BitBtn4 = named(new QPushButton(m_client), "BitBtn4");
+
+    for (const Place &place : places) {
+        auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
+        const QString text = QString::fromUtf8(place.text);
+        control->setFont(pixelFont(place.pixels));
+        if (place.colour.isValid())
+            setTextColour(control, place.colour);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            label->move(place.left, place.top);
+            setLabelText(label, text);
+            continue;
+        }
+        control->setGeometry(place.left, place.top, place.width, place.height);
+        if (auto *button = qobject_cast<QPushButton *>(control)) {
+            button->setText(text);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
+            group->setTitle(text);
+        }
+    }
+
+    connect(m_client, &ClientArea::moved, this, &TForm1::FormMouseMove);
     connect(Image1, &MapImage::moved, this, &TForm1::Image1MouseMove);
     connect(Image1, &MapImage::pressed, this, &TForm1::Image1MouseDown);
-
-    auto label = [this](const QString &text, int left, int top, int pixels, const QColor &colour) {
-        auto *l = new QLabel(m_client);
-        if (pixels)
-            l->setFont(pixelFont(pixels));
-        if (colour.isValid())
-            setTextColour(l, colour);
-        l->setBackgroundRole(QPalette::Button);
-        l->setAutoFillBackground(true);
-        l->setTextFormat(Qt::PlainText);
-        l->move(left, top);
-        setLabelText(l, text);
-        return l;
-    };
-    const QColor windowText; // invalid: the inherited window-text colour
-    Label3 = label(QStringLiteral("800,800"), 788, 0, 0, windowText);
-    Label2 = label(QStringLiteral("0,0"), 12, 820, 0, windowText);
-    Label1 = label(QStringLiteral("X="), 128, 820, 16, windowText);
-    egerx = label(QStringLiteral("0"), 152, 820, 16, QColor(128, 0, 0));
-    Label4 = label(QStringLiteral("Y="), 188, 820, 16, windowText);
-    egery = label(QStringLiteral("0"), 212, 820, 16, QColor(128, 0, 0));
-    objektum = label(QStringLiteral("Marsi homok"), 252, 820, 16, windowText);
-    Label5 = label(QStringLiteral("szikla: bal egérgomb"), 428, 820, 16, QColor(0, 0, 128));
-    Label6 = label(QStringLiteral("e-kocka: jobb egérgomb"), 596, 820, 16, QColor(0, 0, 255));
-
-    GroupBox1 = new QGroupBox(QStringLiteral("Térkép"), m_client);
-    GroupBox1->setGeometry(848, 4, 241, 49);
-    BitBtn3 = plainButton(QStringLiteral("Pontosság"), GroupBox1, 168, 16, 61, 25);
     BitBtn3->setEnabled(false);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
-
-    BitBtn1 = plainButton(QStringLiteral("Betöltés"), m_client, 860, 20, 61, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    BitBtn2 = plainButton(QStringLiteral("Mentés"), m_client, 940, 20, 61, 25);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
 
-    StringGrid1 = new QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, m_client);
-    StringGrid1->setGeometry(848, 60, 245, 755);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setMinimumSectionSize(1);
     StringGrid1->verticalHeader()->setDefaultSectionSize(15);
@@ -183,9 +226,6 @@ void TForm1::createControls()
     connect(StringGrid1, &QTableWidget::itemChanged, this, [this] { m_map->tableChanged(); });
     m_table = std::make_unique<GridTable>(StringGrid1);
 
-    Memo1 = new QPlainTextEdit(m_client);
-    Memo1->setGeometry(52, 96, 725, 565);
-    Memo1->setFont(pixelFont(13));
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -193,11 +233,6 @@ void TForm1::createControls()
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(helpText());
     Memo1->hide();
-    Memo1->raise();
-
-    BitBtn4 = plainButton(QStringLiteral("???"), m_client, 1104, 816, 41, 25);
-    BitBtn4->setFont(pixelFont(13));
-    connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
 
     setTabOrder(StringGrid1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -219,7 +254,7 @@ void TForm1::FormCreate()
     mapFont.setHintingPreference(QFont::PreferFullHinting);
     m_map->prepareBackground(mapFont, palette().color(QPalette::WindowText));
     m_table->writeHeader();
-    m_map->restored = false;
+    m_map->clearRestored();
     maprajzol();
     m_savedCells = m_table->cells();
 }
@@ -238,21 +273,20 @@ void TForm1::FormDestroy()
 
 void TForm1::Image1MouseMove(int c, int w)
 {
-    const MapView::MoveResult result = m_map->moveOverMap(*m_table, c, w);
-    setLabelText(egerx, integerText(m_map->mapx));
-    setLabelText(egery, integerText(m_map->mapy));
-    if (result.objektum)
-        setLabelText(objektum, *result.objektum);
+    m_map->moveOverMap(c, w);
+    // The read-outs and the crosshair show before the hit test's error box can open.
+    setLabelText(egerx, integerText(m_map->mapx()));
+    setLabelText(egery, integerText(m_map->mapy()));
     repaintMap();
-    if (result.failure && result.reportFailure)
-        showError(*result.failure);
+    guarded([&] { m_map->hitTest(*m_table, [this](const QString &name) { setLabelText(objektum, name); }); });
 }
 
+// Wired to the grid's double click, which does nothing else.
 void TForm1::StringGrid1DblClick() {}
 
 void TForm1::FormMouseMove(int x, int y)
 {
-    if (m_map->moveOverWindow(x, y))
+    if (m_map->moveOverWindow(QPoint(x, y), QRect(MapOrigin, QSize(MapState::Size, MapState::Size))))
         repaintMap();
 }
 
@@ -313,23 +347,13 @@ void TForm1::maprajzol()
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)
 {
-    PressButton which;
-    switch (button) {
-    case Qt::LeftButton:
-        which = PressButton::Left;
-        break;
-    case Qt::RightButton:
-        which = PressButton::Right;
-        break;
-    default:
-        return;
-    }
-    const Placement placement = placeObject(*m_table, which, m_map->mapx, m_map->mapy, [this] {
-        return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
+    Placement placement = Placement::Ignored;
+    guarded([&] {
+        placement = placeObject(*m_table, button, m_map->mapx(), m_map->mapy(), [this] {
+            return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
+        });
     });
-    if (placement.outcome == Placement::Refused)
-        showError(placement.message);
-    else if (placement.outcome == Placement::Placed)
+    if (placement == Placement::Placed)
         maprajzol();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 
+#include <QPoint>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -9,7 +10,7 @@
 class ClientArea;
 class GridTable;
 class MapImage;
-class MapView;
+class MapState;
 class ObjectTable;
 class QGroupBox;
 class QLabel;
@@ -51,6 +52,8 @@ public:
 
     static constexpr int ClientWidth = 1145;
     static constexpr int ClientHeight = 841;
+    // Where the map's top-left corner lies in the client area.
+    static constexpr QPoint MapOrigin{ 15, 15 };
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,6 +91,6 @@ private:
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
     std::unique_ptr<GridTable> m_table;
-    std::unique_ptr<MapView> m_map;
+    std::unique_ptr<MapState> m_map;
     QVector<QString> m_savedCells;
 };

@@ -1,7 +1,7 @@
 // The cost of a redraw and of a pointer move over a full table, each beside
 // the plain 800 x 800 picture copy that both of them must make.
 #include "app/gridtable.h"
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "mapview/raster.h"
 
 #include <QApplication>
@@ -27,22 +27,23 @@ void fill(ObjectTable &table)
 
 void BM_PictureCopy(benchmark::State &state)
 {
-    MapView view;
+    QImage picture(MapState::Size, MapState::Size, QImage::Format_RGB32);
+    const QImage mapcache = picture.copy();
     for (auto _ : state) {
-        raster::copyPicture(view.picture, view.mapcache);
-        benchmark::DoNotOptimize(view.picture.constBits());
+        raster::copyPicture(picture, mapcache);
+        benchmark::DoNotOptimize(picture.constBits());
     }
 }
 BENCHMARK(BM_PictureCopy);
 
 void BM_Maprajzol198(benchmark::State &state)
 {
-    MapView view;
+    MapState view;
     MemoryTable table;
     fill(table);
     for (auto _ : state) {
         view.maprajzol(table);
-        benchmark::DoNotOptimize(view.mapcache.constBits());
+        benchmark::DoNotOptimize(view.mapcache().constBits());
     }
 }
 BENCHMARK(BM_Maprajzol198);
@@ -50,12 +51,13 @@ BENCHMARK(BM_Maprajzol198);
 template<class Table>
 void moveOverMap(benchmark::State &state, const Table &table)
 {
-    MapView view;
+    MapState view;
     view.maprajzol(table);
     int i = 0;
     for (auto _ : state) {
         i = (i + 13) % 800;
-        benchmark::DoNotOptimize(view.moveOverMap(table, i, 799 - i));
+        view.moveOverMap(i, 799 - i);
+        view.hitTest(table, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
     }
 }
 

@@ -15,22 +15,16 @@ struct EntryCount
 };
 EntryCount countEntries(const ObjectTable &table);
 
-enum class PressButton { Left, Right, Middle };
-
-struct Placement
-{
-    enum Outcome {
-        Placed,    // a new entry is in the table; the map needs a redraw
-        Cancelled, // no diameter given: the end row's name and R were cleared
-        Refused,   // nothing changed; message says why
-        Ignored,   // nothing changed
-    };
-    Outcome outcome = Ignored;
-    QString message;
+enum class Placement {
+    Placed,    // a new entry is in the table; the map needs a redraw
+    Cancelled, // no diameter given: the end row's name and R were cleared
+    Ignored,   // not a button that places anything: nothing changed
 };
 
-// Adds a rock (left) or an e-cube (right) at the map point (mapx, mapy) in the
-// end row. askDiameter is asked for a rock's diameter once the row already
-// shows the rock's name; its answer is stored as typed.
-Placement placeObject(ObjectTable &table, PressButton button, qint32 mapx, qint32 mapy,
+// Adds a rock (left button) or an e-cube (right button) at the map point
+// (mapx, mapy) in the end row. askDiameter is asked for a rock's diameter
+// once the row already shows the rock's name; its answer is stored as typed.
+// Throws Failure, with nothing changed, when the table or the map file has
+// no room for the new object.
+Placement placeObject(ObjectTable &table, Qt::MouseButton button, qint32 mapx, qint32 mapy,
                       const std::function<QString()> &askDiameter);

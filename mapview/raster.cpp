@@ -108,7 +108,12 @@ void ellipseOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint64
 
 void copyPicture(QImage &dst, const QImage &src)
 {
-    Q_ASSERT(dst.size() == src.size() && dst.format() == src.format());
+    // The map's pictures always match; anything else takes a copy instead of
+    // writing past the end of dst.
+    if (dst.size() != src.size() || dst.format() != src.format() || dst.bytesPerLine() != src.bytesPerLine()) {
+        dst = src.copy();
+        return;
+    }
     std::memcpy(dst.bits(), src.constBits(), size_t(src.sizeInBytes()));
 }
 

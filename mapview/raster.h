@@ -17,7 +17,7 @@ void rectangleOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint
 // single pixel at (left, top).
 void ellipseOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb colour);
 
-// Copies src onto dst pixel for pixel; both must have the same size and format.
+// Copies src onto dst pixel for pixel, in place when both have the same size and format.
 void copyPicture(QImage &dst, const QImage &src);
 
 } // namespace raster

@@ -9,8 +9,7 @@ bool correctDiameters(ObjectTable &table, qint32 d)
     if (d == 0)
         return false;
     QVector<qint32> diameters;
-    for (int row = 1; !table.cell(ObjectTable::Name, row).isEmpty(); ++row)
-        diameters.append(readCell(table, ObjectTable::R, row));
+    table.forEachEntry([&](int row, const QString &) { diameters.append(readCell(table, ObjectTable::R, row)); });
     for (int i = 0; i < diameters.size(); ++i)
         table.setCell(ObjectTable::R, i + 1, integerText(wrapAdd(diameters[i], d)));
     return true;

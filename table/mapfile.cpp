@@ -24,30 +24,27 @@ quint16 fieldValue(const ObjectTable &table, int column, int row, const char *fi
 // The number stands in the two characters after the word and its blank.
 quint16 kindValue(const QString &name, int row)
 {
-    int numberAt = 0;
-    int offset = 0;
-    QString kind;
+    Kind kind;
     if (isRock(name)) {
-        numberAt = 7;
-        kind = QStringLiteral("rock");
+        kind = Kind::Rock;
     } else if (isCube(name)) {
-        numberAt = 8;
-        offset = CubeOffset;
-        kind = QStringLiteral("e-cube");
+        kind = Kind::Cube;
     } else {
         throw Failure(QStringLiteral("Row %1: the name '%2' is neither a rock ('szikla N') nor an e-cube "
                                      "('e-kocka N'), so the map file has no kind for it")
                               .arg(QString::number(row), name));
     }
+    const int numberAt = numberPosition(kind);
     const qint32 number = readInteger(name.mid(numberAt, 2));
     if (name.size() > numberAt + 2)
         throw Failure(QStringLiteral("Row %1: the name '%2' goes on after its two-digit number, "
                                      "which the map file cannot hold")
                               .arg(QString::number(row), name));
-    if (number < 1 || number > MaxNumber)
+    const QString word = kind == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube");
+    if (number < 1 || number > MaxObjectNumber)
         throw Failure(QStringLiteral("Row %1: the %2 number of '%3' does not fit in the map file (1 to %4)")
-                              .arg(QString::number(row), kind, name, QString::number(MaxNumber)));
-    return quint16(number + offset);
+                              .arg(QString::number(row), word, name, QString::number(MaxObjectNumber)));
+    return quint16(kind == Kind::Rock ? number : number + CubeOffset);
 }
 
 } // namespace
@@ -55,17 +52,14 @@ quint16 kindValue(const QString &name, int row)
 QVector<adatbazistype> recordsFromTable(const ObjectTable &table)
 {
     QVector<adatbazistype> records;
-    for (int row = 1; ; ++row) {
-        const QString name = table.cell(ObjectTable::Name, row);
-        if (name.isEmpty())
-            break;
+    table.forEachEntry([&](int row, const QString &name) {
         adatbazistype record;
         record.t = kindValue(name, row);
         record.x = fieldValue(table, ObjectTable::X, row, "X");
         record.y = fieldValue(table, ObjectTable::Y, row, "Y");
         record.r = fieldValue(table, ObjectTable::R, row, "R");
         records.append(record);
-    }
+    });
     return records;
 }
 
@@ -98,8 +92,8 @@ QVector<adatbazistype> decode(const QByteArray &bytes)
         record.x = qFromLittleEndian<quint16>(p + 2);
         record.y = qFromLittleEndian<quint16>(p + 4);
         record.r = qFromLittleEndian<quint16>(p + 6);
-        const bool rock = record.t >= 1 && record.t <= MaxNumber;
-        const bool cube = record.t >= CubeOffset + 1 && record.t <= CubeOffset + MaxNumber;
+        const bool rock = record.t >= 1 && record.t <= MaxObjectNumber;
+        const bool cube = record.t >= CubeOffset + 1 && record.t <= CubeOffset + MaxObjectNumber;
         if (!rock && !cube)
             throw Failure(QStringLiteral("Record %1 of the map file has t = %2, which names neither a rock "
                                          "(1 to 99) nor an e-cube (101 to 199)")
@@ -113,9 +107,8 @@ void fillTable(ObjectTable &table, const QVector<adatbazistype> &records)
 {
     int row = 1;
     for (const adatbazistype &record : records) {
-        const QString name = record.t <= MaxNumber
-                ? QStringLiteral("szikla ") + integerText(record.t)
-                : QStringLiteral("e-kocka ") + integerText(record.t - CubeOffset);
+        const QString name = record.t <= MaxObjectNumber ? objectName(Kind::Rock, record.t)
+                                                         : objectName(Kind::Cube, record.t - CubeOffset);
         table.setCell(ObjectTable::Name, row, name);
         table.setCell(ObjectTable::X, row, integerText(record.x));
         table.setCell(ObjectTable::Y, row, integerText(record.y));

@@ -26,11 +26,11 @@ struct adatbazistype
 namespace mapfile {
 
 constexpr int RecordSize = 8;
-// The file numbers the rocks and the e-cubes each from 1 to MaxNumber.
-constexpr int MaxNumber = 99;
 
-// One record per entry row. Throws Failure, naming the row, for anything the
-// file could not carry faithfully.
+// One record per entry row. Throws Failure for anything the file could not
+// carry faithfully: naming the row for a name or a value it cannot hold, and
+// with the conversion message, as every command has it, for a cell that is
+// no integer.
 QVector<adatbazistype> recordsFromTable(const ObjectTable &table);
 
 QByteArray encode(const QVector<adatbazistype> &records);

@@ -2,10 +2,7 @@
 
 int ObjectTable::endRow() const
 {
-    int row = 1;
-    while (!cell(Name, row).isEmpty())
-        ++row;
-    return row;
+    return forEachEntry([](int, const QString &) {});
 }
 
 QVector<QString> ObjectTable::cells() const
@@ -26,14 +23,33 @@ void ObjectTable::writeHeader()
     setCell(R, 0, QStringLiteral("R"));
 }
 
+namespace {
+
+QLatin1String word(Kind kind)
+{
+    return kind == Kind::Rock ? QLatin1String("szikla") : QLatin1String("e-kocka");
+}
+
+} // namespace
+
 bool isRock(const QString &name)
 {
-    return name.startsWith(QLatin1String("szikla"));
+    return name.startsWith(word(Kind::Rock));
 }
 
 bool isCube(const QString &name)
 {
-    return name.startsWith(QLatin1String("e-kocka"));
+    return name.startsWith(word(Kind::Cube));
+}
+
+QString objectName(Kind kind, qint64 number)
+{
+    return word(kind) + QLatin1Char(' ') + QString::number(number);
+}
+
+int numberPosition(Kind kind)
+{
+    return int(word(kind).size()) + 1;
 }
 
 MemoryTable::MemoryTable() : m_cells(ColumnCount * RowCount) {}

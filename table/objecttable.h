@@ -21,15 +21,36 @@ public:
     virtual QString cell(int column, int row) const = 0;
     virtual void setCell(int column, int row, const QString &text) = 0;
 
-    // The first row, counting from 1, whose name is empty.
+    // The entry rows are rows 1, 2, ... up to the first row whose name is
+    // empty, the end row. Visits each as visit(row, name), in order, and
+    // returns the end row.
+    template<class Visit>
+    int forEachEntry(Visit &&visit) const
+    {
+        int row = 1;
+        for (QString name; !(name = cell(Name, row)).isEmpty(); ++row)
+            visit(row, name);
+        return row;
+    }
     int endRow() const;
+
     // Every cell of rows 1..EntryRows, row by row: what "the table changed" compares.
     QVector<QString> cells() const;
     void writeHeader();
 };
 
+// The two kinds of object and their names: the kind's word, one blank and
+// the object's number, as in "szikla 3" and "e-kocka 12". A name is of a
+// kind when it starts with the kind's word, whatever follows.
+enum class Kind { Rock, Cube };
+
 bool isRock(const QString &name);
 bool isCube(const QString &name);
+QString objectName(Kind kind, qint64 number);
+// Where the number stands in a name of the kind: just after the word and its blank.
+int numberPosition(Kind kind);
+// Each kind is numbered from 1 to this, which is what the map file can hold.
+constexpr int MaxObjectNumber = 99;
 
 // In-memory table, used where no grid is on screen.
 class MemoryTable : public ObjectTable

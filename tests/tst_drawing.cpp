@@ -1,4 +1,4 @@
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "support/pixels.h"
 #include "table/failure.h"
 
@@ -19,11 +19,14 @@ QFont mapFont()
 
 struct Fixture
 {
-    MapView view;
+    MapState view;
     MemoryTable table;
-    Fixture()
+    // Without the base names the background is plain sand, so every drawn pixel is an object's.
+    enum Background { BaseNames, NoBaseNames };
+    explicit Fixture(Background names = BaseNames)
     {
-        view.prepareBackground(mapFont(), Qt::black);
+        if (names == BaseNames)
+            view.prepareBackground(mapFont(), Qt::black);
         table.writeHeader();
     }
     void draw(const Rows &rows)
@@ -57,25 +60,25 @@ void TestDrawing::background()
 {
     Fixture f;
     // Sand everywhere but the two base names along the bottom edge.
-    const QRect text = boxOf(f.view.background, Qt::black);
+    const QRect text = boxOf(f.view.background(), Qt::black);
     QVERIFY(!text.isNull());
     QVERIFY2(text.top() >= 780, qPrintable(QString::number(text.top())));
     QVERIFY(text.left() < 10);
     QVERIFY(text.right() > 700);
-    int sand = countPixels(f.view.background, MapView::sand());
-    int black = countPixels(f.view.background, Qt::black);
+    int sand = countPixels(f.view.background(), MapState::sand());
+    int black = countPixels(f.view.background(), Qt::black);
     QCOMPARE(sand + black, 800 * 800); // transparent text: no other colour
     // Nothing between the two names' columns except sand: "ALFA" ends well before 700.
-    QImage between = f.view.background.copy(350, 780, 300, 20);
-    QCOMPARE(countPixels(between, MapView::sand()), 300 * 20);
+    QImage between = f.view.background().copy(350, 780, 300, 20);
+    QCOMPARE(countPixels(between, MapState::sand()), 300 * 20);
 }
 
 void TestDrawing::emptyTable()
 {
     Fixture f;
     f.view.maprajzol(f.table);
-    QCOMPARE(f.view.picture, f.view.background);
-    QCOMPARE(f.view.mapcache, f.view.background);
+    QCOMPARE(f.view.picture(), f.view.background());
+    QCOMPARE(f.view.mapcache(), f.view.background());
 }
 
 void TestDrawing::objectBoxes_data()
@@ -84,8 +87,8 @@ void TestDrawing::objectBoxes_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QRect>("box");
 
-    const QColor black = MapView::rockColour();
-    const QColor grey = MapView::cubeColour();
+    const QColor black = MapState::rockColour();
+    const QColor grey = MapState::cubeColour();
     QTest::newRow("rock R 30") << Rows{ { "szikla 1", "100", "100", "30" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
     QTest::newRow("rock R 31") << Rows{ { "szikla 1", "100", "100", "31" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
     QTest::newRow("rock R 2") << Rows{ { "szikla 1", "100", "100", "2" } } << black << QRect(QPoint(99, 699), QPoint(100, 700));
@@ -109,12 +112,11 @@ void TestDrawing::objectBoxes()
     QFETCH(Rows, rows);
     QFETCH(QColor, colour);
     QFETCH(QRect, box);
-    Fixture f;
     // Keep the base names out of the black box.
-    f.view.background.fill(MapView::sand());
+    Fixture f(Fixture::NoBaseNames);
     f.draw(rows);
-    QCOMPARE(boxOf(f.view.picture, colour), box);
-    QCOMPARE(f.view.mapcache, f.view.picture);
+    QCOMPARE(boxOf(f.view.picture(), colour), box);
+    QCOMPARE(f.view.mapcache(), f.view.picture());
 }
 
 void TestDrawing::rockOutline_data()
@@ -127,10 +129,9 @@ void TestDrawing::rockOutline_data()
 void TestDrawing::rockOutline()
 {
     QFETCH(int, diameter);
-    Fixture f;
-    f.view.background.fill(MapView::sand());
+    Fixture f(Fixture::NoBaseNames);
     f.draw({ { "szikla 1", "400", "400", QString::number(diameter) } });
-    const QImage &p = f.view.picture;
+    const QImage &p = f.view.picture();
     const int h = diameter / 2;
     const QRect box(QPoint(400 - h, 400 - h), QPoint(400 + h - 1, 400 + h - 1));
     QCOMPARE(boxOf(p, Qt::black), box);
@@ -170,16 +171,15 @@ void TestDrawing::rockOutline()
 
 void TestDrawing::cubeOutline()
 {
-    Fixture f;
-    f.view.background.fill(MapView::sand());
+    Fixture f(Fixture::NoBaseNames);
     f.draw({ { "e-kocka 1", "100", "100", "4" } });
     const QColor grey(128, 128, 128);
     for (int y = 698; y <= 701; ++y)
         for (int x = 98; x <= 101; ++x) {
             const bool edge = x == 98 || x == 101 || y == 698 || y == 701;
-            QCOMPARE(f.view.picture.pixelColor(x, y), edge ? grey : MapView::sand());
+            QCOMPARE(f.view.picture().pixelColor(x, y), edge ? grey : MapState::sand());
         }
-    QCOMPARE(countPixels(f.view.picture, grey), 12);
+    QCOMPARE(countPixels(f.view.picture(), grey), 12);
 }
 
 void TestDrawing::oddDiameterDrawsLikeEven()
@@ -187,14 +187,14 @@ void TestDrawing::oddDiameterDrawsLikeEven()
     Fixture a, b;
     a.draw({ { "szikla 1", "321", "456", "30" } });
     b.draw({ { "szikla 1", "321", "456", "31" } });
-    QCOMPARE(a.view.picture, b.view.picture);
+    QCOMPARE(a.view.picture(), b.view.picture());
 }
 
 void TestDrawing::failingRowKeepsMapcache()
 {
     Fixture f;
     f.draw({ { "szikla 1", "100", "100", "30" } });
-    const QImage before = f.view.mapcache;
+    const QImage before = f.view.mapcache();
 
     f.table.setRows({ { "szikla 1", "100", "100", "30" },
                       { "e-kocka 1", "300", "300", "4" },
@@ -206,10 +206,10 @@ void TestDrawing::failingRowKeepsMapcache()
     } catch (const Failure &failure) {
         QCOMPARE(failure.message(), QStringLiteral("'12 cm' is not a valid integer value"));
     }
-    QCOMPARE(f.view.mapcache, before);
+    QCOMPARE(f.view.mapcache(), before);
     // The picture shows the rows before the failing one, and nothing after it.
-    QCOMPARE(f.view.picture.pixelColor(298, 498), MapView::cubeColour());
-    QCOMPARE(boxOf(f.view.picture.copy(550, 150, 100, 100), Qt::black), QRect());
+    QCOMPARE(f.view.picture().pixelColor(298, 498), MapState::cubeColour());
+    QCOMPARE(boxOf(f.view.picture().copy(550, 150, 100, 100), Qt::black), QRect());
 }
 
 void TestDrawing::cellsReadInOrder_data()
@@ -241,16 +241,15 @@ void TestDrawing::cellsReadInOrder()
 
 void TestDrawing::hugeValuesAreClippedQuickly()
 {
-    Fixture f;
-    f.view.background.fill(MapView::sand());
+    Fixture f(Fixture::NoBaseNames);
     // Boxes whose corners wrap around 32 bits or cover far more than the map.
     f.draw({ { "szikla 1", "400", "400", "2147483647" },
              { "szikla 2", "2147483647", "-2147483648", "-2147483648" },
              { "e-kocka 1", "-2147483648", "2147483647", "0" },
              { "szikla 3", "400", "400", "1000" } });
     // The circle of diameter 1000 centred on the map passes through its corners region only.
-    QCOMPARE(f.view.picture.pixelColor(400, 400), MapView::sand());
-    QVERIFY(boxOf(f.view.picture, Qt::black).isValid());
+    QCOMPARE(f.view.picture().pixelColor(400, 400), MapState::sand());
+    QVERIFY(boxOf(f.view.picture(), Qt::black).isValid());
 }
 
 QTEST_MAIN(TestDrawing)

@@ -1,10 +1,10 @@
 #include "mapview/placing.h"
+#include "table/failure.h"
 
 #include <QTest>
 
 using Rows = QVector<QStringList>;
-Q_DECLARE_METATYPE(PressButton)
-Q_DECLARE_METATYPE(Placement::Outcome)
+Q_DECLARE_METATYPE(Placement)
 
 class TestPlacing : public QObject
 {
@@ -21,14 +21,14 @@ private slots:
 void TestPlacing::place_data()
 {
     QTest::addColumn<Rows>("rows");
-    QTest::addColumn<PressButton>("button");
+    QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<Placement::Outcome>("outcome");
+    QTest::addColumn<Placement>("outcome");
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("cells"); // name, X, Y, R of that row afterwards
 
-    const auto left = PressButton::Left;
-    const auto right = PressButton::Right;
+    const auto left = Qt::LeftButton;
+    const auto right = Qt::RightButton;
     QTest::newRow("rock on a fresh table") << Rows{} << left << "25" << Placement::Placed << 1
                                            << QStringList{ "szikla 1", "250", "500", "25" };
     QTest::newRow("e-cube after two rocks") << Rows{ { "szikla 1", "1", "1", "1" }, { "szikla 2", "1", "1", "1" } }
@@ -47,7 +47,7 @@ void TestPlacing::place_data()
     QTest::newRow("empty answer") << Rows{ { "szikla 1", "1", "1", "1" }, { "", "7", "8", "old" } }
                                   << left << "" << Placement::Cancelled << 2 << QStringList{ "", "7", "8", "" };
     QTest::newRow("middle button") << Rows{ { "szikla 1", "1", "1", "1" }, { "", "7", "8", "old" } }
-                                   << PressButton::Middle << "" << Placement::Ignored << 2
+                                   << Qt::MiddleButton << "" << Placement::Ignored << 2
                                    << QStringList{ "", "7", "8", "old" };
     QTest::newRow("end row before later text") << Rows{ { "szikla 1", "1", "1", "1" }, { "", "", "", "" }, { "szikla 2", "1", "1", "1" } }
                                                << left << "3" << Placement::Placed << 2
@@ -57,18 +57,17 @@ void TestPlacing::place_data()
 void TestPlacing::place()
 {
     QFETCH(Rows, rows);
-    QFETCH(PressButton, button);
+    QFETCH(Qt::MouseButton, button);
     QFETCH(QString, answer);
-    QFETCH(Placement::Outcome, outcome);
+    QFETCH(Placement, outcome);
     QFETCH(int, row);
     QFETCH(QStringList, cells);
 
     MemoryTable table;
     table.setRows(rows);
     int asked = 0;
-    const Placement result = placeObject(table, button, 250, 500, [&] { ++asked; return answer; });
-    QCOMPARE(result.outcome, outcome);
-    QCOMPARE(asked, button == PressButton::Left ? 1 : 0);
+    QCOMPARE(placeObject(table, button, 250, 500, [&] { ++asked; return answer; }), outcome);
+    QCOMPARE(asked, button == Qt::LeftButton ? 1 : 0);
     QStringList actual;
     for (int column = 0; column < ObjectTable::ColumnCount; ++column)
         actual << table.cell(column, row);
@@ -80,7 +79,7 @@ void TestPlacing::nameShownWhileAsking()
     MemoryTable table;
     table.setRows({ { "szikla 1", "1", "1", "1" }, { "szikla 2", "1", "1", "1" } });
     QString shown;
-    placeObject(table, PressButton::Left, 1, 1, [&] {
+    placeObject(table, Qt::LeftButton, 1, 1, [&] {
         shown = table.cell(ObjectTable::Name, 3);
         return QString();
     });
@@ -92,8 +91,8 @@ void TestPlacing::twoPressesTwoObjects()
 {
     MemoryTable table;
     const auto never = [] { return QStringLiteral("unused"); };
-    QCOMPARE(placeObject(table, PressButton::Right, 30, 40, never).outcome, Placement::Placed);
-    QCOMPARE(placeObject(table, PressButton::Right, 30, 40, never).outcome, Placement::Placed);
+    QCOMPARE(placeObject(table, Qt::RightButton, 30, 40, never), Placement::Placed);
+    QCOMPARE(placeObject(table, Qt::RightButton, 30, 40, never), Placement::Placed);
     QCOMPARE(table.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
     QCOMPARE(table.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
     QCOMPARE(table.cell(ObjectTable::X, 2), QStringLiteral("30"));
@@ -104,27 +103,27 @@ void TestPlacing::refusals_data()
 {
     QTest::addColumn<int>("rocks");
     QTest::addColumn<int>("cubes");
-    QTest::addColumn<PressButton>("button");
+    QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("full table, left") << 99 << 99 << PressButton::Left << true << "full";
-    QTest::newRow("full table, right") << 150 << 48 << PressButton::Right << true << "full";
-    QTest::newRow("rock 100") << 99 << 0 << PressButton::Left << true
+    QTest::newRow("full table, left") << 99 << 99 << Qt::LeftButton << true << "full";
+    QTest::newRow("full table, right") << 150 << 48 << Qt::RightButton << true << "full";
+    QTest::newRow("rock 100") << 99 << 0 << Qt::LeftButton << true
                               << "The table already holds 99 rocks; the map file has room for rocks 1 to 99 only";
-    QTest::newRow("150 rocks loaded") << 150 << 0 << PressButton::Left << true << "already holds 150 rocks;";
-    QTest::newRow("e-cube after 99 rocks") << 99 << 0 << PressButton::Right << false << "";
-    QTest::newRow("e-cube 100") << 5 << 99 << PressButton::Right << true
+    QTest::newRow("150 rocks loaded") << 150 << 0 << Qt::LeftButton << true << "already holds 150 rocks;";
+    QTest::newRow("e-cube after 99 rocks") << 99 << 0 << Qt::RightButton << false << "";
+    QTest::newRow("e-cube 100") << 5 << 99 << Qt::RightButton << true
                                 << "The table already holds 99 e-cubes; the map file has room for e-cubes 1 to 99 only";
-    QTest::newRow("120 e-cubes loaded") << 5 << 120 << PressButton::Right << true << "already holds 120 e-cubes;";
-    QTest::newRow("rock 99") << 98 << 3 << PressButton::Left << false << "";
+    QTest::newRow("120 e-cubes loaded") << 5 << 120 << Qt::RightButton << true << "already holds 120 e-cubes;";
+    QTest::newRow("rock 99") << 98 << 3 << Qt::LeftButton << false << "";
 }
 
 void TestPlacing::refusals()
 {
     QFETCH(int, rocks);
     QFETCH(int, cubes);
-    QFETCH(PressButton, button);
+    QFETCH(Qt::MouseButton, button);
     QFETCH(bool, refused);
     QFETCH(QString, reason);
 
@@ -136,15 +135,21 @@ void TestPlacing::refusals()
         table.setCell(ObjectTable::Name, row, QStringLiteral("e-kocka %1").arg(i + 1));
 
     bool asked = false;
-    const Placement result = placeObject(table, button, 1, 2, [&] { asked = true; return QStringLiteral("9"); });
+    QString message;
+    Placement result = Placement::Ignored;
+    try {
+        result = placeObject(table, button, 1, 2, [&] { asked = true; return QStringLiteral("9"); });
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
     if (refused) {
-        QCOMPARE(result.outcome, Placement::Refused);
-        QVERIFY2(result.message.contains(reason), qPrintable(result.message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
         QVERIFY(!asked);
         QCOMPARE(table.endRow(), row);
         QCOMPARE(table.cell(ObjectTable::X, row), QString());
     } else {
-        QCOMPARE(result.outcome, Placement::Placed);
+        QCOMPARE(message, QString());
+        QCOMPARE(result, Placement::Placed);
         QCOMPARE(table.endRow(), row + 1);
     }
 }

@@ -1,4 +1,4 @@
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "table/failure.h"
 
 #include <QGuiApplication>
@@ -8,10 +8,23 @@ using Rows = QVector<QStringList>;
 
 namespace {
 
-// Map point (x, y) is picture column x, row 800 - y.
-MapView::MoveResult moveTo(MapView &view, const ObjectTable &table, int x, int y)
+struct Move
 {
-    return view.moveOverMap(table, x, MapView::Size - y);
+    QString objektum; // empty: the label keeps its text
+    QString failure;  // the message of a failure to show, if one was thrown
+};
+
+// A move to map point (x, y), picture column x, row 800 - y, and its hit test.
+Move moveTo(MapState &view, const ObjectTable &table, int x, int y)
+{
+    view.moveOverMap(x, MapState::Size - y);
+    Move move;
+    try {
+        view.hitTest(table, [&](const QString &name) { move.objektum = name; });
+    } catch (const Failure &failure) {
+        move.failure = failure.message();
+    }
+    return move;
 }
 
 } // namespace
@@ -89,14 +102,14 @@ void TestTracking::hitTest()
     QFETCH(QString, objektum);
     QFETCH(QString, failure);
 
-    MapView view;
+    MapState view;
     MemoryTable table;
     table.setRows(rows);
-    const MapView::MoveResult result = moveTo(view, table, x, y);
-    QCOMPARE(result.objektum.value_or(QString()), objektum);
-    QCOMPARE(result.failure.value_or(QString()), failure);
-    QCOMPARE(view.mapx, x);
-    QCOMPARE(view.mapy, y);
+    const Move move = moveTo(view, table, x, y);
+    QCOMPARE(move.objektum, objektum);
+    QCOMPARE(move.failure, failure);
+    QCOMPARE(view.mapx(), x);
+    QCOMPARE(view.mapy(), y);
 }
 
 void TestTracking::coordinates_data()
@@ -116,102 +129,105 @@ void TestTracking::coordinates()
     QFETCH(int, w);
     QFETCH(int, mapx);
     QFETCH(int, mapy);
-    MapView view;
+    MapState view;
     MemoryTable table;
-    view.moveOverMap(table, c, w);
-    QCOMPARE(view.mapx, mapx);
-    QCOMPARE(view.mapy, mapy);
+    view.moveOverMap(c, w);
+    QCOMPARE(view.mapx(), mapx);
+    QCOMPARE(view.mapy(), mapy);
 }
 
 void TestTracking::crosshair()
 {
-    MapView view;
+    MapState view;
     MemoryTable table;
     table.setRows({ { "szikla 1", "400", "400", "100" } });
     view.maprajzol(table);
-    view.moveOverMap(table, 250, 300);
-    view.moveOverMap(table, 10, 20); // the previous crosshair is wiped
+    view.moveOverMap(250, 300);
+    view.moveOverMap(10, 20); // the previous crosshair is wiped
     const QColor red(255, 0, 0);
     for (int y = 0; y < 800; ++y)
         for (int x = 0; x < 800; ++x) {
-            const QColor expected = (x == 10 || y == 20) ? red : view.mapcache.pixelColor(x, y);
-            if (view.picture.pixelColor(x, y) != expected)
+            const QColor expected = (x == 10 || y == 20) ? red : view.mapcache().pixelColor(x, y);
+            if (view.picture().pixelColor(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
         }
-    QVERIFY(!view.restored);
+    QVERIFY(!view.restored());
 }
 
 void TestTracking::windowRestores()
 {
-    MapView view;
+    // Where a window of the editor's layout has the map.
+    const QRect mapArea(15, 15, 800, 800);
+    MapState view;
     MemoryTable table;
     view.maprajzol(table);
-    const QImage clean = view.mapcache;
+    const QImage clean = view.mapcache();
 
     // Off the map the crosshair goes, and every further move restores again.
-    view.moveOverMap(table, 100, 100);
-    QVERIFY(view.picture != clean);
-    QVERIFY(view.moveOverWindow(900, 100));
-    QCOMPARE(view.picture, clean);
-    QVERIFY(view.moveOverWindow(901, 100));
-    QVERIFY(view.moveOverWindow(5, 5));
+    view.moveOverMap(100, 100);
+    QVERIFY(view.picture() != clean);
+    QVERIFY(view.moveOverWindow(QPoint(900, 100), mapArea));
+    QCOMPARE(view.picture(), clean);
+    QVERIFY(view.moveOverWindow(QPoint(901, 100), mapArea));
+    QVERIFY(view.moveOverWindow(QPoint(5, 5), mapArea));
 
     // On the line along the map's right and bottom edges it restores once.
-    view.moveOverMap(table, 799, 100);
-    QVERIFY(view.moveOverWindow(815, 115));
-    QCOMPARE(view.picture, clean);
-    QVERIFY(!view.moveOverWindow(815, 116));
-    QVERIFY(!view.moveOverWindow(400, 815));
-    QVERIFY(!view.moveOverWindow(815, 815));
-    QVERIFY(view.moveOverWindow(816, 815)); // just outside the square
-    view.moveOverMap(table, 100, 799);
-    QVERIFY(view.moveOverWindow(115, 815));
-    QVERIFY(!view.moveOverWindow(115, 815));
-    QVERIFY(view.moveOverWindow(14, 815));
+    view.moveOverMap(799, 100);
+    QVERIFY(view.moveOverWindow(QPoint(815, 115), mapArea));
+    QCOMPARE(view.picture(), clean);
+    QVERIFY(!view.moveOverWindow(QPoint(815, 116), mapArea));
+    QVERIFY(!view.moveOverWindow(QPoint(400, 815), mapArea));
+    QVERIFY(!view.moveOverWindow(QPoint(815, 815), mapArea));
+    QVERIFY(view.moveOverWindow(QPoint(816, 815), mapArea)); // just outside the square
+    view.moveOverMap(100, 799);
+    QVERIFY(view.moveOverWindow(QPoint(115, 815), mapArea));
+    QVERIFY(!view.moveOverWindow(QPoint(115, 815), mapArea));
+    QVERIFY(view.moveOverWindow(QPoint(14, 815), mapArea));
 }
 
 void TestTracking::failedRedrawShowsOlderRendering()
 {
-    MapView view;
+    MapState view;
     MemoryTable table;
     table.setRows({ { "szikla 1", "100", "100", "30" } });
     view.maprajzol(table);
-    const QImage complete = view.mapcache;
+    const QImage complete = view.mapcache();
 
     table.setRows({ { "szikla 1", "100", "100", "30" }, { "szikla 2", "500", "500", "bad" } });
     QVERIFY_THROWS_EXCEPTION(Failure, view.maprajzol(table));
-    view.background.fill(Qt::white); // the move must come from mapcache alone
-    view.moveOverMap(table, 700, 700);
+    // The move comes from mapcache, not from a redraw of background.
+    view.moveOverMap(700, 700);
     QImage expected = complete;
     for (int i = 0; i < 800; ++i) {
         expected.setPixelColor(i, 700, Qt::red);
         expected.setPixelColor(700, i, Qt::red);
     }
-    QCOMPARE(view.picture, expected);
+    QCOMPARE(view.picture(), expected);
 }
 
 void TestTracking::repeatedFailureShownOnce()
 {
-    MapView view;
+    MapState view;
     MemoryTable table;
     table.setRows({ { "szikla 1", "bad", "100", "30" } });
+    const QString bad = QStringLiteral("'bad' is not a valid integer value");
 
-    QVERIFY(view.moveOverMap(table, 1, 1).reportFailure);
-    const MapView::MoveResult again = view.moveOverMap(table, 2, 2);
-    QVERIFY(again.failure);
-    QVERIFY(!again.reportFailure);
+    QCOMPARE(moveTo(view, table, 1, 1).failure, bad);
+    const Move again = moveTo(view, table, 2, 2);
+    QCOMPARE(again.failure, QString());
+    QCOMPARE(again.objektum, QString());
 
     // An edit of the table shows the next failure again.
     view.tableChanged();
-    QVERIFY(view.moveOverMap(table, 3, 3).reportFailure);
+    QCOMPARE(moveTo(view, table, 3, 3).failure, bad);
 
     // So does a different failure, and a failure after a move that succeeded.
     table.setCell(ObjectTable::X, 1, QStringLiteral("worse"));
-    QVERIFY(view.moveOverMap(table, 4, 4).reportFailure);
+    QVERIFY(!moveTo(view, table, 4, 4).failure.isEmpty());
     table.setCell(ObjectTable::X, 1, QStringLiteral("100"));
-    QVERIFY(!view.moveOverMap(table, 5, 5).failure);
+    QCOMPARE(moveTo(view, table, 5, 5).failure, QString());
     table.setCell(ObjectTable::X, 1, QStringLiteral("worse"));
-    QVERIFY(view.moveOverMap(table, 6, 6).reportFailure);
+    QVERIFY(!moveTo(view, table, 6, 6).failure.isEmpty());
 }
 
 QTEST_MAIN(TestTracking)

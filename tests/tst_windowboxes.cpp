@@ -1,4 +1,4 @@
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"

@@ -1,4 +1,4 @@
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
@@ -105,7 +105,7 @@ void TestWindowCommands::failingRedrawShowsErrorBox()
     p.setRow(1, { "szikla 4", "100", "100", "30" });
     p.redraw();
     QCOMPARE(dialogs().errors.size(), 1);
-    QCOMPARE(p.map().mapcache, p.map().picture);
+    QCOMPARE(p.map().mapcache(), p.map().picture());
 }
 
 void TestWindowCommands::trackingWithRealMouse()
@@ -122,14 +122,14 @@ void TestWindowCommands::trackingWithRealMouse()
     QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
     QCOMPARE(form().egery->text(), QStringLiteral("500"));
     QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
-    QCOMPARE(p.map().picture.pixelColor(10, 300), QColor(255, 0, 0));
-    QCOMPARE(p.map().picture.pixelColor(250, 790), QColor(255, 0, 0));
+    QCOMPARE(p.map().picture().pixelColor(10, 300), QColor(255, 0, 0));
+    QCOMPARE(p.map().picture().pixelColor(250, 790), QColor(255, 0, 0));
 
     QTest::mouseMove(form().Image1, QPoint(600, 100));
     QTRY_COMPARE(form().egerx->text(), QStringLiteral("600"));
     QCOMPARE(form().egery->text(), QStringLiteral("700"));
     QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
-    QCOMPARE(p.map().picture.pixelColor(10, 300), p.map().mapcache.pixelColor(10, 300));
+    QCOMPARE(p.map().picture().pixelColor(10, 300), p.map().mapcache().pixelColor(10, 300));
 }
 
 void TestWindowCommands::bareSurfaceRestores()
@@ -139,10 +139,10 @@ void TestWindowCommands::bareSurfaceRestores()
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     QTest::mouseMove(form().Image1, QPoint(400, 400));
-    QTRY_VERIFY(p.map().picture != p.map().mapcache);
+    QTRY_VERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), QPoint(830, 400));
-    QTRY_VERIFY(p.map().picture == p.map().mapcache);
-    QVERIFY(p.map().restored);
+    QTRY_VERIFY(p.map().picture() == p.map().mapcache());
+    QVERIFY(p.map().restored());
     // The labels keep their texts off the map.
     QCOMPARE(form().egerx->text(), QStringLiteral("400"));
 }
@@ -158,7 +158,7 @@ void TestWindowCommands::repeatedMoveFailureShownOnce()
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("'sok' is not a valid integer value."));
     // Coordinates and crosshair are updated before the failure.
     QCOMPARE(form().egerx->text(), QStringLiteral("12"));
-    QCOMPARE(p.map().picture.pixelColor(12, 500), QColor(255, 0, 0));
+    QCOMPARE(p.map().picture().pixelColor(12, 500), QColor(255, 0, 0));
     // Editing any cell, through the grid, shows the next failure again.
     form().StringGrid1->item(0, 3)->setText(QStringLiteral("31"));
     p.moveOverMap(13, 10);
@@ -178,9 +178,9 @@ void TestWindowCommands::helpBoxTakesMoves()
     QTest::mouseMove(form().Memo1->viewport(), QPoint(300, 300));
     QTest::qWait(20);
     QCOMPARE(form().egerx->text(), QStringLiteral("20"));
-    QVERIFY(p.map().picture != p.map().mapcache); // the last crosshair stays
+    QVERIFY(p.map().picture() != p.map().mapcache()); // the last crosshair stays
     p.toggleHelp();
-    QCOMPARE(p.map().picture, p.map().mapcache);
+    QCOMPARE(p.map().picture(), p.map().mapcache());
 }
 
 void TestWindowCommands::placeWithRealMouse()
@@ -204,7 +204,7 @@ void TestWindowCommands::placeWithRealMouse()
         row << p.cell(column, 1);
     QCOMPARE(row, (QStringList{ "szikla 1", "250", "500", "30" }));
     // The circle is drawn and kept in mapcache.
-    QCOMPARE(p.map().mapcache.pixelColor(235, 300), QColor(Qt::black));
+    QCOMPARE(p.map().mapcache().pixelColor(235, 300), QColor(Qt::black));
 
     QTest::mouseClick(form().Image1, Qt::MiddleButton, {}, QPoint(100, 100));
     QCOMPARE(p.table().endRow(), 2);
@@ -217,7 +217,7 @@ void TestWindowCommands::placementCancelAndName()
     p.setRow(1, { "szikla 1", "1", "1", "1" });
     p.setRow(2, { "", "7", "8", "old" });
     p.redraw();
-    const QImage before = p.map().mapcache;
+    const QImage before = p.map().mapcache();
     p.setRow(3, { "szikla 9", "400", "400", "40" }); // would show after a redraw
     QString shown;
     dialogs().whileAsking = [&] { shown = form().StringGrid1->item(1, 0)->text(); };
@@ -227,7 +227,7 @@ void TestWindowCommands::placementCancelAndName()
     QCOMPARE(p.cell(ObjectTable::R, 2), QString());
     QCOMPARE(p.cell(ObjectTable::X, 2), QStringLiteral("7"));
     QCOMPARE(p.cell(ObjectTable::Y, 2), QStringLiteral("8"));
-    QCOMPARE(p.map().mapcache, before);
+    QCOMPARE(p.map().mapcache(), before);
 }
 
 void TestWindowCommands::placementDoubleClick()
@@ -267,13 +267,13 @@ void TestWindowCommands::badDiameterFailsRedraw()
 {
     FormProbe p = probe();
     dialogs().inputs << QStringLiteral("harminc");
-    const QImage before = p.map().mapcache;
+    const QImage before = p.map().mapcache();
     p.press(Qt::LeftButton);
     QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("harminc"));
     QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("0"));
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("'harminc' is not a valid integer value."));
-    QCOMPARE(p.map().mapcache, before);
+    QCOMPARE(p.map().mapcache(), before);
 }
 
 void TestWindowCommands::saveAndLoadThroughWindow()
@@ -301,7 +301,7 @@ void TestWindowCommands::saveAndLoadThroughWindow()
     for (int row = 1; row <= 4; ++row)
         for (int column = 0; column < 4; ++column)
             QCOMPARE(FormProbe(other).cell(column, row), p.cell(column, row));
-    QCOMPARE(FormProbe(other).map().mapcache.pixelColor(235, 300), QColor(Qt::black));
+    QCOMPARE(FormProbe(other).map().mapcache().pixelColor(235, 300), QColor(Qt::black));
 }
 
 void TestWindowCommands::dialogsRememberPaths()
@@ -341,7 +341,7 @@ void TestWindowCommands::loadFailureRedraws()
     file.close();
 
     p.setRow(1, { "szikla 1", "400", "400", "40" }); // not drawn yet
-    const QImage before = p.map().mapcache;
+    const QImage before = p.map().mapcache();
     dialogs().files << path;
     p.load();
     QCOMPARE(dialogs().errors.size(), 1);
@@ -349,7 +349,7 @@ void TestWindowCommands::loadFailureRedraws()
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("400"));
     // Redrawn all the same.
-    QVERIFY(p.map().mapcache != before);
+    QVERIFY(p.map().mapcache() != before);
 }
 
 void TestWindowCommands::correction()
@@ -359,7 +359,7 @@ void TestWindowCommands::correction()
     p.setRow(2, { "e-kocka 1", "100", "100", "4" });
     p.redraw();
     p.setRow(3, { "szikla 2", "600", "600", "40" }); // drawn only by a redraw
-    const QImage drawn = p.map().mapcache;
+    const QImage drawn = p.map().mapcache();
 
     p.correct(); // No
     QVERIFY(dialogs().asked.isEmpty());
@@ -372,14 +372,14 @@ void TestWindowCommands::correction()
     QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"));
     QCOMPARE(dialogs().asked[0].initial, QStringLiteral("0"));
     QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("40"));
-    QCOMPARE(p.map().mapcache, drawn);
+    QCOMPARE(p.map().mapcache(), drawn);
 
     dialogs().confirms << true;
     dialogs().inputs << QString();
     p.correct();
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("'' is not a valid integer value."));
-    QCOMPARE(p.map().mapcache, drawn);
+    QCOMPARE(p.map().mapcache(), drawn);
 
     dialogs().confirms << true;
     dialogs().inputs << QStringLiteral("-5");
@@ -387,8 +387,8 @@ void TestWindowCommands::correction()
     QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("35"));
     QCOMPARE(p.cell(ObjectTable::R, 2), QStringLiteral("-1"));
     QCOMPARE(p.cell(ObjectTable::R, 3), QStringLiteral("35"));
-    QVERIFY(p.map().mapcache != drawn);
-    QCOMPARE(p.map().mapcache.pixelColor(583, 200), QColor(Qt::black));
+    QVERIFY(p.map().mapcache() != drawn);
+    QCOMPARE(p.map().mapcache().pixelColor(583, 200), QColor(Qt::black));
 }
 
 void TestWindowCommands::correctionButtonDisabled()
@@ -420,16 +420,16 @@ void TestWindowCommands::helpToggle()
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     QVERIFY(!form().Memo1->isVisible());
     p.setRow(1, { "szikla 1", "400", "400", "40" }); // drawn only by a redraw
-    const QImage before = p.map().mapcache;
+    const QImage before = p.map().mapcache();
 
     QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
     QVERIFY(form().Memo1->isVisible());
-    QCOMPARE(p.map().mapcache, before); // showing draws nothing
+    QCOMPARE(p.map().mapcache(), before); // showing draws nothing
     form().Memo1->appendPlainText(QStringLiteral("jegyzet"));
 
     QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
     QVERIFY(!form().Memo1->isVisible());
-    QVERIFY(p.map().mapcache != before);
+    QVERIFY(p.map().mapcache() != before);
 
     QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
     QVERIFY(form().Memo1->toPlainText().endsWith(QStringLiteral("jegyzet")));
@@ -438,13 +438,13 @@ void TestWindowCommands::helpToggle()
 void TestWindowCommands::cancelledLoadDoesNotRedraw()
 {
     FormProbe p = probe();
-    const QImage before = p.map().mapcache;
+    const QImage before = p.map().mapcache();
     p.setRow(1, { "szikla 1", "400", "400", "40" });
     dialogs().files << std::nullopt;
     p.load();
     QCOMPARE(dialogs().offered.size(), 1);
-    QCOMPARE(p.map().mapcache, before);
-    QCOMPARE(p.map().picture, before);
+    QCOMPARE(p.map().mapcache(), before);
+    QCOMPARE(p.map().picture(), before);
 }
 
 void TestWindowCommands::correctionAnswerWithBlanks_data()
@@ -478,7 +478,7 @@ void TestWindowCommands::readOutsBeforeMoveErrorBox()
     QStringList shown;
     dialogs().onError = [&] {
         shown << form().egerx->text() << form().egery->text()
-              << (p.map().picture.pixelColor(12, 500) == QColor(255, 0, 0) ? "crosshair" : "no crosshair");
+              << (p.map().picture().pixelColor(12, 500) == QColor(255, 0, 0) ? "crosshair" : "no crosshair");
     };
     p.moveOverMap(12, 10);
     QCOMPARE(shown, (QStringList{ "12", "790", "crosshair" }));
@@ -489,8 +489,8 @@ void TestWindowCommands::baseNameRows()
     FormProbe p = probe();
     const QColor text = form().palette().color(QPalette::WindowText);
     // The top of "É"'s accent is the top of the text, on row 780.
-    const QRect alfa = boxOf(p.map().background.copy(0, 700, 400, 100), text).translated(0, 700);
-    const QRect beta = boxOf(p.map().background.copy(700, 700, 100, 100), text).translated(700, 700);
+    const QRect alfa = boxOf(p.map().background().copy(0, 700, 400, 100), text).translated(0, 700);
+    const QRect beta = boxOf(p.map().background().copy(700, 700, 100, 100), text).translated(700, 700);
     QCOMPARE(alfa.top(), 780);
     QCOMPARE(beta.top(), 780);
     QCOMPARE(alfa.bottom(), 790);

@@ -1,4 +1,4 @@
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
@@ -194,19 +194,19 @@ void TestWindowLayout::focusAtStartAndTabOrder()
 void TestWindowLayout::startMap()
 {
     FormProbe p = probe();
-    MapView &map = p.map();
-    QCOMPARE(map.picture, map.background);
-    QCOMPARE(map.mapcache, map.background);
+    MapState &map = p.map();
+    QCOMPARE(map.picture(), map.background());
+    QCOMPARE(map.mapcache(), map.background());
     // Sand, with the base names in the window-text colour along the bottom edge.
     const QColor text = form().palette().color(QPalette::WindowText);
-    QVERIFY(countPixels(map.background.copy(0, 780, 100, 20), text) > 20);
-    QVERIFY(countPixels(map.background.copy(700, 780, 100, 20), text) > 20);
-    QCOMPARE(countPixels(map.background.copy(0, 0, 800, 779), MapView::sand()), 800 * 779);
+    QVERIFY(countPixels(map.background().copy(0, 780, 100, 20), text) > 20);
+    QVERIFY(countPixels(map.background().copy(700, 780, 100, 20), text) > 20);
+    QCOMPARE(countPixels(map.background().copy(0, 0, 800, 779), MapState::sand()), 800 * 779);
     QVERIFY(dialogs().errors.isEmpty());
 
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QCOMPARE(form().Image1->grab().toImage().pixelColor(400, 400), MapView::sand());
+    QCOMPARE(form().Image1->grab().toImage().pixelColor(400, 400), MapState::sand());
 }
 
 void TestWindowLayout::applicationTitle_data()

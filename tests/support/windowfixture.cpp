@@ -2,7 +2,7 @@
 
 #include "app/gridtable.h"
 #include "app/mapimage.h"
-#include "mapview/mapview.h"
+#include "mapview/mapstate.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,7 +76,7 @@ ObjectTable &FormProbe::table()
     return *m_form.m_table;
 }
 
-MapView &FormProbe::map()
+MapState &FormProbe::map()
 {
     return *m_form.m_map;
 }

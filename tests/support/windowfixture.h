@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class MapView;
+class MapState;
 class ObjectTable;
 class QScrollArea;
 
@@ -58,7 +58,7 @@ public:
     explicit FormProbe(TForm1 &form) : m_form(form) {}
 
     ObjectTable &table();
-    MapView &map();
+    MapState &map();
     // The surface behind the controls: positions of the controls and of
     // pointer moves over the window are in its coordinates.
     QWidget *clientArea();

@@ -1,0 +1,125 @@
+#include "mapview/mapstate.h"
+
+#include "mapview/raster.h"
+#include "table/failure.h"
+#include "table/intconv.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+QImage sandPicture()
+{
+    QImage image(MapState::Size, MapState::Size, QImage::Format_RGB32);
+    image.fill(MapState::sand());
+    return image;
+}
+
+} // namespace
+
+// Each picture has its own pixels: copies between them never share.
+MapState::MapState() : m_picture(sandPicture()), m_background(sandPicture()), m_mapcache(sandPicture()) {}
+
+void MapState::prepareBackground(const QFont &font, const QColor &textColour)
+{
+    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
+    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
+    // The text's top is its character cell's: accents such as the one on É
+    // may rise above the font's ascent, so the baseline leaves room for them.
+    const QFontMetrics metrics(font, &m_picture);
+    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
+                                 -metrics.tightBoundingRect(beta).top() });
+    {
+        QPainter painter(&m_picture);
+        painter.setFont(font);
+        painter.setPen(textColour);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.drawText(QPoint(0, 780 + above), alfa);
+        painter.drawText(QPoint(700, 780 + above), beta);
+    }
+    raster::copyPicture(m_background, m_picture);
+}
+
+void MapState::maprajzol(const ObjectTable &table)
+{
+    raster::copyPicture(m_picture, m_background);
+    const QRgb rock = rockColour().rgb();
+    const QRgb cube = cubeColour().rgb();
+    table.forEachEntry([&](int row, const QString &name) {
+        if (isRock(name)) {
+            const qint32 x = readCell(table, ObjectTable::X, row);
+            const qint32 d = readCell(table, ObjectTable::R, row);
+            const qint32 y = readCell(table, ObjectTable::Y, row);
+            const qint32 h = half(d);
+            const qint32 cy = wrapSub(Size, y);
+            raster::ellipseOutline(m_picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), rock);
+        }
+        if (isCube(name)) {
+            const qint32 x = readCell(table, ObjectTable::X, row);
+            const qint32 y = readCell(table, ObjectTable::Y, row);
+            raster::rectangleOutline(m_picture, wrapSub(x, 2), wrapSub(798, y), wrapAdd(x, 2), wrapSub(802, y), cube);
+        }
+    });
+    raster::copyPicture(m_mapcache, m_picture);
+}
+
+void MapState::restore()
+{
+    raster::copyPicture(m_picture, m_mapcache);
+}
+
+void MapState::moveOverMap(int c, int w)
+{
+    m_restored = false;
+    restore();
+    m_mapx = c;
+    m_mapy = Size - w;
+    const QRgb red = crosshairColour().rgb();
+    raster::horizontalLine(m_picture, w, 0, Size, red);
+    raster::verticalLine(m_picture, c, 0, Size, red);
+}
+
+void MapState::hitTest(const ObjectTable &table, const std::function<void(const QString &)> &show)
+{
+    std::optional<QString> hit;
+    try {
+        table.forEachEntry([&](int row, const QString &name) {
+            // The cells are read in the order of the four tests, Y only once
+            // the pointer lies inside the row's X band.
+            const qint32 x = readCell(table, ObjectTable::X, row);
+            const qint32 h = half(readCell(table, ObjectTable::R, row));
+            if (!(wrapSub(x, h) < m_mapx && m_mapx < wrapAdd(x, h)))
+                return;
+            const qint32 y = readCell(table, ObjectTable::Y, row);
+            if (!(wrapSub(y, h) < m_mapy && m_mapy < wrapAdd(y, h)))
+                return;
+            hit = name;
+        });
+    } catch (const Failure &failure) {
+        if (hit)
+            show(*hit);
+        if (m_shownFailure == failure.message())
+            return;
+        m_shownFailure = failure.message();
+        throw;
+    }
+    m_shownFailure.reset();
+    show(hit ? *hit : QStringLiteral("Marsi homok"));
+}
+
+bool MapState::moveOverWindow(QPoint position, const QRect &mapArea)
+{
+    // The map covers mapArea, so inside this square, one pixel wider and
+    // higher, the window only sees the line just right of and below it:
+    // there one restore is enough until the pointer has been on the map again.
+    const bool alongEdge = position.x() >= mapArea.left() && position.x() <= mapArea.left() + mapArea.width()
+            && position.y() >= mapArea.top() && position.y() <= mapArea.top() + mapArea.height();
+    if (alongEdge && m_restored)
+        return false;
+    restore();
+    m_restored = true;
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "table/objecttable.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <optional>
+
+// The map's three pictures — the one the window shows, background (the clean
+// map) and mapcache (the last complete rendering) — and the state of the
+// pointer over them. Map point (x, y) is picture column x, row 800 - y.
+class MapState
+{
+public:
+    static constexpr int Size = 800;
+    static QColor sand() { return QColor(255, 190, 105); }
+    static QColor rockColour() { return QColor(0, 0, 0); }
+    static QColor cubeColour() { return QColor(128, 128, 128); }
+    static QColor crosshairColour() { return QColor(255, 0, 0); }
+
+    MapState();
+
+    // Writes the two base names on the picture and keeps the result as background.
+    void prepareBackground(const QFont &font, const QColor &textColour);
+
+    // Draws every rock and e-cube of the table on a fresh copy of the
+    // background. A cell that is no integer throws Failure and leaves mapcache
+    // as it was; the picture then shows the rows drawn before it.
+    void maprajzol(const ObjectTable &table);
+
+    // Copies mapcache onto the picture.
+    void restore();
+
+    // A pointer move over picture column c, row w: wipes the last crosshair,
+    // keeps the position in mapx and mapy and draws the crosshair there.
+    void moveOverMap(int c, int w);
+    // Names the object under the last position through show: the last entry
+    // row whose hit box holds it, or "Marsi homok". A cell that is no integer
+    // throws Failure once it is reached, after show got any earlier row's
+    // name; the same failure again is not thrown until the table changes.
+    void hitTest(const ObjectTable &table, const std::function<void(const QString &)> &show);
+
+    // A pointer move over the bare window surface at position, in the
+    // coordinates in which the map covers mapArea. Returns whether the
+    // picture was restored.
+    bool moveOverWindow(QPoint position, const QRect &mapArea);
+
+    // Any edit of the table may mend the cell that failed, so the next
+    // failure is shown again.
+    void tableChanged() { m_shownFailure.reset(); }
+
+    const QImage &picture() const { return m_picture; }
+    const QImage &background() const { return m_background; }
+    const QImage &mapcache() const { return m_mapcache; }
+    qint32 mapx() const { return m_mapx; }
+    qint32 mapy() const { return m_mapy; }
+    bool restored() const { return m_restored; }
+    void clearRestored() { m_restored = false; }
+
+private:
+    QImage m_picture;
+    QImage m_background;
+    QImage m_mapcache;
+    qint32 m_mapx = 0;
+    qint32 m_mapy = 0;
+    bool m_restored = false;
+    std::optional<QString> m_shownFailure;
+};
