@@ -3,8 +3,10 @@
 #include <QString>
 #include <exception>
 
-// A failure that ends the running command. Its message is shown to the user
-// as it stands (the error box adds the closing full stop).
+// A failure that ends the running command: the one way the core reports an
+// error. Its message is shown to the user as it stands (the error box adds
+// the closing full stop). What else a command returns is its outcome when
+// nothing failed, such as whether a placement placed anything.
 class Failure : public std::exception
 {
 public:

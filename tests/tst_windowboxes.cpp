@@ -17,9 +17,12 @@
 #include <QTemporaryDir>
 
 // The real Qt boxes, each driven once by keys and clicks.
-class TestWindowBoxes : public QObject
+class TestWindowBoxes : public WindowTestCase
 {
     Q_OBJECT
+public:
+    TestWindowBoxes() : WindowTestCase(RealBoxes) {}
+
 private slots:
     void realInputBox();
     void realErrorBox();
@@ -31,6 +34,15 @@ private slots:
 namespace {
 
 // Whether the box sits in the middle of the screen (its frame is the platform's).
+QStringList sortedButtonTexts(const QMessageBox *box)
+{
+    QStringList texts;
+    for (QAbstractButton *button : box->buttons())
+        texts << button->text();
+    texts.sort();
+    return texts;
+}
+
 bool centredOnScreen(QWidget *box)
 {
     const QPoint off = box->frameGeometry().center() - box->screen()->availableGeometry().center();
@@ -41,10 +53,9 @@ bool centredOnScreen(QWidget *box)
 
 void TestWindowBoxes::realInputBox()
 {
-    TForm1 form;
-    FormProbe p(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
     bool checked = false;
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QInputDialog *>(modal);
@@ -68,8 +79,7 @@ void TestWindowBoxes::realInputBox()
 
 void TestWindowBoxes::realErrorBox()
 {
-    TForm1 form;
-    FormProbe p(form);
+    FormProbe p = probe();
     p.setRow(1, { "szikla 1", "12 cm", "1", "1" });
     bool checked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -89,10 +99,9 @@ void TestWindowBoxes::realErrorBox()
 
 void TestWindowBoxes::realConfirmAndInput()
 {
-    TForm1 form;
-    FormProbe p(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
     p.setRow(1, { "szikla 1", "100", "100", "2147483647" });
     bool confirmed = false;
     bool answered = false;
@@ -103,11 +112,7 @@ void TestWindowBoxes::realConfirmAndInput()
         QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
         QCOMPARE(box->text(), QStringLiteral("Módosítsam az adatbázisban az átmérőket"));
         QCOMPARE(box->icon(), QMessageBox::Question);
-        QStringList texts;
-        for (QAbstractButton *button : box->buttons())
-            texts << button->text();
-        texts.sort();
-        QCOMPARE(texts, (QStringList{ "&No", "&Yes" }));
+        QCOMPARE(sortedButtonTexts(box), (QStringList{ "&No", "&Yes" }));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
         QCOMPARE(box->escapeButton()->text(), QStringLiteral("&No"));
         confirmed = true;
@@ -133,8 +138,7 @@ void TestWindowBoxes::realConfirmAndInput()
 
 void TestWindowBoxes::realFileDialogs()
 {
-    TForm1 form;
-    FormProbe p(form);
+    FormProbe p = probe();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("palya"));
     p.setRow(1, { "szikla 1", "1", "2", "3" });
@@ -161,7 +165,7 @@ void TestWindowBoxes::realFileDialogs()
     QVERIFY(checked);
     // Saved under exactly the typed name, and offered next time.
     QCOMPARE(QFileInfo(path).size(), qint64(8));
-    QCOMPARE(form.SaveDialog1.fileName, path);
+    QCOMPARE(form().SaveDialog1.fileName, path);
 
     checked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -198,16 +202,15 @@ void TestWindowBoxes::realFileDialogs()
         });
         p.load();
         QVERIFY(checked);
-        QCOMPARE(form.OpenDialog1.fileName, path);
+        QCOMPARE(form().OpenDialog1.fileName, path);
     }
 }
 
 void TestWindowBoxes::realSavePrompt()
 {
-    TForm1 form;
-    FormProbe p(form);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
     p.setRow(1, { "szikla 1", "1", "2", "3" });
     bool checked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -216,19 +219,15 @@ void TestWindowBoxes::realSavePrompt()
         QCOMPARE(box->windowTitle(), QStringLiteral("tst_windowboxes"));
         QCOMPARE(box->text(), QStringLiteral("A térkép változott. Mentsem a változásokat?"));
         QCOMPARE(box->icon(), QMessageBox::Question);
-        QStringList texts;
-        for (QAbstractButton *button : box->buttons())
-            texts << button->text();
-        texts.sort();
-        QCOMPARE(texts, (QStringList{ "&No", "&Yes", "Cancel" }));
+        QCOMPARE(sortedButtonTexts(box), (QStringList{ "&No", "&Yes", "Cancel" }));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
         checked = true;
         // Escape is Cancel: the window stays open.
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    QVERIFY(!form.close());
+    QVERIFY(!form().close());
     QVERIFY(checked);
-    QVERIFY(form.isVisible());
+    QVERIFY(form().isVisible());
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
 }
 

@@ -20,6 +20,9 @@ class TestWindowLayout : public WindowTestCase
 {
     Q_OBJECT
 private slots:
+    void noControlsOverlap();
+    void textsFit();
+    void mapWhereThePointerExpectsIt();
     void controls_data();
     void controls();
     void labelsSizeToText();
@@ -249,6 +252,71 @@ void TestWindowLayout::errorBoxText()
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(::errorBoxText(message), text);
+}
+
+void TestWindowLayout::noControlsOverlap()
+{
+    FormProbe p = probe();
+    TForm1 &f = form();
+    const QList<QWidget *> controls = { f.Image1, f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.egerx,
+                                        f.egery, f.objektum, f.GroupBox1, f.BitBtn1, f.BitBtn2, f.StringGrid1, f.BitBtn4 };
+    // Load and save lie inside the frame "Térkép", beside its own button.
+    const QList<QPair<QWidget *, QWidget *>> inFrame = { { f.BitBtn1, f.GroupBox1 }, { f.BitBtn2, f.GroupBox1 } };
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j) {
+            if (inFrame.contains({ controls[i], controls[j] }) || inFrame.contains({ controls[j], controls[i] }))
+                continue;
+            QVERIFY2(!p.geometryInClient(controls[i]).intersects(p.geometryInClient(controls[j])),
+                     qPrintable(controls[i]->objectName() + QStringLiteral(" / ") + controls[j]->objectName()));
+        }
+    const QRect frame = p.geometryInClient(f.GroupBox1);
+    const QRect pontossag = p.geometryInClient(f.BitBtn3);
+    QVERIFY(frame.contains(pontossag));
+    QVERIFY(frame.contains(p.geometryInClient(f.BitBtn1)) && frame.contains(p.geometryInClient(f.BitBtn2)));
+    QVERIFY(!pontossag.intersects(p.geometryInClient(f.BitBtn1)) && !pontossag.intersects(p.geometryInClient(f.BitBtn2)));
+
+    // The help box, once shown, lies over the map and nothing else.
+    p.toggleHelp();
+    const QRect help = p.geometryInClient(f.Memo1);
+    QVERIFY(p.geometryInClient(f.Image1).contains(help));
+    for (QWidget *control : controls)
+        if (control != f.Image1)
+            QVERIFY2(!help.intersects(p.geometryInClient(control)), qPrintable(control->objectName()));
+}
+
+void TestWindowLayout::textsFit()
+{
+    TForm1 &f = form();
+    for (QLabel *label : { f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.egerx, f.egery, f.objektum })
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->objectName()));
+    // A push button keeps a few pixels of frame on either side of its caption.
+    for (QPushButton *button : { f.BitBtn1, f.BitBtn2, f.BitBtn3, f.BitBtn4 })
+        QVERIFY2(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 6 <= button->width(),
+                 qPrintable(button->objectName()));
+    QVERIFY(QFontMetrics(f.GroupBox1->font()).horizontalAdvance(f.GroupBox1->title()) < f.GroupBox1->width());
+    for (int column = 0; column < ObjectTable::ColumnCount; ++column) {
+        const QString header = f.StringGrid1->horizontalHeaderItem(column)->text();
+        QVERIFY2(QFontMetrics(f.StringGrid1->font()).horizontalAdvance(header) < f.StringGrid1->columnWidth(column),
+                 qPrintable(header));
+    }
+}
+
+void TestWindowLayout::mapWhereThePointerExpectsIt()
+{
+    FormProbe p = probe();
+    QCOMPARE(p.geometryInClient(form().Image1), QRect(TForm1::MapOrigin, QSize(800, 800)));
+    form().resize(1200, 900);
+    QVERIFY(showActive());
+    // A pointer over the client area lands on the map pixel it covers.
+    QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(250, 300));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
+    QCOMPARE(form().egery->text(), QStringLiteral("500"));
+    // Just right of the map, the window's own surface wipes the crosshair.
+    QVERIFY(p.map().picture() != p.map().mapcache());
+    QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(800, 300));
+    QTRY_VERIFY(p.map().restored());
+    QCOMPARE(p.map().picture(), p.map().mapcache());
 }
 
 QTEST_MAIN(TestWindowLayout)

@@ -116,7 +116,7 @@ bool WindowTestCase::showActive()
 void WindowTestCase::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_form = std::make_unique<TForm1>(m_dialogs.get());
+    m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr);
 }
 
 void WindowTestCase::cleanup()

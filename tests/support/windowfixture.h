@@ -81,11 +81,15 @@ private:
     TForm1 &m_form;
 };
 
-// A fresh window with scripted boxes for every test function.
+// A fresh window for every test function, its boxes scripted or Qt's own.
 class WindowTestCase : public QObject
 {
     Q_OBJECT
 protected:
+    enum Boxes { ScriptedBoxes, RealBoxes };
+    explicit WindowTestCase(Boxes boxes = ScriptedBoxes) : m_boxes(boxes) {}
+
+    // With scripted boxes only.
     ScriptedDialogs &dialogs() { return *m_dialogs; }
     TForm1 &form() { return *m_form; }
     FormProbe probe() { return FormProbe(*m_form); }
@@ -97,6 +101,7 @@ private slots:
     void cleanup();
 
 private:
+    Boxes m_boxes;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<TForm1> m_form;
 };

@@ -1,0 +1,102 @@
+#include "app/gridtable.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Write
+{
+    int column, row;
+    QString text;
+};
+struct Read
+{
+    int column, row;
+    QString text;
+};
+using Writes = QVector<Write>;
+using Reads = QVector<Read>;
+
+// Both ways of holding the table: in memory, and in the grid the window shows.
+struct Tables
+{
+    QTableWidget grid{ ObjectTable::EntryRows, ObjectTable::ColumnCount };
+    GridTable onScreen{ &grid };
+    MemoryTable inMemory;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writes)
+Q_DECLARE_METATYPE(Reads)
+
+// One table of cases run against every ObjectTable, so they cannot drift apart.
+class TestObjectTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void behaviour_data();
+    void behaviour();
+};
+
+void TestObjectTable::behaviour_data()
+{
+    QTest::addColumn<Writes>("writes");
+    QTest::addColumn<Reads>("reads");
+    QTest::addColumn<int>("endRow");
+    QTest::addColumn<QStringList>("walked"); // the names forEachEntry visits
+
+    QTest::newRow("fresh table") << Writes{} << Reads{ { 0, 1, "" }, { 3, 198, "" } } << 1 << QStringList{};
+    QTest::newRow("header row") << Writes{ { 0, 0, "Objektum" }, { 3, 0, "R" } }
+                                << Reads{ { 0, 0, "Objektum" }, { 3, 0, "R" } } << 1 << QStringList{};
+    QTest::newRow("a cell") << Writes{ { 2, 5, "12" } } << Reads{ { 2, 5, "12" }, { 2, 4, "" } } << 1 << QStringList{};
+    QTest::newRow("emptied again") << Writes{ { 1, 1, "a" }, { 1, 1, "" } } << Reads{ { 1, 1, "" } } << 1 << QStringList{};
+    QTest::newRow("empty into empty") << Writes{ { 1, 1, "" } } << Reads{ { 1, 1, "" } } << 1 << QStringList{};
+    QTest::newRow("outside the grid") << Writes{ { 0, 199, "x" }, { 4, 1, "x" }, { -1, 1, "x" }, { 0, -1, "x" } }
+                                      << Reads{ { 0, 199, "" }, { 4, 1, "" }, { -1, 1, "" }, { 0, -1, "" } } << 1
+                                      << QStringList{};
+    QTest::newRow("a blank is not empty") << Writes{ { 0, 1, " " } } << Reads{ { 0, 1, " " } } << 2 << QStringList{ " " };
+    QTest::newRow("a gap ends the walk") << Writes{ { 0, 1, "szikla 1" }, { 0, 3, "szikla 3" } } << Reads{ { 0, 3, "szikla 3" } }
+                                         << 2 << QStringList{ "szikla 1" };
+    Writes full;
+    QStringList names;
+    for (int row = 1; row <= ObjectTable::EntryRows; ++row) {
+        full.append({ 0, row, QStringLiteral("e-kocka %1").arg(row) });
+        names << QStringLiteral("e-kocka %1").arg(row);
+    }
+    QTest::newRow("full table ends past the last row") << full << Reads{ { 0, 198, "e-kocka 198" } } << 199 << names;
+}
+
+void TestObjectTable::behaviour()
+{
+    QFETCH(Writes, writes);
+    QFETCH(Reads, reads);
+    QFETCH(int, endRow);
+    QFETCH(QStringList, walked);
+
+    Tables tables;
+    for (ObjectTable *table : { static_cast<ObjectTable *>(&tables.inMemory), static_cast<ObjectTable *>(&tables.onScreen) }) {
+        const char *which = table == &tables.inMemory ? "memory" : "grid";
+        for (const Write &write : writes)
+            table->setCell(write.column, write.row, write.text);
+        for (const Read &read : reads)
+            QVERIFY2(table->cell(read.column, read.row) == read.text,
+                     qPrintable(QStringLiteral("%1: cell %2,%3").arg(QLatin1String(which)).arg(read.column).arg(read.row)));
+        QStringList visited;
+        QCOMPARE(table->forEachEntry([&](int row, const QString &name) {
+            QCOMPARE(row, visited.size() + 1);
+            visited << name;
+        }), endRow);
+        QCOMPARE(table->endRow(), endRow);
+        QCOMPARE(visited, walked);
+    }
+    QCOMPARE(tables.onScreen.cells(), tables.inMemory.cells());
+}
+
+QTEST_MAIN(TestObjectTable)
+#include "tst_objecttable.moc"
