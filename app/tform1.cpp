@@ -2,6 +2,7 @@
 
 #include "app/gridtable.h"
 #include "app/mapimage.h"
+#include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/placing.h"
 #include "table/correction.h"
@@ -23,17 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Liberation Sans comes closest to the widths the controls' places were laid
-// out for; DejaVu Sans stands in where it is missing.
-QFont pixelFont(int pixels)
-{
-    QFont font;
-    font.setFamilies({ QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {
@@ -76,7 +66,7 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
 {
     Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
-    setFont(pixelFont(11));
+    setFont(sansFont(11));
     m_map = std::make_unique<MapState>();
     createControls();
     FormCreate();
@@ -171,7 +161,7 @@ void TForm1::createControls()
     for (const Place &place : places) {
         auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
         const QString text = QString::fromUtf8(place.text);
-        control->setFont(pixelFont(place.pixels));
+        control->setFont(sansFont(place.pixels));
         if (place.colour.isValid())
             setTextColour(control, place.colour);
         if (auto *label = qobject_cast<QLabel *>(control)) {
@@ -249,10 +239,7 @@ void TForm1::createControls()
 
 void TForm1::FormCreate()
 {
-    QFont mapFont = font();
-    mapFont.setStyleStrategy(QFont::NoAntialias);
-    mapFont.setHintingPreference(QFont::PreferFullHinting);
-    m_map->prepareBackground(mapFont, palette().color(QPalette::WindowText));
+    m_map->prepareBackground(baseNameFont(), palette().color(QPalette::WindowText));
     m_table->writeHeader();
     m_map->clearRestored();
     maprajzol();
