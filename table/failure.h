@@ -10,11 +10,17 @@
 class Failure : public std::exception
 {
 public:
-    explicit Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit Failure(QString message, int row = 0)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_row(row)
+    {
+    }
     const QString &message() const noexcept { return m_message; }
+    // The table row the failure arose in, where it arose in one; 0 otherwise.
+    int row() const noexcept { return m_row; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_message;
     QByteArray m_utf8;
+    int m_row;
 };

@@ -53,12 +53,16 @@ QVector<adatbazistype> recordsFromTable(const ObjectTable &table)
 {
     QVector<adatbazistype> records;
     table.forEachEntry([&](int row, const QString &name) {
-        adatbazistype record;
-        record.t = kindValue(name, row);
-        record.x = fieldValue(table, ObjectTable::X, row, "X");
-        record.y = fieldValue(table, ObjectTable::Y, row, "Y");
-        record.r = fieldValue(table, ObjectTable::R, row, "R");
-        records.append(record);
+        try {
+            adatbazistype record;
+            record.t = kindValue(name, row);
+            record.x = fieldValue(table, ObjectTable::X, row, "X");
+            record.y = fieldValue(table, ObjectTable::Y, row, "Y");
+            record.r = fieldValue(table, ObjectTable::R, row, "R");
+            records.append(record);
+        } catch (const Failure &failure) {
+            throw Failure(failure.message(), row);
+        }
     });
     return records;
 }

@@ -27,10 +27,10 @@ namespace mapfile {
 
 constexpr int RecordSize = 8;
 
-// One record per entry row. Throws Failure for anything the file could not
-// carry faithfully: naming the row for a name or a value it cannot hold, and
-// with the conversion message, as every command has it, for a cell that is
-// no integer.
+// One record per entry row. Throws Failure, with its row, for anything the
+// file could not carry faithfully: a message naming the row for a name or a
+// value it cannot hold, the conversion message that every command gives for
+// a cell that is no integer.
 QVector<adatbazistype> recordsFromTable(const ObjectTable &table);
 
 QByteArray encode(const QVector<adatbazistype> &records);

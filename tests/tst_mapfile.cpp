@@ -221,7 +221,17 @@ void TestMapFile::refusedSaveKeepsFile()
 
     MemoryTable table;
     table.setRows(rows);
-    QCOMPARE(failureOf([&] { mapfile::save(path, table); }), message);
+    // The failing row is the last of each case's rows, and the failure knows it.
+    int row = 0;
+    QCOMPARE(failureOf([&] {
+        try {
+            mapfile::save(path, table);
+        } catch (const Failure &failure) {
+            row = failure.row();
+            throw;
+        }
+    }), message);
+    QCOMPARE(row, rows.size());
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kept")),
              QStringList{ QStringLiteral("kept.bin") });
