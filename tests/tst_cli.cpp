@@ -1,0 +1,315 @@
+#include "mapview/fonts.h"
+#include "mapview/mapstate.h"
+#include "table/mapfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    QByteArray out;
+    QByteArray err;
+    int status = -1;
+};
+
+// The program as a team would run it, in the fixtures folder, on a machine
+// with no display and no Qt platform chosen.
+Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = TERKEP_FIXTURES)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TERKEP_CLI), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+        return {};
+    return { process.readAllStandardOutput(), process.readAllStandardError(),
+             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1 };
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(TERKEP_FIXTURES "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray record(quint16 t, quint16 x, quint16 y, quint16 r)
+{
+    return mapfile::encode({ adatbazistype{ t, x, y, r } });
+}
+
+// 198 entries spread over the map, some of them off it.
+QByteArray fullMap()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 198; ++i) {
+        const bool rock = i % 3 != 0;
+        bytes += record(quint16(rock ? i % 99 + 1 : 100 + i % 99 + 1), quint16((i * 37) % 900),
+                        quint16((i * 91) % 800 + 1), quint16(rock ? 10 + (i * 7) % 61 : 4));
+    }
+    return bytes;
+}
+
+const QByteArray knownText = "name          x      y   r\n"
+                             "szikla 3    250    500  30\n"
+                             "e-kocka 12    1  65535   4\n"
+                             "szikla 1    256    258   0\n";
+const QByteArray knownCsv = "name,x,y,r\r\nszikla 3,250,500,30\r\ne-kocka 12,1,65535,4\r\nszikla 1,256,258,0\r\n";
+const QByteArray knownJson =
+        "[\n"
+        "  {\"name\": \"szikla 3\", \"kind\": \"rock\", \"number\": 3, \"x\": 250, \"y\": 500, \"r\": 30},\n"
+        "  {\"name\": \"e-kocka 12\", \"kind\": \"e-cube\", \"number\": 12, \"x\": 1, \"y\": 65535, \"r\": 4},\n"
+        "  {\"name\": \"szikla 1\", \"kind\": \"rock\", \"number\": 1, \"x\": 256, \"y\": 258, \"r\": 0}\n"
+        "]\n";
+const QByteArray warningsReport =
+        "warning: record 1 (szikla 1): its centre (900, 10) lies off the 800 x 800 track\n"
+        "warning: record 2 (szikla 1): the same name as record 1\n"
+        "warning: record 3 (e-kocka 1): an e-cube of diameter 6, not 4\n"
+        "warning: record 4 (szikla 2): a rock of diameter 0\n"
+        "3 rocks, 1 e-cube, 4 warnings\n";
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void commands_data();
+    void commands();
+    void renderIsTheEditorsPicture_data();
+    void renderIsTheEditorsPicture();
+    void roundTrip_data();
+    void roundTrip();
+    void refusedImportKeepsOutput_data();
+    void refusedImportKeepsOutput();
+    void helpAndVersion();
+};
+
+void TestCli::commands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err"); // its first line
+    QTest::addColumn<int>("status");
+
+    const QByteArray none;
+    const QByteArray known = fixture(QStringLiteral("known.bin"));
+    QTest::newRow("show") << QStringList{ "show", "known.bin" } << none << knownText << "" << 0;
+    QTest::newRow("show csv") << QStringList{ "show", "--format", "csv", "known.bin" } << none << knownCsv << "" << 0;
+    QTest::newRow("show json") << QStringList{ "show", "-f", "json", "known.bin" } << none << knownJson << "" << 0;
+    QTest::newRow("show standard input") << QStringList{ "show", "-f", "csv", "-" } << known << knownCsv << "" << 0;
+    QTest::newRow("show an empty file") << QStringList{ "show", "empty.bin" } << none
+                                        << QByteArray("name  x  y  r\n") << "" << 0;
+    QTest::newRow("show an empty file as json") << QStringList{ "show", "-f", "json", "empty.bin" } << none
+                                                << QByteArray("[]\n") << "" << 0;
+    QTest::newRow("show a refused file")
+            << QStringList{ "show", "refused.bin" } << none << none
+            << "terkep: refused.bin: Record 2 of the map file has t = 200, which names neither a rock (1 to 99) "
+               "nor an e-cube (101 to 199)"
+            << 1;
+    QTest::newRow("show a missing file") << QStringList{ "show", "missing.bin" } << none << none
+                                         << "terkep: missing.bin: File not found" << 1;
+    QTest::newRow("show a folder") << QStringList{ "show", "." } << none << none << "terkep: .: File access denied" << 1;
+    QTest::newRow("bad option") << QStringList{ "show", "--colour", "known.bin" } << none << none
+                                << "terkep: Unknown option 'colour'." << 2;
+    QTest::newRow("bad format") << QStringList{ "show", "-f", "xml", "known.bin" } << none << none
+                                << "terkep: unknown format 'xml' (text, csv, json)" << 2;
+    QTest::newRow("missing argument") << QStringList{ "show" } << none << none << "terkep: missing argument" << 2;
+    QTest::newRow("too many arguments") << QStringList{ "show", "known.bin", "more" } << none << none
+                                        << "terkep: too many arguments" << 2;
+    QTest::newRow("no command") << QStringList{} << none << none << "terkep: no command given" << 2;
+    QTest::newRow("unknown command") << QStringList{ "draw", "known.bin" } << none << none
+                                     << "terkep: unknown command 'draw'" << 2;
+
+    QTest::newRow("check") << QStringList{ "check", "warnings.bin" } << none << warningsReport << "" << 0;
+    QTest::newRow("check --strict with warnings") << QStringList{ "check", "--strict", "warnings.bin" } << none
+                                                  << warningsReport << "" << 1;
+    QTest::newRow("check --strict, no warnings") << QStringList{ "check", "--strict", "-" } << record(1, 400, 400, 30)
+                                                 << QByteArray("1 rock, 0 e-cubes, 0 warnings\n") << "" << 0;
+    QTest::newRow("check a refused file") << QStringList{ "check", "refused.bin" } << none << none
+                                          << "terkep: refused.bin: Record 2 of the map file has t = 200, which names "
+                                             "neither a rock (1 to 99) nor an e-cube (101 to 199)"
+                                          << 1;
+    QTest::newRow("check too many records") << QStringList{ "check", "-" } << record(1, 1, 1, 1).repeated(199) << none
+                                            << "terkep: standard input: The map file holds more than 198 records; the "
+                                               "table has room for 198 only"
+                                            << 1;
+
+    QTest::newRow("import csv") << QStringList{ "import", "track.csv", "-" } << none << known << "" << 0;
+    QTest::newRow("import json") << QStringList{ "import", "track.json", "-" } << none << known << "" << 0;
+    QTest::newRow("import standard input") << QStringList{ "import", "--format", "csv", "-", "-" } << knownCsv << known
+                                           << "" << 0;
+    QTest::newRow("import a bad cell") << QStringList{ "import", "badcell.csv", "-" } << none << none
+                                       << "terkep: badcell.csv: line 3: '12 cm' is not a valid integer value" << 1;
+    QTest::newRow("import a value the file cannot hold")
+            << QStringList{ "import", "-f", "csv", "-", "-" } << QByteArray("name,x,y,r\nszikla 1,1,1,1\n\"szikla 2\",70000,1,1\n")
+            << none << "terkep: standard input: line 3: Row 2: X value 70000 does not fit in the map file (0 to 65535)" << 1;
+    QTest::newRow("import an empty name") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                          << QByteArray("name,x,y,r\nszikla 1,1,1,1\n,2,2,2\nszikla 2,3,3,3\n") << none
+                                          << "terkep: standard input: line 3: the name is empty, which would end the "
+                                             "table's list of objects here"
+                                          << 1;
+    QTest::newRow("import a short line") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                         << QByteArray("name,x,y,r\r\nszikla 1,1,1\r\n") << none
+                                         << "terkep: standard input: line 2: 3 fields where name,x,y,r are 4" << 1;
+    QTest::newRow("import an empty table file") << QStringList{ "import", "-f", "csv", "-", "-" } << none << none
+                                                << "terkep: standard input: line 1: the header must be name,x,y,r" << 1;
+    QTest::newRow("import just the header") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                            << QByteArray("name,x,y,r\n") << none << "" << 0;
+    QTest::newRow("import bad json") << QStringList{ "import", "-f", "json", "-", "-" }
+                                     << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2}]") << none
+                                     << "terkep: standard input: object 1: has no \"r\"" << 1;
+    QTest::newRow("import without a format") << QStringList{ "import", "-", "-" } << knownCsv << none
+                                             << "terkep: cannot tell the format of standard input: give --format csv "
+                                                "or --format json"
+                                             << 2;
+    QTest::newRow("render with a bad scale") << QStringList{ "render", "--scale", "17", "known.bin", "-" } << none << none
+                                             << "terkep: the scale must be a whole number from 1 to 16" << 2;
+    QTest::newRow("render a refused file") << QStringList{ "render", "refused.bin", "-" } << none << none
+                                           << "terkep: refused.bin: Record 2 of the map file has t = 200, which "
+                                              "names neither a rock (1 to 99) nor an e-cube (101 to 199)"
+                                           << 1;
+    QTest::newRow("version") << QStringList{ "--version" } << none << QByteArray("terkep 1.0\n") << "" << 0;
+}
+
+void TestCli::commands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QFETCH(int, status);
+
+    const Run run = terkep(arguments, input);
+    QCOMPARE(run.out, out);
+    QCOMPARE(QString::fromUtf8(run.err).section(QLatin1Char('\n'), 0, 0), err);
+    QCOMPARE(run.status, status);
+}
+
+void TestCli::renderIsTheEditorsPicture_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("png") << "map.png" << 1;
+    QTest::newRow("bmp, scale 3") << "map.bmp" << 3;
+    QTest::newRow("ppm") << "map.ppm" << 1;
+    QTest::newRow("no known suffix: png") << "map.kep" << 1;
+    QTest::newRow("standard output") << "-" << 2;
+}
+
+void TestCli::renderIsTheEditorsPicture()
+{
+    QFETCH(QString, output);
+    QFETCH(int, scale);
+
+    QTemporaryDir dir;
+    QFile map(dir.filePath(QStringLiteral("map.bin")));
+    QVERIFY(map.open(QIODevice::WriteOnly));
+    QVERIFY(map.write(fullMap()) == 198 * 8);
+    map.close();
+    const Run run = terkep({ "render", "--scale", QString::number(scale), "map.bin", output }, {}, dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QImage picture;
+    if (output == QLatin1String("-")) {
+        QVERIFY(run.out.startsWith("\x89PNG"));
+        QVERIFY(picture.loadFromData(run.out, "PNG"));
+    } else {
+        QVERIFY(picture.load(dir.filePath(output), output.endsWith(QLatin1String(".kep")) ? "PNG" : nullptr));
+    }
+
+    // The editor's map right after loading the same file, through the core.
+    MemoryTable table;
+    mapfile::load(map.fileName(), table);
+    MapState editor;
+    editor.prepareBackground(baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
+    editor.maprajzol(table);
+    const QImage expected = editor.mapcache();
+    QCOMPARE(picture.size(), expected.size() * scale);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != expected.pixel(x / scale, y / scale))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+}
+
+void TestCli::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("known, csv") << fixture(QStringLiteral("known.bin")) << "csv";
+    QTest::newRow("known, json") << fixture(QStringLiteral("known.bin")) << "json";
+    QTest::newRow("198 entries, csv") << fullMap() << "csv";
+    QTest::newRow("198 entries, json") << fullMap() << "json";
+    QTest::newRow("extremes, csv") << record(99, 65535, 65535, 65535) + record(199, 0, 0, 0) << "csv";
+    QTest::newRow("empty, json") << QByteArray() << "json";
+}
+
+void TestCli::roundTrip()
+{
+    QFETCH(QByteArray, map);
+    QFETCH(QString, format);
+    const Run shown = terkep({ "show", "--format", format, "-" }, map);
+    QCOMPARE(shown.status, 0);
+    const Run imported = terkep({ "import", "--format", format, "-", "-" }, shown.out);
+    QCOMPARE(imported.err, QByteArray());
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(imported.out, map);
+}
+
+void TestCli::refusedImportKeepsOutput_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("a bad cell") << "badcell.csv";
+    QTest::newRow("a missing input") << "missing.csv";
+}
+
+void TestCli::refusedImportKeepsOutput()
+{
+    QFETCH(QString, input);
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("map.bin"));
+    const QByteArray before = fixture(QStringLiteral("known.bin"));
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(before) == before.size());
+    file.close();
+    const Run run = terkep({ "import", input, output });
+    QCOMPARE(run.status, 1);
+    QCOMPARE(fixture(QStringLiteral("known.bin")), before);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "map.bin" });
+}
+
+void TestCli::helpAndVersion()
+{
+    const Run help = terkep({ "--help" });
+    QCOMPARE(help.status, 0);
+    for (const char *command : { "show", "check", "render", "import" })
+        QVERIFY2(help.out.contains(command), command);
+    const Run showHelp = terkep({ "show", "--help" });
+    QCOMPARE(showHelp.status, 0);
+    QVERIFY(showHelp.out.contains("--format"));
+    const Run renderHelp = terkep({ "render", "--help" });
+    QCOMPARE(renderHelp.status, 0);
+    QVERIFY(renderHelp.out.contains("--scale"));
+    QCOMPARE(renderHelp.err, QByteArray());
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
