@@ -196,6 +196,35 @@ int check(QCommandLineParser &parser)
     return parser.isSet(strict) && !findings.isEmpty() ? Refused : Done;
 }
 
+// The same picture with a colour table, or the picture itself when it has
+// more colours than a table holds.
+QImage palettePicture(const QImage &picture)
+{
+    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        QRgb last = 0;
+        int index = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (index < 0 || in[x] != last) {
+                last = in[x];
+                index = int(colours.indexOf(last));
+                if (index < 0) {
+                    if (colours.size() == 256)
+                        return picture;
+                    index = int(colours.size());
+                    colours.append(last);
+                }
+            }
+            out[x] = uchar(index);
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
 int render(QCommandLineParser &parser)
 {
     const QCommandLineOption scale({ QStringLiteral("s"), QStringLiteral("scale") },
@@ -229,12 +258,18 @@ int render(QCommandLineParser &parser)
         throw Failure(shown(arguments[0]) + QStringLiteral(": ") + failure.message());
     }
     QImage picture = map.mapcache();
+    // The map has a handful of colours: as a palette picture, lightly
+    // compressed, a PNG takes a fraction of the time, every pixel the same.
+    if (imageFormat == "png")
+        picture = palettePicture(picture);
     if (factor > 1)
         picture = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, imageFormat);
+    if (imageFormat == "png")
+        writer.setCompression(20);
     if (!writer.write(picture))
         throw Failure(arguments[1] + QStringLiteral(": ") + writer.errorString());
     writeOutput(arguments[1], bytes);

@@ -1,0 +1,72 @@
+// terkep render of a 198-entry map file as a whole process, beside a Qt
+// program that only starts and ends, in the same run.
+#include "table/mapfile.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QByteArray mapFile()
+{
+    QVector<adatbazistype> records;
+    for (int i = 0; i < 198; ++i) {
+        const bool rock = i % 3 != 0;
+        records.append({ quint16(rock ? i % 99 + 1 : 101 + i % 99), quint16((i * 37) % 800),
+                         quint16((i * 91) % 800 + 1), quint16(rock ? 10 + (i * 7) % 61 : 4) });
+    }
+    const QByteArray path = folder().filePath(QStringLiteral("map.bin")).toLocal8Bit();
+    mapfile::writeFile(QString::fromLocal8Bit(path), mapfile::encode(records));
+    return path;
+}
+
+void runProcess(benchmark::State &state, std::vector<QByteArray> arguments)
+{
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            return;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+    }
+}
+
+void BM_MinimalQtProgram(benchmark::State &state)
+{
+    runProcess(state, { TERKEP_QT_MINIMAL });
+}
+BENCHMARK(BM_MinimalQtProgram)->Unit(benchmark::kMillisecond);
+
+void BM_TerkepRender198(benchmark::State &state)
+{
+    static const QByteArray map = mapFile();
+    runProcess(state, { TERKEP_CLI, "render", map, folder().filePath(QStringLiteral("map.png")).toLocal8Bit() });
+}
+BENCHMARK(BM_TerkepRender198)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
