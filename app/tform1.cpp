@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -66,6 +67,7 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
 {
     Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
+    setWindowIcon(QIcon(QStringLiteral(":/terkepszerkeszto.png")));
     setFont(sansFont(11));
     m_map = std::make_unique<MapState>();
     createControls();

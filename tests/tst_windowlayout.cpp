@@ -154,6 +154,9 @@ void TestWindowLayout::windowAndScrolling()
 {
     FormProbe p = probe();
     QCOMPARE(form().windowTitle(), QStringLiteral("térképszerkesztő Ver. 1.0"));
+    // The program's own icon, the one its desktop entry names.
+    QCOMPARE(form().windowIcon().pixmap(256).toImage().convertToFormat(QImage::Format_RGB32),
+             QImage(QStringLiteral(TERKEP_FIXTURES "/../../resources/terkepszerkeszto.png")).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(form().font().pixelSize(), 11);
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
