@@ -13,8 +13,11 @@ MapImage::MapImage(const QImage *picture, QWidget *parent) : QWidget(parent), m_
 
 void MapImage::paintEvent(QPaintEvent *event)
 {
+    // Each changed rectangle on its own: a crosshair's row and column, not
+    // the square they span.
     QPainter painter(this);
-    painter.drawImage(event->rect(), *m_picture, event->rect());
+    for (const QRect &rect : event->region())
+        painter.drawImage(rect, *m_picture, rect);
 }
 
 void MapImage::mouseMoveEvent(QMouseEvent *event)

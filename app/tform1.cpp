@@ -6,6 +6,7 @@
 #include "mapview/mapstate.h"
 #include "mapview/placing.h"
 #include "table/correction.h"
+#include "table/entrycache.h"
 #include "table/failure.h"
 #include "table/intconv.h"
 #include "table/mapfile.h"
@@ -215,8 +216,13 @@ void TForm1::createControls()
     StringGrid1->setItemDelegate(new LiveEditDelegate(StringGrid1));
     StringGrid1->installEventFilter(this);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm1::StringGrid1DblClick);
-    connect(StringGrid1, &QTableWidget::itemChanged, this, [this] { m_map->tableChanged(); });
     m_table = std::make_unique<GridTable>(StringGrid1);
+    m_entries = std::make_unique<EntryCache>(*m_table);
+    // Every change of a cell, typed or written by a command, comes through here.
+    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        m_entries->cellChanged(item->column(), item->row() + 1);
+        m_map->tableChanged();
+    });
 
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -267,7 +273,7 @@ void TForm1::Image1MouseMove(int c, int w)
     setLabelText(egerx, integerText(m_map->mapx()));
     setLabelText(egery, integerText(m_map->mapy()));
     repaintMap();
-    guarded([&] { m_map->hitTest(*m_table, [this](const QString &name) { setLabelText(objektum, name); }); });
+    guarded([&] { m_map->hitTest(*m_entries, [this](const QString &name) { setLabelText(objektum, name); }); });
 }
 
 // Wired to the grid's double click, which does nothing else.
@@ -392,6 +398,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::setLabelText(QLabel *label, const QString &text)
 {
+    // A label that keeps its text is not painted again.
+    if (label->text() == text)
+        return;
     label->setText(text);
     label->adjustSize();
 }
@@ -404,5 +413,5 @@ void TForm1::showError(const QString &message)
 void TForm1::repaintMap()
 {
     if (Image1)
-        Image1->update();
+        Image1->update(m_map->takeChangedRegion());
 }

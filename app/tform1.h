@@ -8,6 +8,7 @@
 #include <memory>
 
 class ClientArea;
+class EntryCache;
 class GridTable;
 class MapImage;
 class MapState;
@@ -91,6 +92,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
     std::unique_ptr<GridTable> m_table;
+    std::unique_ptr<EntryCache> m_entries;
     std::unique_ptr<MapState> m_map;
     QVector<QString> m_savedCells;
 };

@@ -53,11 +53,12 @@ void moveOverMap(benchmark::State &state, const Table &table)
 {
     MapState view;
     view.maprajzol(table);
+    const EntryCache entries(table);
     int i = 0;
     for (auto _ : state) {
         i = (i + 13) % 800;
         view.moveOverMap(i, 799 - i);
-        view.hitTest(table, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
+        view.hitTest(entries, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
     }
 }
 

@@ -41,11 +41,15 @@ void MapState::prepareBackground(const QFont &font, const QColor &textColour)
         painter.drawText(QPoint(700, 780 + above), beta);
     }
     raster::copyPicture(m_background, m_picture);
+    m_shown = Shown::Other;
+    changed(m_picture.rect());
 }
 
 void MapState::maprajzol(const ObjectTable &table)
 {
     raster::copyPicture(m_picture, m_background);
+    m_shown = Shown::Other;
+    changed(m_picture.rect());
     const QRgb rock = rockColour().rgb();
     const QRgb cube = cubeColour().rgb();
     table.forEachEntry([&](int row, const QString &name) {
@@ -64,11 +68,29 @@ void MapState::maprajzol(const ObjectTable &table)
         }
     });
     raster::copyPicture(m_mapcache, m_picture);
+    m_shown = Shown::Mapcache;
 }
 
 void MapState::restore()
 {
-    raster::copyPicture(m_picture, m_mapcache);
+    switch (m_shown) {
+    case Shown::Mapcache:
+        return;
+    case Shown::Crosshair: {
+        const QRect row(0, m_crosshair.y(), Size, 1);
+        const QRect column(m_crosshair.x(), 0, 1, Size);
+        raster::copyRect(m_picture, m_mapcache, row);
+        raster::copyRect(m_picture, m_mapcache, column);
+        changed(row);
+        changed(column);
+        break;
+    }
+    case Shown::Other:
+        raster::copyPicture(m_picture, m_mapcache);
+        changed(m_picture.rect());
+        break;
+    }
+    m_shown = Shown::Mapcache;
 }
 
 void MapState::moveOverMap(int c, int w)
@@ -80,20 +102,24 @@ void MapState::moveOverMap(int c, int w)
     const QRgb red = crosshairColour().rgb();
     raster::horizontalLine(m_picture, w, 0, Size, red);
     raster::verticalLine(m_picture, c, 0, Size, red);
+    m_shown = Shown::Crosshair;
+    m_crosshair = QPoint(c, w);
+    changed(QRect(0, w, Size, 1));
+    changed(QRect(c, 0, 1, Size));
 }
 
-void MapState::hitTest(const ObjectTable &table, const std::function<void(const QString &)> &show)
+void MapState::hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show)
 {
     std::optional<QString> hit;
     try {
-        table.forEachEntry([&](int row, const QString &name) {
+        entries.forEachEntry([&](int row, const QString &name) {
             // The cells are read in the order of the four tests, Y only once
             // the pointer lies inside the row's X band.
-            const qint32 x = readCell(table, ObjectTable::X, row);
-            const qint32 h = half(readCell(table, ObjectTable::R, row));
+            const qint32 x = entries.integer(ObjectTable::X, row);
+            const qint32 h = half(entries.integer(ObjectTable::R, row));
             if (!(wrapSub(x, h) < m_mapx && m_mapx < wrapAdd(x, h)))
                 return;
-            const qint32 y = readCell(table, ObjectTable::Y, row);
+            const qint32 y = entries.integer(ObjectTable::Y, row);
             if (!(wrapSub(y, h) < m_mapy && m_mapy < wrapAdd(y, h)))
                 return;
             hit = name;

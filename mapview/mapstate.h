@@ -1,13 +1,16 @@
 #pragma once
 
+#include "table/entrycache.h"
 #include "table/objecttable.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The map's three pictures — the one the window shows, background (the clean
 // map) and mapcache (the last complete rendering) — and the state of the
@@ -31,7 +34,9 @@ public:
     // as it was; the picture then shows the rows drawn before it.
     void maprajzol(const ObjectTable &table);
 
-    // Copies mapcache onto the picture.
+    // Makes the picture equal mapcache again. It copies only what differs:
+    // the last crosshair's row and column, or everything after a redraw
+    // that failed.
     void restore();
 
     // A pointer move over picture column c, row w: wipes the last crosshair,
@@ -41,7 +46,10 @@ public:
     // row whose hit box holds it, or "Marsi homok". A cell that is no integer
     // throws Failure once it is reached, after show got any earlier row's
     // name; the same failure again is not thrown until the table changes.
-    void hitTest(const ObjectTable &table, const std::function<void(const QString &)> &show);
+    void hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show);
+
+    // The part of the picture changed since the last call.
+    QRegion takeChangedRegion() { return std::exchange(m_changed, QRegion()); }
 
     // A pointer move over the bare window surface at position, in the
     // coordinates in which the map covers mapArea. Returns whether the
@@ -61,6 +69,10 @@ public:
     void clearRestored() { m_restored = false; }
 
 private:
+    // What the picture shows beside mapcache.
+    enum class Shown { Mapcache, Crosshair, Other };
+    void changed(const QRect &rect) { m_changed += rect & m_picture.rect(); }
+
     QImage m_picture;
     QImage m_background;
     QImage m_mapcache;
@@ -68,4 +80,7 @@ private:
     qint32 m_mapy = 0;
     bool m_restored = false;
     std::optional<QString> m_shownFailure;
+    Shown m_shown = Shown::Mapcache;
+    QPoint m_crosshair;
+    QRegion m_changed;
 };

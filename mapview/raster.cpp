@@ -117,4 +117,15 @@ void copyPicture(QImage &dst, const QImage &src)
     std::memcpy(dst.bits(), src.constBits(), size_t(src.sizeInBytes()));
 }
 
+void copyRect(QImage &dst, const QImage &src, const QRect &rect)
+{
+    const QRect area = rect & dst.rect() & src.rect();
+    if (area.isEmpty() || dst.format() != src.format() || dst.depth() != 32)
+        return;
+    const size_t bytes = size_t(area.width()) * sizeof(QRgb);
+    for (int row = area.top(); row <= area.bottom(); ++row)
+        std::memcpy(reinterpret_cast<QRgb *>(dst.scanLine(row)) + area.left(),
+                    reinterpret_cast<const QRgb *>(src.constScanLine(row)) + area.left(), bytes);
+}
+
 } // namespace raster

@@ -19,5 +19,8 @@ void ellipseOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint64
 
 // Copies src onto dst pixel for pixel, in place when both have the same size and format.
 void copyPicture(QImage &dst, const QImage &src);
+// Copies one rectangle of src onto the same place of dst, clipped to both;
+// both must have the same format.
+void copyRect(QImage &dst, const QImage &src, const QRect &rect);
 
 } // namespace raster

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <cstring>
+
 using Rows = QVector<QStringList>;
 
 namespace {
@@ -20,7 +22,7 @@ Move moveTo(MapState &view, const ObjectTable &table, int x, int y)
     view.moveOverMap(x, MapState::Size - y);
     Move move;
     try {
-        view.hitTest(table, [&](const QString &name) { move.objektum = name; });
+        view.hitTest(EntryCache(table), [&](const QString &name) { move.objektum = name; });
     } catch (const Failure &failure) {
         move.failure = failure.message();
     }
@@ -41,7 +43,53 @@ private slots:
     void windowRestores();
     void failedRedrawShowsOlderRendering();
     void repeatedFailureShownOnce();
+    void movesEqualFullRestores_data();
+    void movesEqualFullRestores();
+    void keptEntriesEqualFreshReads_data();
+    void keptEntriesEqualFreshReads();
+    void eachCellReadOnce();
 };
+
+namespace {
+
+// A table that counts what is read from it.
+class CountingTable : public MemoryTable
+{
+public:
+    QString cell(int column, int row) const override
+    {
+        ++reads;
+        return MemoryTable::cell(column, row);
+    }
+    mutable int reads = 0;
+};
+
+QImage withCrosshair(QImage picture, int c, int w)
+{
+    for (int i = 0; i < MapState::Size; ++i) {
+        picture.setPixelColor(i, w, MapState::crosshairColour());
+        picture.setPixelColor(c, i, MapState::crosshairColour());
+    }
+    return picture;
+}
+
+// The shown object, or the failure, at every tenth point of a diagonal.
+QStringList hitsAlongDiagonal(MapState &view, const EntryCache &entries)
+{
+    QStringList hits;
+    for (int i = 0; i < MapState::Size; i += 10) {
+        view.moveOverMap(i, i);
+        try {
+            view.hitTest(entries, [&](const QString &name) { hits << name; });
+        } catch (const Failure &failure) {
+            hits << failure.message();
+        }
+        view.tableChanged(); // so that a failure shows every time
+    }
+    return hits;
+}
+
+} // namespace
 
 void TestTracking::hitTest_data()
 {
@@ -228,6 +276,122 @@ void TestTracking::repeatedFailureShownOnce()
     QCOMPARE(moveTo(view, table, 5, 5).failure, QString());
     table.setCell(ObjectTable::X, 1, QStringLiteral("worse"));
     QVERIFY(!moveTo(view, table, 6, 6).failure.isEmpty());
+}
+
+void TestTracking::movesEqualFullRestores_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // m c w: a move over the map; e x y: a move over the window; r: a
+    // redraw; f: a redraw that fails partway; t: a new object, then a redraw.
+    QTest::newRow("moves") << QStringList{ "m 100 100", "m 200 300", "m 799 0", "m 0 799" };
+    QTest::newRow("same point twice") << QStringList{ "m 50 50", "m 50 50" };
+    QTest::newRow("same row, then same column") << QStringList{ "m 10 50", "m 20 50", "m 20 60" };
+    QTest::newRow("redraw between moves") << QStringList{ "m 10 10", "r", "m 20 20", "t", "m 30 30" };
+    QTest::newRow("failed redraw, then a move") << QStringList{ "m 10 10", "f", "m 20 20", "m 30 30" };
+    QTest::newRow("failed redraw, then the window") << QStringList{ "f", "e 900 100", "m 5 5" };
+    QTest::newRow("off the map and back") << QStringList{ "m 400 400", "e 900 100", "e 901 100", "m 401 400" };
+    QTest::newRow("along the edge line") << QStringList{ "m 799 100", "e 815 115", "e 815 116", "m 5 5", "e 400 815" };
+    QTest::newRow("redraw while off the map") << QStringList{ "m 100 100", "e 900 100", "t", "e 901 100", "m 101 100" };
+}
+
+void TestTracking::movesEqualFullRestores()
+{
+    QFETCH(QStringList, steps);
+    const QRect mapArea(15, 15, 800, 800);
+    MapState view;
+    MemoryTable table;
+    table.setRows({ { "szikla 1", "100", "700", "60" }, { "e-kocka 1", "20", "780", "4" } });
+    view.maprajzol(table);
+    view.takeChangedRegion();
+    QImage expected = view.mapcache();
+    int objects = 2;
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const QImage before = view.picture();
+        if (words[0] == QLatin1String("m")) {
+            view.moveOverMap(words[1].toInt(), words[2].toInt());
+            expected = withCrosshair(view.mapcache(), words[1].toInt(), words[2].toInt());
+        } else if (words[0] == QLatin1String("e")) {
+            if (view.moveOverWindow(QPoint(words[1].toInt(), words[2].toInt()), mapArea))
+                expected = view.mapcache();
+        } else if (words[0] == QLatin1String("t") || words[0] == QLatin1String("r")) {
+            if (words[0] == QLatin1String("t"))
+                table.setRows(QVector<QStringList>(++objects, { "szikla 2", "500", "300", "80" }));
+            view.maprajzol(table);
+            expected = view.mapcache();
+        } else {
+            MemoryTable bad;
+            bad.setRows({ { "szikla 1", "300", "300", "100" }, { "szikla 2", "x", "1", "1" } });
+            QVERIFY_THROWS_EXCEPTION(Failure, view.maprajzol(bad));
+            expected = view.picture(); // what the failed redraw drew
+        }
+        QVERIFY2(view.picture() == expected, qPrintable(step));
+        // Whatever changed lies in the region the window repaints.
+        const QRegion region = view.takeChangedRegion();
+        for (int y = 0; y < MapState::Size; ++y) {
+            if (std::memcmp(before.constScanLine(y), view.picture().constScanLine(y), size_t(before.bytesPerLine())) == 0)
+                continue;
+            for (int x = 0; x < MapState::Size; ++x)
+                if (before.pixel(x, y) != view.picture().pixel(x, y))
+                    QVERIFY2(region.contains(QPoint(x, y)), qPrintable(step + QStringLiteral(": %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestTracking::keptEntriesEqualFreshReads_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<Rows>("edits"); // column, row, text
+    const Rows rows = { { "szikla 1", "100", "700", "60" }, { "e-kocka 1", "300", "500", "4" },
+                        { "szikla 2", "500", "300", "80" } };
+    QTest::newRow("X moved") << rows << Rows{ { "1", "1", "300" } };
+    QTest::newRow("R grown") << rows << Rows{ { "3", "2", "400" } };
+    QTest::newRow("Y made bad") << rows << Rows{ { "2", "3", "oops" } };
+    QTest::newRow("bad, then mended") << rows << Rows{ { "1", "2", "x" }, { "1", "2", "310" } };
+    QTest::newRow("name cleared: the list ends") << rows << Rows{ { "0", "2", "" } };
+    QTest::newRow("gap filled") << rows << Rows{ { "0", "2", "" }, { "0", "2", "kráter" } };
+    QTest::newRow("row added") << rows << Rows{ { "0", "4", "szikla 3" }, { "1", "4", "600" }, { "2", "4", "200" },
+                                                { "3", "4", "100" } };
+}
+
+void TestTracking::keptEntriesEqualFreshReads()
+{
+    QFETCH(Rows, rows);
+    QFETCH(Rows, edits);
+    MapState view;
+    MemoryTable table;
+    table.setRows(rows);
+    EntryCache kept(table);
+    hitsAlongDiagonal(view, kept);
+    for (const QStringList &edit : edits) {
+        table.setCell(edit[0].toInt(), edit[1].toInt(), edit[2]);
+        kept.cellChanged(edit[0].toInt(), edit[1].toInt());
+        QCOMPARE(hitsAlongDiagonal(view, kept), hitsAlongDiagonal(view, EntryCache(table)));
+    }
+}
+
+void TestTracking::eachCellReadOnce()
+{
+    MapState view;
+    CountingTable table;
+    table.setRows(QVector<QStringList>(198, { "szikla 1", "100", "700", "60" }));
+    EntryCache entries(table);
+    const auto show = [](const QString &) {};
+    view.moveOverMap(100, 100); // inside every row's X band, so Y is read too
+    view.hitTest(entries, show);
+    QCOMPARE(table.reads, 199 + 3 * 198);
+    table.reads = 0;
+    view.moveOverMap(101, 101);
+    view.hitTest(entries, show);
+    QCOMPARE(table.reads, 0);
+    // A changed cell is read again, and only it; a changed name reads the names again.
+    entries.cellChanged(ObjectTable::R, 7);
+    view.hitTest(entries, show);
+    QCOMPARE(table.reads, 1);
+    table.reads = 0;
+    entries.cellChanged(ObjectTable::Name, 7);
+    view.hitTest(entries, show);
+    QCOMPARE(table.reads, 199);
 }
 
 QTEST_MAIN(TestTracking)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -88,7 +89,32 @@ private slots:
     void closing();
     void loadAndSaveMakeTheSavedState();
     void nothingTracksAfterDestroy();
+    void moveRepaintsOnlyWhatChanged();
+    void hitTestFollowsTyping();
 };
+
+namespace {
+
+// Records the regions a widget is asked to paint.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent *>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void TestWindowCommands::failingRedrawShowsErrorBox()
 {
@@ -606,6 +632,58 @@ void TestWindowCommands::nothingTracksAfterDestroy()
     QApplication::sendEvent(p.clientArea(), &move);
     form().StringGrid1->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+}
+
+void TestWindowCommands::moveRepaintsOnlyWhatChanged()
+{
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    QVERIFY(showActive());
+    QTest::mouseMove(form().Image1, QPoint(100, 100));
+    QTRY_COMPARE(form().egerx->text(), QStringLiteral("100"));
+    QTest::qWait(50);
+
+    PaintLog map(form().Image1);
+    PaintLog name(form().objektum);
+    PaintLog x(form().egerx);
+    QTest::mouseMove(form().Image1, QPoint(200, 300));
+    QTRY_VERIFY(map.paints > 0);
+    QTest::qWait(50);
+    // The old and the new crosshair's rows and columns, nothing between them.
+    QRegion lines;
+    for (const QRect &line : { QRect(0, 100, 800, 1), QRect(0, 300, 800, 1), QRect(100, 0, 1, 800), QRect(200, 0, 1, 800) })
+        lines += line;
+    QCOMPARE(map.painted, lines);
+    QVERIFY(x.paints > 0);
+    QCOMPARE(name.paints, 0); // still "Marsi homok"
+}
+
+void TestWindowCommands::hitTestFollowsTyping()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "100", "700", "60" });
+    QVERIFY(showActive());
+    p.moveOverMap(100, 100);
+    QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
+
+    // X typed anew in its cell, keystroke by keystroke: the next move sees it.
+    form().StringGrid1->setCurrentCell(0, ObjectTable::X);
+    QTest::keyClick(form().StringGrid1, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0); // 1000
+    p.moveOverMap(100, 100);
+    QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); // 100 again
+    p.moveOverMap(101, 100);
+    QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
+    // A name cleared ends the list there; a bad cell fails the move.
+    p.setRow(1, { "", "100", "700", "60" });
+    p.moveOverMap(102, 100);
+    QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
+    p.setRow(1, { "szikla 1", "sok", "700", "60" });
+    p.moveOverMap(103, 100);
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("'sok' is not a valid integer value."));
 }
 
 QTEST_MAIN(TestWindowCommands)
