@@ -13,11 +13,15 @@ MapImage::MapImage(const QImage *picture, QWidget *parent) : QWidget(parent), m_
 
 void MapImage::paintEvent(QPaintEvent *event)
 {
-    // Each changed rectangle on its own: a crosshair's row and column, not
-    // the square they span.
+    // Each changed rectangle on its own (a crosshair's row and column, not
+    // the square they span), each clipped to itself: under the clip of the
+    // whole changed region Qt draws through its slow clipped path, spread
+    // over threads, at a cost far above the few pixels of a line.
     QPainter painter(this);
-    for (const QRect &rect : event->region())
+    for (const QRect &rect : event->region()) {
+        painter.setClipRect(rect);
         painter.drawImage(rect, *m_picture, rect);
+    }
 }
 
 void MapImage::mouseMoveEvent(QMouseEvent *event)

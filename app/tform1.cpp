@@ -398,11 +398,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::setLabelText(QLabel *label, const QString &text)
 {
-    // A label that keeps its text is not painted again.
+    // A label that keeps its text is not painted again; the size that fits a
+    // text is worked out once, as the read-outs take the same few hundred
+    // texts over and over.
     if (label->text() == text)
         return;
     label->setText(text);
-    label->adjustSize();
+    QHash<QString, QSize> &sizes = m_labelSizes[label];
+    auto size = sizes.find(text);
+    if (size == sizes.end())
+        size = sizes.insert(text, label->sizeHint());
+    label->resize(*size);
 }
 
 void TForm1::showError(const QString &message)

@@ -2,7 +2,9 @@
 
 #include "app/dialogs.h"
 
+#include <QHash>
 #include <QPoint>
+#include <QSize>
 #include <QVector>
 #include <QWidget>
 #include <memory>
@@ -95,4 +97,5 @@ private:
     std::unique_ptr<EntryCache> m_entries;
     std::unique_ptr<MapState> m_map;
     QVector<QString> m_savedCells;
+    QHash<QLabel *, QHash<QString, QSize>> m_labelSizes;
 };

@@ -43,8 +43,13 @@ void verticalLine(QImage &image, qint64 column, qint64 from, qint64 to, QRgb col
         return;
     from = std::max<qint64>(from, 0);
     to = std::min<qint64>(to, image.height());
+    if (from >= to)
+        return;
+    // One detach for the whole line, not one per row.
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (qint64 row = from; row < to; ++row)
-        reinterpret_cast<QRgb *>(image.scanLine(int(row)))[column] = colour;
+        reinterpret_cast<QRgb *>(bits + row * stride)[column] = colour;
 }
 
 void rectangleOutline(QImage &image, qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb colour)
@@ -122,10 +127,17 @@ void copyRect(QImage &dst, const QImage &src, const QRect &rect)
     const QRect area = rect & dst.rect() & src.rect();
     if (area.isEmpty() || dst.format() != src.format() || dst.depth() != 32)
         return;
-    const size_t bytes = size_t(area.width()) * sizeof(QRgb);
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        std::memcpy(reinterpret_cast<QRgb *>(dst.scanLine(row)) + area.left(),
-                    reinterpret_cast<const QRgb *>(src.constScanLine(row)) + area.left(), bytes);
+    uchar *to = dst.bits();
+    const uchar *from = src.constBits();
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        auto *out = reinterpret_cast<QRgb *>(to + row * dst.bytesPerLine()) + area.left();
+        const auto *in = reinterpret_cast<const QRgb *>(from + row * src.bytesPerLine()) + area.left();
+        // A column is one pixel a row: a call to memcpy for each costs more than the copy.
+        if (area.width() == 1)
+            *out = *in;
+        else
+            std::memcpy(out, in, size_t(area.width()) * sizeof(QRgb));
+    }
 }
 
 } // namespace raster
