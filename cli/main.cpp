@@ -114,13 +114,24 @@ formats::Format tableFormat(const QString &name, const QStringList &allowed)
     return byName.value(name);
 }
 
-QStringList positional(const QCommandLineParser &parser, int count)
+// Reads the command's options once they are all added; --help shows the
+// command's help. Returns the command's count arguments.
+QStringList parseCommand(QCommandLineParser &parser, int count)
 {
+    if (!parser.parse(QCoreApplication::arguments()))
+        throw UsageError{ parser.errorText() };
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(Done);
     QStringList arguments = parser.positionalArguments().mid(1);
     if (arguments.size() != count)
         throw UsageError{ arguments.size() < count ? QStringLiteral("missing argument")
                                                    : QStringLiteral("too many arguments") };
     return arguments;
+}
+
+QString mapFileArgument()
+{
+    return QStringLiteral("The map file, or - for standard input.");
 }
 
 int show(QCommandLineParser &parser)
@@ -129,12 +140,8 @@ int show(QCommandLineParser &parser)
                                     QStringLiteral("Output format: text (an aligned table), csv or json."),
                                     QStringLiteral("format"), QStringLiteral("text"));
     parser.addOption(format);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file, or - for standard input."));
-    if (!parser.parse(QCoreApplication::arguments()))
-        throw UsageError{ parser.errorText() };
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Done);
-    const QString path = positional(parser, 1)[0];
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
+    const QString path = parseCommand(parser, 1)[0];
     const auto chosen = tableFormat(parser.value(format), { "text", "csv", "json" });
     MemoryTable table;
     load(path, table);
@@ -151,12 +158,8 @@ int check(QCommandLineParser &parser)
 {
     const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("Exit with 1 when there are warnings too."));
     parser.addOption(strict);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file, or - for standard input."));
-    if (!parser.parse(QCoreApplication::arguments()))
-        throw UsageError{ parser.errorText() };
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Done);
-    const QString path = positional(parser, 1)[0];
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
+    const QString path = parseCommand(parser, 1)[0];
     MemoryTable table;
     load(path, table);
 
@@ -231,15 +234,11 @@ int render(QCommandLineParser &parser)
                                    QStringLiteral("Enlarge by whole pixels, 1 to 16 times."), QStringLiteral("N"),
                                    QStringLiteral("1"));
     parser.addOption(scale);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file, or - for standard input."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                  QStringLiteral("The picture: .png, .bmp or .ppm (PNG otherwise), or - for PNG on "
                                                 "standard output."));
-    if (!parser.parse(QCoreApplication::arguments()))
-        throw UsageError{ parser.errorText() };
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Done);
-    const QStringList arguments = positional(parser, 2);
+    const QStringList arguments = parseCommand(parser, 2);
     bool ok = false;
     const int factor = parser.value(scale).toInt(&ok);
     if (!ok || factor < 1 || factor > 16)
@@ -286,11 +285,7 @@ int import(QCommandLineParser &parser)
                                  QStringLiteral("The table: CSV with the header name,x,y,r, or the JSON that show "
                                                 "writes; - for standard input."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The map file to write, or - for standard output."));
-    if (!parser.parse(QCoreApplication::arguments()))
-        throw UsageError{ parser.errorText() };
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Done);
-    const QStringList arguments = positional(parser, 2);
+    const QStringList arguments = parseCommand(parser, 2);
     QString name = parser.value(format);
     if (name.isEmpty()) {
         name = QFileInfo(arguments[0]).suffix().toLower();
