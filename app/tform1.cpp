@@ -258,9 +258,10 @@ void TForm1::FormDestroy()
 {
     if (!m_map)
         return;
-    // The picture goes with the map view: nothing may paint or track after this.
-    disconnect(StringGrid1, nullptr, this, nullptr);
+    // The picture goes with the map view: no control may reach a handler after this.
     disconnect(m_client, nullptr, this, nullptr);
+    for (QObject *control : m_client->findChildren<QObject *>())
+        disconnect(control, nullptr, this, nullptr);
     Image1->hide();
     Image1 = nullptr;
     m_map.reset();

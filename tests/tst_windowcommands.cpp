@@ -625,13 +625,17 @@ void TestWindowCommands::nothingTracksAfterDestroy()
     form().resize(1200, 900);
     QVERIFY(showActive());
     p.destroy();
-    // A move over the bare surface and an edit of a cell reach no handler any more.
+    // A move over the bare surface, an edit of a cell or a button reach no handler any more.
     QTest::mouseMove(p.clientArea(), QPoint(830, 400));
     QMouseEvent move(QEvent::MouseMove, QPointF(830, 400), p.clientArea()->mapToGlobal(QPointF(830, 400)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.clientArea(), &move);
     form().StringGrid1->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    // Nor does a button.
+    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
+    QVERIFY(dialogs().offered.isEmpty());
 }
 
 void TestWindowCommands::moveRepaintsOnlyWhatChanged()
