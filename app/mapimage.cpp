@@ -1,12 +1,14 @@
 #include "app/mapimage.h"
 
+#include "mapview/mapstate.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
-MapImage::MapImage(const QImage *picture, QWidget *parent) : QWidget(parent), m_picture(picture)
+MapImage::MapImage(const MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
 {
-    setFixedSize(picture->size());
+    setFixedSize(map->picture().size());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -17,10 +19,11 @@ void MapImage::paintEvent(QPaintEvent *event)
     // the square they span), each clipped to itself: under the clip of the
     // whole changed region Qt draws through its slow clipped path, spread
     // over threads, at a cost far above the few pixels of a line.
+    const QImage &picture = m_map->picture();
     QPainter painter(this);
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(rect, *m_picture, rect);
+        painter.drawImage(rect, picture, rect);
     }
 }
 

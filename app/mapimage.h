@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QImage;
+class MapState;
 
 // Image1: shows the map picture unscaled and reports pointer moves and
 // button presses in picture pixels.
@@ -10,7 +10,7 @@ class MapImage : public QWidget
 {
     Q_OBJECT
 public:
-    MapImage(const QImage *picture, QWidget *parent);
+    MapImage(const MapState *map, QWidget *parent);
 
 signals:
     void moved(int column, int row);
@@ -23,7 +23,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    const QImage *m_picture;
+    const MapState *m_map;
 };
 
 // The window's client area: the surface behind the controls, which scrolls

@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/framepacer.h"
 #include "app/gridtable.h"
 #include "app/mapimage.h"
 #include "mapview/fonts.h"
@@ -72,6 +73,11 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
     setFont(sansFont(11));
     m_map = std::make_unique<MapState>();
     createControls();
+    m_pacer = new FramePacer(this);
+    connect(m_pacer, &FramePacer::frameStarting, this, [this] {
+        if (Image1)
+            Image1->update(m_map->takeChangedRegion());
+    });
     FormCreate();
 }
 
@@ -140,7 +146,7 @@ void TForm1::createControls()
     m_scroll->setWidget(m_client);
 
     // Created in the order in which they stack: later ones lie above.
-    Image1 = named(new MapImage(&m_map->picture(), m_client), "Image1");
+    Image1 = named(new MapImage(m_map.get(), m_client), "Image1");
     const std::pair<QLabel *TForm1::*, const char *> labels[] = {
         { &TForm1::Label3, "Label3" }, { &TForm1::Label2, "Label2" }, { &TForm1::Label1, "Label1" },
         { &TForm1::egerx, "egerx" },   { &TForm1::Label4, "Label4" }, { &TForm1::egery, "egery" },
@@ -419,6 +425,7 @@ void TForm1::showError(const QString &message)
 
 void TForm1::repaintMap()
 {
-    if (Image1)
-        Image1->update(m_map->takeChangedRegion());
+    // The map's changes are taken when the frame is painted: a crosshair
+    // drawn and wiped within one frame is never painted at all.
+    m_pacer->requestFrame();
 }

@@ -11,6 +11,7 @@
 
 class ClientArea;
 class EntryCache;
+class FramePacer;
 class GridTable;
 class MapImage;
 class MapState;
@@ -91,6 +92,7 @@ private:
 
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs *m_dialogs;
+    FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
     std::unique_ptr<GridTable> m_table;

@@ -25,6 +25,7 @@ MapState::MapState() : m_picture(sandPicture()), m_background(sandPicture()), m_
 
 void MapState::prepareBackground(const QFont &font, const QColor &textColour)
 {
+    drawPendingCrosshair();
     const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
     const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
     // The text's top is its character cell's: accents such as the one on É
@@ -47,6 +48,7 @@ void MapState::prepareBackground(const QFont &font, const QColor &textColour)
 
 void MapState::maprajzol(const ObjectTable &table)
 {
+    m_pendingCrosshair.reset(); // the background covers it
     raster::copyPicture(m_picture, m_background);
     m_shown = Shown::Other;
     changed(m_picture.rect());
@@ -73,6 +75,12 @@ void MapState::maprajzol(const ObjectTable &table)
 
 void MapState::restore()
 {
+    m_pendingCrosshair.reset();
+    restoreShown();
+}
+
+void MapState::restoreShown() const
+{
     switch (m_shown) {
     case Shown::Mapcache:
         return;
@@ -81,13 +89,13 @@ void MapState::restore()
         const QRect column(m_crosshair.x(), 0, 1, Size);
         raster::copyRect(m_picture, m_mapcache, row);
         raster::copyRect(m_picture, m_mapcache, column);
-        changed(row);
-        changed(column);
+        m_touched = true;
         break;
     }
     case Shown::Other:
         raster::copyPicture(m_picture, m_mapcache);
-        changed(m_picture.rect());
+        m_changed += m_picture.rect();
+        m_touched = true;
         break;
     }
     m_shown = Shown::Mapcache;
@@ -96,16 +104,51 @@ void MapState::restore()
 void MapState::moveOverMap(int c, int w)
 {
     m_restored = false;
-    restore();
     m_mapx = c;
     m_mapy = Size - w;
+    m_pendingCrosshair = QPoint(c, w);
+    m_touched = true;
+}
+
+void MapState::drawPendingCrosshair() const
+{
+    if (!m_pendingCrosshair)
+        return;
+    const QPoint at = *std::exchange(m_pendingCrosshair, std::nullopt);
+    restoreShown();
     const QRgb red = crosshairColour().rgb();
-    raster::horizontalLine(m_picture, w, 0, Size, red);
-    raster::verticalLine(m_picture, c, 0, Size, red);
+    raster::horizontalLine(m_picture, at.y(), 0, Size, red);
+    raster::verticalLine(m_picture, at.x(), 0, Size, red);
     m_shown = Shown::Crosshair;
-    m_crosshair = QPoint(c, w);
-    changed(QRect(0, w, Size, 1));
-    changed(QRect(c, 0, 1, Size));
+    m_crosshair = at;
+}
+
+namespace {
+
+QRegion crosshairLines(QPoint at)
+{
+    return QRegion(0, at.y(), MapState::Size, 1) + QRegion(at.x(), 0, 1, MapState::Size);
+}
+
+} // namespace
+
+QRegion MapState::takeChangedRegion()
+{
+    // Off both crosshairs, the picture equals mapcache now as it did then,
+    // unless m_changed says otherwise: mapcache itself changes only with a
+    // full-picture change.
+    drawPendingCrosshair();
+    if (!std::exchange(m_touched, false))
+        return QRegion();
+    QRegion region = std::exchange(m_changed, QRegion());
+    if (m_takenCrosshair)
+        region += crosshairLines(*m_takenCrosshair);
+    m_takenCrosshair.reset();
+    if (m_shown == Shown::Crosshair) {
+        region += crosshairLines(m_crosshair);
+        m_takenCrosshair = m_crosshair;
+    }
+    return region;
 }
 
 void MapState::hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show)

@@ -41,6 +41,8 @@ public:
 
     // A pointer move over picture column c, row w: wipes the last crosshair,
     // keeps the position in mapx and mapy and draws the crosshair there.
+    // The drawing waits until the picture is looked at, so moves between
+    // two looks draw and wipe only one crosshair.
     void moveOverMap(int c, int w);
     // Names the object under the last position through show: the last entry
     // row whose hit box holds it, or "Marsi homok". A cell that is no integer
@@ -48,8 +50,11 @@ public:
     // name; the same failure again is not thrown until the table changes.
     void hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show);
 
-    // The part of the picture changed since the last call.
-    QRegion takeChangedRegion() { return std::exchange(m_changed, QRegion()); }
+    // The part of the picture that differs from what it was at the last
+    // call. A crosshair drawn and wiped again between two calls left nothing
+    // changed, so however many moves there were, a pointer's changes are at
+    // most the crosshair of the last call and the one shown now.
+    QRegion takeChangedRegion();
 
     // A pointer move over the bare window surface at position, in the
     // coordinates in which the map covers mapArea. Returns whether the
@@ -60,7 +65,11 @@ public:
     // failure is shown again.
     void tableChanged() { m_shownFailure.reset(); }
 
-    const QImage &picture() const { return m_picture; }
+    const QImage &picture() const
+    {
+        drawPendingCrosshair();
+        return m_picture;
+    }
     const QImage &background() const { return m_background; }
     const QImage &mapcache() const { return m_mapcache; }
     qint32 mapx() const { return m_mapx; }
@@ -71,16 +80,29 @@ public:
 private:
     // What the picture shows beside mapcache.
     enum class Shown { Mapcache, Crosshair, Other };
-    void changed(const QRect &rect) { m_changed += rect & m_picture.rect(); }
+    void restoreShown() const;
+    void drawPendingCrosshair() const;
+    void changed(const QRect &rect)
+    {
+        m_changed += rect & m_picture.rect();
+        m_touched = true;
+    }
 
-    QImage m_picture;
+    // The picture as it is once the pending crosshair is drawn; drawing it
+    // changes nothing that can be seen from outside.
+    mutable QImage m_picture;
     QImage m_background;
     QImage m_mapcache;
     qint32 m_mapx = 0;
     qint32 m_mapy = 0;
     bool m_restored = false;
     std::optional<QString> m_shownFailure;
-    Shown m_shown = Shown::Mapcache;
-    QPoint m_crosshair;
-    QRegion m_changed;
+    mutable Shown m_shown = Shown::Mapcache;
+    mutable QPoint m_crosshair;
+    mutable std::optional<QPoint> m_pendingCrosshair;
+    // Changes other than a crosshair's, and the crosshair the picture showed
+    // at the last takeChangedRegion.
+    mutable QRegion m_changed;
+    std::optional<QPoint> m_takenCrosshair;
+    mutable bool m_touched = false;
 };

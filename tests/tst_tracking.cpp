@@ -298,42 +298,64 @@ void TestTracking::movesEqualFullRestores()
 {
     QFETCH(QStringList, steps);
     const QRect mapArea(15, 15, 800, 800);
-    MapState view;
-    MemoryTable table;
-    table.setRows({ { "szikla 1", "100", "700", "60" }, { "e-kocka 1", "20", "780", "4" } });
-    view.maprajzol(table);
-    view.takeChangedRegion();
-    QImage expected = view.mapcache();
-    int objects = 2;
-    for (const QString &step : steps) {
-        const QStringList words = step.split(QLatin1Char(' '));
-        const QImage before = view.picture();
-        if (words[0] == QLatin1String("m")) {
-            view.moveOverMap(words[1].toInt(), words[2].toInt());
-            expected = withCrosshair(view.mapcache(), words[1].toInt(), words[2].toInt());
-        } else if (words[0] == QLatin1String("e")) {
-            if (view.moveOverWindow(QPoint(words[1].toInt(), words[2].toInt()), mapArea))
+    // The window takes the changed region once a frame: after every step, or
+    // once after all of them.
+    for (const bool takeEveryStep : { true, false }) {
+        MapState view;
+        MemoryTable table;
+        table.setRows({ { "szikla 1", "100", "700", "60" }, { "e-kocka 1", "20", "780", "4" } });
+        view.maprajzol(table);
+        view.takeChangedRegion();
+        QImage expected = view.mapcache();
+        QImage taken = view.picture();
+        QRegion pointerOnly; // what moves alone may have changed since the start
+        bool onlyMoves = true;
+        int objects = 2;
+        for (int i = 0; i < steps.size(); ++i) {
+            const QString &step = steps[i];
+            const QStringList words = step.split(QLatin1Char(' '));
+            if (words[0] == QLatin1String("m")) {
+                const int c = words[1].toInt();
+                const int w = words[2].toInt();
+                view.moveOverMap(c, w);
+                expected = withCrosshair(view.mapcache(), c, w);
+                pointerOnly = QRegion(0, w, 800, 1) + QRegion(c, 0, 1, 800);
+            } else if (words[0] == QLatin1String("e")) {
+                if (view.moveOverWindow(QPoint(words[1].toInt(), words[2].toInt()), mapArea)) {
+                    expected = view.mapcache();
+                    pointerOnly = QRegion();
+                }
+            } else if (words[0] == QLatin1String("t") || words[0] == QLatin1String("r")) {
+                if (words[0] == QLatin1String("t"))
+                    table.setRows(QVector<QStringList>(++objects, { "szikla 2", "500", "300", "80" }));
+                view.maprajzol(table);
                 expected = view.mapcache();
-        } else if (words[0] == QLatin1String("t") || words[0] == QLatin1String("r")) {
-            if (words[0] == QLatin1String("t"))
-                table.setRows(QVector<QStringList>(++objects, { "szikla 2", "500", "300", "80" }));
-            view.maprajzol(table);
-            expected = view.mapcache();
-        } else {
-            MemoryTable bad;
-            bad.setRows({ { "szikla 1", "300", "300", "100" }, { "szikla 2", "x", "1", "1" } });
-            QVERIFY_THROWS_EXCEPTION(Failure, view.maprajzol(bad));
-            expected = view.picture(); // what the failed redraw drew
-        }
-        QVERIFY2(view.picture() == expected, qPrintable(step));
-        // Whatever changed lies in the region the window repaints.
-        const QRegion region = view.takeChangedRegion();
-        for (int y = 0; y < MapState::Size; ++y) {
-            if (std::memcmp(before.constScanLine(y), view.picture().constScanLine(y), size_t(before.bytesPerLine())) == 0)
+                onlyMoves = false;
+            } else {
+                MemoryTable bad;
+                bad.setRows({ { "szikla 1", "300", "300", "100" }, { "szikla 2", "x", "1", "1" } });
+                QVERIFY_THROWS_EXCEPTION(Failure, view.maprajzol(bad));
+                expected = view.picture(); // what the failed redraw drew
+                onlyMoves = false;
+            }
+            QVERIFY2(view.picture() == expected, qPrintable(step));
+            if (!takeEveryStep && i + 1 < steps.size())
                 continue;
-            for (int x = 0; x < MapState::Size; ++x)
-                if (before.pixel(x, y) != view.picture().pixel(x, y))
-                    QVERIFY2(region.contains(QPoint(x, y)), qPrintable(step + QStringLiteral(": %1,%2").arg(x).arg(y)));
+            // Whatever differs from the picture at the last take lies in the
+            // region the window repaints.
+            const QRegion region = view.takeChangedRegion();
+            QVERIFY(view.takeChangedRegion().isEmpty());
+            for (int y = 0; y < MapState::Size; ++y) {
+                if (std::memcmp(taken.constScanLine(y), view.picture().constScanLine(y), size_t(taken.bytesPerLine())) == 0)
+                    continue;
+                for (int x = 0; x < MapState::Size; ++x)
+                    if (taken.pixel(x, y) != view.picture().pixel(x, y))
+                        QVERIFY2(region.contains(QPoint(x, y)), qPrintable(step + QStringLiteral(": %1,%2").arg(x).arg(y)));
+            }
+            // Crosshairs drawn and wiped between two takes are not repainted.
+            if (!takeEveryStep && onlyMoves)
+                QCOMPARE(region, pointerOnly);
+            taken = view.picture();
         }
     }
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+// Paints a window at most once a frame. Qt paints a widget window after every
+// event that changed it; a pointer sweeping the map changes it a thousand
+// times a second, far more often than a screen shows. What changes within
+// a frame waits in the window's dirty region and is painted at once.
+class FramePacer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FramePacer(QWidget *window);
+
+    // Asks for a frame for changes the window learns of only at frameStarting.
+    void requestFrame();
+
+signals:
+    // A frame is about to be painted: the last moment to mark what changed.
+    void frameStarting();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int frameMilliseconds() const;
+    int untilNextFrame() const;
+    void frameDue();
+
+    QWidget *m_window;
+    QElapsedTimer m_sinceFrame;
+    QTimer m_timer;
+    // A frame's time has come: the next paint request passes.
+    bool m_due = false;
+    // Qt's own paint request was held back; Qt posts no other until it is handled.
+    bool m_held = false;
+};
