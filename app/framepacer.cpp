@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-FramePacer::FramePacer(QWidget *window) : QObject(window), m_window(window)
+FramePacer::FramePacer(QWidget *window, int frameMilliseconds)
+    : QObject(window), m_window(window), m_frameMilliseconds(frameMilliseconds)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -17,6 +18,8 @@ FramePacer::FramePacer(QWidget *window) : QObject(window), m_window(window)
 
 int FramePacer::frameMilliseconds() const
 {
+    if (m_frameMilliseconds > 0)
+        return m_frameMilliseconds;
     const QScreen *screen = m_window->screen();
     const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
     return std::max(1, int(1000 / rate));

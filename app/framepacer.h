@@ -14,7 +14,8 @@ class FramePacer : public QObject
 {
     Q_OBJECT
 public:
-    explicit FramePacer(QWidget *window);
+    // A frame lasts frameMilliseconds, or one refresh of the window's screen when 0.
+    explicit FramePacer(QWidget *window, int frameMilliseconds = 0);
 
     // Asks for a frame for changes the window learns of only at frameStarting.
     void requestFrame();
@@ -32,6 +33,7 @@ private:
     void frameDue();
 
     QWidget *m_window;
+    int m_frameMilliseconds;
     QElapsedTimer m_sinceFrame;
     QTimer m_timer;
     // A frame's time has come: the next paint request passes.

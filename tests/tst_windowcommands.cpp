@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -90,6 +91,8 @@ private slots:
     void loadAndSaveMakeTheSavedState();
     void nothingTracksAfterDestroy();
     void moveRepaintsOnlyWhatChanged();
+    void screenShowsTheLastMove_data();
+    void screenShowsTheLastMove();
     void hitTestFollowsTyping();
 };
 
@@ -660,6 +663,59 @@ void TestWindowCommands::moveRepaintsOnlyWhatChanged()
     QCOMPARE(map.painted, lines);
     QVERIFY(x.paints > 0);
     QCOMPARE(name.paints, 0); // still "Marsi homok"
+}
+
+void TestWindowCommands::screenShowsTheLastMove_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // m x y: a pointer move over the map; e x y: over the bare window
+    // surface; r: a redraw with one more rock; s: wait until the screen
+    // shows it all, as it also must after the last step.
+    QStringList sweep;
+    for (int i = 0; i < 60; ++i)
+        sweep << QStringLiteral("m %1 %2").arg(i * 13 % 800).arg(i * 29 % 800);
+    QTest::newRow("a sweep") << sweep;
+    QTest::newRow("each move shown") << QStringList{ "m 100 100", "s", "m 200 300", "s", "m 200 301", "s", "m 700 301" };
+    QTest::newRow("sweep shown, then off the map") << (sweep + QStringList{ "s", "e 830 400" });
+    QTest::newRow("off the map and back") << QStringList{ "m 400 400", "s", "e 830 400", "s", "m 401 402" };
+    QTest::newRow("redraw amid moves") << QStringList{ "m 100 100", "s", "m 150 120", "r", "s", "m 170 130", "r" };
+}
+
+void TestWindowCommands::screenShowsTheLastMove()
+{
+    QFETCH(QStringList, steps);
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "250", "500", "80" });
+    p.redraw();
+    form().resize(1200, 900);
+    QVERIFY(showActive());
+    // What the window's surface holds, not a fresh rendering of it.
+    const auto onScreen = [&](QWidget *widget) {
+        const QRect rect(widget->mapTo(&form(), QPoint()), widget->size());
+        return form().screen()->grabWindow(form().winId()).toImage().copy(rect).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto shown = [&] {
+        QTRY_COMPARE(onScreen(form().Image1), p.map().picture());
+        for (QLabel *label : { form().egerx, form().egery, form().objektum })
+            QTRY_COMPARE(onScreen(label), label->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    };
+    int rocks = 1;
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("s")) {
+            shown();
+        } else if (words[0] == QLatin1String("r")) {
+            ++rocks;
+            p.setRow(rocks, { QStringLiteral("szikla %1").arg(rocks), QString::number(100 * rocks), "300", "40" });
+            p.redraw();
+        } else {
+            QWidget *target = words[0] == QLatin1String("m") ? static_cast<QWidget *>(form().Image1) : p.clientArea();
+            QTest::mouseMove(target, QPoint(words[1].toInt(), words[2].toInt()));
+        }
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(step));
+    }
+    shown();
 }
 
 void TestWindowCommands::hitTestFollowsTyping()
