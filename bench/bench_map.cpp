@@ -1,5 +1,7 @@
-// The cost of a redraw and of a pointer move over a full table, each beside
-// the plain 800 x 800 picture copy that both of them must make.
+// The cost of a redraw and of pointer moves over a full table, beside the
+// plain 800 x 800 picture copy a redraw must make. The moves come in frames
+// of 1 or 16 (a pointer at 1,000 moves a second on a 60 Hz screen); the
+// frame's drawing is counted, and the time is per move.
 #include "app/gridtable.h"
 #include "mapview/mapstate.h"
 #include "mapview/raster.h"
@@ -54,12 +56,17 @@ void moveOverMap(benchmark::State &state, const Table &table)
     MapState view;
     view.maprajzol(table);
     const EntryCache entries(table);
+    const int movesPerFrame = int(state.range(0));
     int i = 0;
     for (auto _ : state) {
-        i = (i + 13) % 800;
-        view.moveOverMap(i, 799 - i);
-        view.hitTest(entries, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
+        for (int move = 0; move < movesPerFrame; ++move) {
+            i = (i + 13) % 800;
+            view.moveOverMap(i, 799 - i);
+            view.hitTest(entries, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
+        }
+        benchmark::DoNotOptimize(view.takeChangedRegion());
     }
+    state.SetItemsProcessed(state.iterations() * movesPerFrame);
 }
 
 void BM_MouseMove198(benchmark::State &state)
@@ -68,7 +75,7 @@ void BM_MouseMove198(benchmark::State &state)
     fill(table);
     moveOverMap(state, table);
 }
-BENCHMARK(BM_MouseMove198);
+BENCHMARK(BM_MouseMove198)->Arg(1)->Arg(16);
 
 // The same move reading its cells from the grid the window shows.
 void BM_MouseMove198Grid(benchmark::State &state)
@@ -78,7 +85,7 @@ void BM_MouseMove198Grid(benchmark::State &state)
     fill(table);
     moveOverMap(state, table);
 }
-BENCHMARK(BM_MouseMove198Grid);
+BENCHMARK(BM_MouseMove198Grid)->Arg(1)->Arg(16);
 
 } // namespace
 
