@@ -407,15 +407,20 @@ void TForm1::setLabelText(QLabel *label, const QString &text)
 {
     // A label that keeps its text is not painted again; the size that fits a
     // text is worked out once, as the read-outs take the same few hundred
-    // texts over and over.
+    // texts over and over. A fixed size keeps each new text from asking the
+    // client area, which has no layout, to lay itself out again.
     if (label->text() == text)
         return;
     label->setText(text);
     QHash<QString, QSize> &sizes = m_labelSizes[label];
     auto size = sizes.find(text);
-    if (size == sizes.end())
+    if (size == sizes.end()) {
+        // The hint grows to a label's minimum size, so the old one goes first.
+        label->setMinimumSize(0, 0);
         size = sizes.insert(text, label->sizeHint());
-    label->resize(*size);
+    }
+    if (label->size() != *size || label->minimumSize() != *size)
+        label->setFixedSize(*size);
 }
 
 void TForm1::showError(const QString &message)

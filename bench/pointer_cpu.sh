@@ -4,12 +4,13 @@
 # editor runs under Xvfb with a 198-entry map file loaded through its own
 # open dialog; the moves come through XTest, paced.
 #
-#   bench/pointer_cpu.sh [EDITOR] [MOVES] [PER-SECOND]
+#   bench/pointer_cpu.sh [EDITOR] [MOVES] [PER-SECOND] [ROUNDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 editor=${1:-$root/build/app/terkepszerkeszto}
 moves=${2:-2000}
 rate=${3:-1000}
+rounds=${4:-5}
 empty=$root/build/bench/qt_empty_window
 
 sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -24,7 +25,8 @@ fi
 . "$root/scripts/xvfb-common"
 work=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+empty_pid=
+trap 'for p in $pid $empty_pid; do kill "$p" 2>/dev/null; done; stop_xvfb; rm -rf "$work"' EXIT
 g++ -O2 -o "$work/xmoves" "$root/bench/xmoves.cpp" -lXtst -lX11
 python3 - "$work/map.bin" <<'PY'
 import struct, sys
@@ -39,41 +41,53 @@ start_xvfb 1280x1024x24
 # CPU time of every thread of a process so far, in microseconds.
 cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum / 1000 }'; }
 
-measure() { # name pid
-    local before_p before_x after_p after_x
-    # A first sweep, not counted, for what a program does once: caches, fonts, glyphs.
-    "$work/xmoves" "$moves" "$rate" 15 15 800
-    sleep 0.5
+sweep() { "$work/xmoves" "$moves" "$rate" 15 15 800; }
+
+measure() { # window pid: sets program_ms and server_ms
+    local before_p before_x
+    xdotool windowraise "$1"
+    sleep 0.3
+    # A first sweep, not counted, for what a window does once it is on top.
+    sweep
+    sleep 0.3
     before_p=$(cpu_us "$2"); before_x=$(cpu_us "$xvfb_pid")
-    "$work/xmoves" "$moves" "$rate" 15 15 800
+    sweep
     sleep 0.5 # let the last moves be handled
-    after_p=$(cpu_us "$2"); after_x=$(cpu_us "$xvfb_pid")
-    program_ms=$(( (after_p - before_p) / 1000 ))
-    server_ms=$(( (after_x - before_x) / 1000 ))
-    printf '%-14s program %5d ms CPU, X server %5d ms CPU for %d moves\n' "$1" "$program_ms" "$server_ms" "$moves"
+    program_ms=$(( ($(cpu_us "$2") - before_p) / 1000 ))
+    server_ms=$(( ($(cpu_us "$xvfb_pid") - before_x) / 1000 ))
 }
 
-# The empty window, in the editor's place.
+# Both programs stay up, one window over the other at the same place; each
+# round sweeps the one on top, then the other, so that both see the machine
+# as it is at that moment.
 QT_QPA_PLATFORM=xcb "$empty" >/dev/null 2>&1 &
-pid=$!
-window=$(xdotool search --sync --pid "$pid" --name '^empty$' | head -n 1)
-xdotool windowmove "$window" 0 0
-measure "empty window" "$pid"
-empty_p=$program_ms; empty_x=$server_ms
-kill "$pid"; wait "$pid" 2>/dev/null || true
+empty_pid=$!
+empty_window=$(xdotool search --sync --pid "$empty_pid" --name '^empty$' | head -n 1)
+xdotool windowmove "$empty_window" 0 0
 
-# The editor with the map file loaded by its own dialog.
 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work "$editor" >/dev/null 2>&1 &
 pid=$!
 window=$(xdotool search --sync --pid "$pid" --name 'Ver. 1.0' | head -n 1)
-xdotool windowmove "$window" 0 0 windowsize "$window" 1145 841
+xdotool windowmove "$window" 0 0 windowsize "$window" 1145 841 windowraise "$window"
 sleep 1
 xdotool mousemove 890 32 click 1 # Betöltés
 sleep 1
 xdotool type --delay 5 "$work/map.bin"
 xdotool key Return
 sleep 1
-measure "editor" "$pid"
+# The fonts, glyphs and read-out sizes a sweep needs once.
+sweep
 
-awk -v p="$program_ms" -v ep="$empty_p" -v x="$server_ms" -v ex="$empty_x" 'BEGIN {
-    printf "editor / empty window: program %.2f, X server %.2f\n", (ep ? p / ep : 0), (ex ? x / ex : 0) }'
+printf '%5s  %23s  %23s  %s\n' round "program ms (editor/empty)" "X server ms (editor/empty)" ratios
+ratios=()
+for round in $(seq 1 "$rounds"); do
+    measure "$empty_window" "$empty_pid"; empty_p=$program_ms; empty_x=$server_ms
+    measure "$window" "$pid"
+    line=$(awk -v r="$round" -v p="$program_ms" -v ep="$empty_p" -v x="$server_ms" -v ex="$empty_x" 'BEGIN {
+        printf "%5d  %11d / %-11d  %11d / %-11d  %.2f %.2f", r, p, ep, x, ex, (ep ? p / ep : 0), (ex ? x / ex : 0) }')
+    echo "$line"
+    ratios+=("$(echo "$line" | awk '{ print $(NF-1), $NF }')")
+done
+median() { printf '%s\n' "${ratios[@]}" | awk -v c="$1" '{ print $c }' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+echo "median editor / empty window for $moves moves: program $(median 1), X server $(median 2)"
+
