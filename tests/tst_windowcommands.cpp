@@ -29,7 +29,7 @@ const QStringList helpLines = {
         "elkészült.",
         "",
         "A program megírásának oka az, hogy nem tudom garantálni a canon350d-vel készült fényképek használhatóságát. Nincs ",
-        "spec. objektív ezért billegetni kellene a kamerát, ami viszont használhatatlan leképezést okozna.",
+        "speciális objektív ezért billegetni kellene a kamerát, ami viszont használhatatlan leképezést okozna.",
         "",
         "A pálya megépítése után egy kommersz mérőszalaggal megmérjük a sziklák és e-kockák pozicióját és az adatokat a ",
         "map.bin fájlba pumpáljuk. A fájt minden csapat megkapja és a földi központban külön gépen futni fog a program. A ",
