@@ -91,10 +91,9 @@ QByteArray json(const QVector<QStringList> &rows)
         const QString &name = row[0];
         QString kind = QStringLiteral("null");
         QString number = QStringLiteral("null");
-        if (isRock(name) || isCube(name)) {
-            const Kind k = isRock(name) ? Kind::Rock : Kind::Cube;
-            kind = jsonString(k == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube"));
-            if (const auto n = parseInteger(name.mid(numberPosition(k))))
+        if (const std::optional<Kind> k = kindOf(name)) {
+            kind = jsonString(*k == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube"));
+            if (const auto n = parseInteger(name.mid(numberPosition(*k))))
                 number = QString::number(*n);
         }
         out += QString(i ? QStringLiteral(",\n  ") : QStringLiteral("\n  "))

@@ -24,16 +24,12 @@ quint16 fieldValue(const ObjectTable &table, int column, int row, const char *fi
 // The number stands in the two characters after the word and its blank.
 quint16 kindValue(const QString &name, int row)
 {
-    Kind kind;
-    if (isRock(name)) {
-        kind = Kind::Rock;
-    } else if (isCube(name)) {
-        kind = Kind::Cube;
-    } else {
+    const std::optional<Kind> found = kindOf(name);
+    if (!found)
         throw Failure(QStringLiteral("Row %1: the name '%2' is neither a rock ('szikla N') nor an e-cube "
                                      "('e-kocka N'), so the map file has no kind for it")
                               .arg(QString::number(row), name));
-    }
+    const Kind kind = *found;
     const int numberAt = numberPosition(kind);
     const qint32 number = readInteger(name.mid(numberAt, 2));
     if (name.size() > numberAt + 2)

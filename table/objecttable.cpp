@@ -42,6 +42,15 @@ bool isCube(const QString &name)
     return name.startsWith(word(Kind::Cube));
 }
 
+std::optional<Kind> kindOf(const QString &name)
+{
+    if (isRock(name))
+        return Kind::Rock;
+    if (isCube(name))
+        return Kind::Cube;
+    return std::nullopt;
+}
+
 QString objectName(Kind kind, qint64 number)
 {
     return word(kind) + QLatin1Char(' ') + QString::number(number);

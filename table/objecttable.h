@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The object table: a grid of text cells that is the only store of the
 // track's objects. Row 0 is the header row; rows 1..EntryRows hold objects.
@@ -46,6 +47,8 @@ enum class Kind { Rock, Cube };
 
 bool isRock(const QString &name);
 bool isCube(const QString &name);
+// The kind a name is of, or nothing for a name of neither.
+std::optional<Kind> kindOf(const QString &name);
 QString objectName(Kind kind, qint64 number);
 // Where the number stands in a name of the kind: just after the word and its blank.
 int numberPosition(Kind kind);

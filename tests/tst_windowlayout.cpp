@@ -217,7 +217,6 @@ void TestWindowLayout::startMap()
 
 void TestWindowLayout::applicationTitle_data()
 {
-    FormProbe p = probe();
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("plain") << "/usr/bin/terkepszerkeszto" << "terkepszerkeszto";
