@@ -55,19 +55,6 @@ QByteArray readStandardInput(qint64 limit)
     }
 }
 
-void writeStandardOutput(const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw Failure(fileio::errorMessage(n < 0 ? errno : ENOSPC));
-        done += n;
-    }
-}
-
 // What a name stands for in messages: the file, or standard input.
 QString shown(const QString &path)
 {
@@ -78,12 +65,10 @@ QString shown(const QString &path)
 void load(const QString &path, ObjectTable &table)
 {
     try {
-        if (path == QLatin1String("-")) {
-            const qint64 limit = qint64(ObjectTable::EntryRows + 1) * mapfile::RecordSize;
-            mapfile::fillTable(table, mapfile::decode(readStandardInput(limit)));
-        } else {
+        if (path == QLatin1String("-"))
+            mapfile::fillTable(table, mapfile::decode(readStandardInput(mapfile::ReadLimit)));
+        else
             mapfile::load(path, table);
-        }
     } catch (const Failure &failure) {
         throw Failure(shown(path) + QStringLiteral(": ") + failure.message());
     }
@@ -93,7 +78,7 @@ void writeOutput(const QString &path, const QByteArray &bytes)
 {
     try {
         if (path == QLatin1String("-"))
-            writeStandardOutput(bytes);
+            fileio::writeAll(STDOUT_FILENO, bytes);
         else
             fileio::AtomicFile(path).write(bytes);
     } catch (const Failure &failure) {

@@ -118,6 +118,21 @@ void requireRegular(const struct stat &info, const QString &path)
 
 } // namespace
 
+void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = calls.write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(errno);
+        if (n == 0)
+            fail(ENOSPC);
+        done += n;
+    }
+}
+
 QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -193,7 +208,7 @@ void AtomicFile::write(const QByteArray &bytes)
         m_target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
     }
     createTemporary(exists ? info.st_mode & 07777 : 0666, exists);
-    writeAll(bytes);
+    writeAll(m_fd, bytes, m_calls);
     if (m_calls.fdatasync(m_fd) != 0)
         fail(errno);
     const int fd = m_fd;
@@ -225,21 +240,6 @@ void AtomicFile::createTemporary(mode_t mode, bool keepMode)
             fail(errno);
     }
     fail(EEXIST);
-}
-
-void AtomicFile::writeAll(const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = m_calls.write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(errno);
-        if (n == 0)
-            fail(ENOSPC);
-        done += n;
-    }
 }
 
 void AtomicFile::syncFolder()

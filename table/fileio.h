@@ -36,6 +36,9 @@ public:
 // causes it knows, otherwise the number with the system's description.
 QString errorMessage(int err);
 
+// Writes all of bytes to fd, however many calls it takes. Throws Failure.
+void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());
+
 // Reads a regular file (a symbolic link to one is followed) from its start,
 // at most limit bytes. Anything else, a read error or a file that ends
 // before its size throws Failure. Never blocks on a FIFO or a device.
@@ -64,7 +67,6 @@ public:
 
 private:
     void createTemporary(mode_t mode, bool keepMode);
-    void writeAll(const QByteArray &bytes);
     void syncFolder();
 
     SystemCalls &m_calls;

@@ -127,7 +127,7 @@ void writeFile(const QString &path, const QByteArray &bytes, fileio::SystemCalls
 
 QByteArray readFile(const QString &path, fileio::SystemCalls &calls)
 {
-    return fileio::readRegularFile(path, qint64(MaxRecords + 1) * RecordSize, calls);
+    return fileio::readRegularFile(path, ReadLimit, calls);
 }
 
 void save(const QString &path, const ObjectTable &table, fileio::SystemCalls &calls)

@@ -44,8 +44,10 @@ void fillTable(ObjectTable &table, const QVector<adatbazistype> &records);
 // Replaces the regular file at path as a whole, or leaves it untouched and throws.
 void writeFile(const QString &path, const QByteArray &bytes,
                fileio::SystemCalls &calls = fileio::SystemCalls::system());
-// Reads at most what the table could hold plus one record, so an oversized
-// file is recognised without reading all of it.
+// What a map file is read up to: what the table could hold plus one record,
+// so an oversized file is recognised without reading all of it.
+constexpr qint64 ReadLimit = qint64(ObjectTable::EntryRows + 1) * RecordSize;
+
 QByteArray readFile(const QString &path, fileio::SystemCalls &calls = fileio::SystemCalls::system());
 
 // The two commands: neither changes anything when it throws.

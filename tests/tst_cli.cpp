@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
@@ -21,10 +22,14 @@ struct Run
 };
 
 // The program as a team would run it, in the fixtures folder, on a machine
-// with no display and no Qt platform chosen.
-Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = TERKEP_FIXTURES)
+// with no display and no Qt platform chosen. With standardOutput, what it
+// writes goes to that file.
+Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = TERKEP_FIXTURES,
+           const QString &standardOutput = {})
 {
     QProcess process;
+    if (!standardOutput.isEmpty())
+        process.setStandardOutputFile(standardOutput);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
         environment.remove(QLatin1String(name));
@@ -96,6 +101,8 @@ private slots:
     void roundTrip();
     void refusedImportKeepsOutput_data();
     void refusedImportKeepsOutput();
+    void fullStandardOutputIsAFailure_data();
+    void fullStandardOutputIsAFailure();
     void helpAndVersion();
 };
 
@@ -294,6 +301,28 @@ void TestCli::refusedImportKeepsOutput()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "map.bin" });
+}
+
+void TestCli::fullStandardOutputIsAFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("show") << QStringList{ "show", "map.bin" };
+    QTest::newRow("render") << QStringList{ "render", "map.bin", "-" };
+}
+
+void TestCli::fullStandardOutputIsAFailure()
+{
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no /dev/full");
+    QTemporaryDir dir;
+    QFile map(dir.filePath(QStringLiteral("map.bin")));
+    QVERIFY(map.open(QIODevice::WriteOnly));
+    QVERIFY(map.write(fullMap()) == 198 * 8);
+    map.close();
+    const Run run = terkep(arguments, {}, dir.path(), QStringLiteral("/dev/full"));
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("terkep: standard output: Disk full\n"));
+    QCOMPARE(run.status, 1);
 }
 
 void TestCli::helpAndVersion()
