@@ -30,12 +30,6 @@ void EntryCache::cellChanged(int column, int row)
         m_cells[row][column - ObjectTable::X] = Cell();
 }
 
-void EntryCache::clear()
-{
-    m_names.reset();
-    m_cells.clear();
-}
-
 const QVector<QString> &EntryCache::entryNames() const
 {
     if (!m_names) {

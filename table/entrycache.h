@@ -30,7 +30,6 @@ public:
     qint32 integer(int column, int row) const;
 
     void cellChanged(int column, int row);
-    void clear();
 
 private:
     struct Cell
