@@ -13,13 +13,7 @@ rate=${3:-1000}
 rounds=${4:-5}
 empty=$root/build/bench/qt_empty_window
 
-sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-need=()
-command -v xdotool >/dev/null || need+=(xdotool)
-dpkg-query -W -f='${Status}' libxtst-dev 2>/dev/null | grep -q 'install ok installed' || need+=(libxtst-dev)
-if [ ${#need[@]} -gt 0 ]; then
-    "${sudo[@]}" apt-get install -y -q "${need[@]}" >/dev/null || { "${sudo[@]}" apt-get update -q >/dev/null && "${sudo[@]}" apt-get install -y -q "${need[@]}" >/dev/null; }
-fi
+"$root/scripts/setup" xdotool libxtst-dev >/dev/null
 [ -x "$empty" ] || cmake --build "$root/build" --target qt_empty_window >/dev/null
 
 . "$root/scripts/xvfb-common"
