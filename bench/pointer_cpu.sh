@@ -69,6 +69,12 @@ sleep 1
 xdotool type --delay 5 "$work/map.bin"
 xdotool key Return
 sleep 1
+# Figures for an empty map would flatter the editor: its e-cubes must show.
+cube_pixels=$(import -window root -crop 800x800+15+15 +repage txt:- | grep -ci '#808080' || true)
+if [ "$cube_pixels" -lt 500 ]; then
+    echo "pointer_cpu.sh: the map file did not load ($cube_pixels e-cube pixels on the map)" >&2
+    exit 1
+fi
 # The fonts, glyphs and read-out sizes a sweep needs once.
 sweep
 
