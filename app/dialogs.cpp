@@ -66,7 +66,7 @@ Dialogs::Answer QtDialogs::askToSave(QWidget *parent, const QString &caption, co
     return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
-bool QtDialogs::execute(QWidget *parent, FileDialog &dialog)
+bool QtDialogs::execute(QWidget *parent, FileDialogState &dialog)
 {
     QFileDialog box(parent);
     // Qt's own dialog looks the same on every desktop and can be driven by tests.
@@ -74,7 +74,7 @@ bool QtDialogs::execute(QWidget *parent, FileDialog &dialog)
     box.setOption(QFileDialog::HideNameFilterDetails);
     box.setNameFilter(dialog.filter);
     box.setFileMode(QFileDialog::AnyFile);
-    if (dialog.mode == FileDialog::Save) {
+    if (dialog.mode == FileDialogState::Save) {
         box.setAcceptMode(QFileDialog::AcceptSave);
         box.setOption(QFileDialog::DontConfirmOverwrite);
     } else {

@@ -4,12 +4,12 @@
 
 class QWidget;
 
-// An open or save dialog as the window keeps it between uses: the file
-// name it offers next time, and its one filter.
-struct FileDialog
+// What the window remembers of its open or save dialog between uses: the
+// file name it offers next time, and its one filter.
+struct FileDialogState
 {
     enum Mode { Open, Save };
-    explicit FileDialog(Mode m) : mode(m) {}
+    explicit FileDialogState(Mode m) : mode(m) {}
 
     Mode mode;
     // Shown as its description only; the pattern still filters.
@@ -34,7 +34,7 @@ public:
     // Yes, No or Cancel; Escape is Cancel.
     virtual Answer askToSave(QWidget *parent, const QString &caption, const QString &message) = 0;
     // On OK stores the chosen full path in dialog.fileName and returns true.
-    virtual bool execute(QWidget *parent, FileDialog &dialog) = 0;
+    virtual bool execute(QWidget *parent, FileDialogState &dialog) = 0;
     virtual void errorBox(QWidget *parent, const QString &caption, const QString &text) = 0;
 };
 
@@ -46,7 +46,7 @@ public:
                      const QString &initial) override;
     bool confirm(QWidget *parent, const QString &message) override;
     Answer askToSave(QWidget *parent, const QString &caption, const QString &message) override;
-    bool execute(QWidget *parent, FileDialog &dialog) override;
+    bool execute(QWidget *parent, FileDialogState &dialog) override;
     void errorBox(QWidget *parent, const QString &caption, const QString &text) override;
 };
 

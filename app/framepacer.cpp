@@ -1,20 +1,52 @@
 #include "app/framepacer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
-FramePacer::FramePacer(QWidget *window, int frameMilliseconds)
-    : QObject(window), m_window(window), m_frameMilliseconds(frameMilliseconds)
+namespace {
+
+class SteadyClock : public FrameClock
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &FramePacer::frameDue);
+public:
+    SteadyClock()
+    {
+        m_elapsed.start();
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        // The wake-up may ask for the next one.
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { auto wake = m_wake; wake(); });
+    }
+    qint64 now() const override { return m_elapsed.elapsed(); }
+    void wakeAfter(int milliseconds, std::function<void()> wake) override
+    {
+        m_wake = std::move(wake);
+        m_timer.start(milliseconds);
+    }
+    void cancel() override { m_timer.stop(); }
+    bool waiting() const override { return m_timer.isActive(); }
+
+private:
+    QElapsedTimer m_elapsed;
+    QTimer m_timer;
+    std::function<void()> m_wake;
+};
+
+} // namespace
+
+FramePacer::FramePacer(QWidget *window, int frameMilliseconds, std::unique_ptr<FrameClock> clock)
+    : QObject(window), m_window(window), m_frameMilliseconds(frameMilliseconds),
+      m_clock(clock ? std::move(clock) : std::make_unique<SteadyClock>())
+{
     window->installEventFilter(this);
 }
+
+FramePacer::~FramePacer() = default;
 
 int FramePacer::frameMilliseconds() const
 {
@@ -27,15 +59,15 @@ int FramePacer::frameMilliseconds() const
 
 int FramePacer::untilNextFrame() const
 {
-    if (!m_sinceFrame.isValid())
+    if (m_lastFrame < 0)
         return 0;
-    return int(std::max<qint64>(0, frameMilliseconds() - m_sinceFrame.elapsed()));
+    return int(std::max<qint64>(0, frameMilliseconds() - (m_clock->now() - m_lastFrame)));
 }
 
 void FramePacer::requestFrame()
 {
-    if (!m_timer.isActive())
-        m_timer.start(untilNextFrame());
+    if (!m_clock->waiting())
+        m_clock->wakeAfter(untilNextFrame(), [this] { frameDue(); });
 }
 
 bool FramePacer::eventFilter(QObject *watched, QEvent *event)
@@ -45,8 +77,8 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     if (m_due || untilNextFrame() == 0) {
         m_due = false;
         m_held = false;
-        m_timer.stop();
-        m_sinceFrame.start();
+        m_clock->cancel();
+        m_lastFrame = m_clock->now();
         // Qt posts no further request while this one is pending, so what is
         // marked now is painted with it.
         emit frameStarting();

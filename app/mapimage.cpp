@@ -45,14 +45,3 @@ void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
     // Qt delivers the second press of a double click as this event alone.
     emit pressed(event->button());
 }
-
-ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
-{
-    setMouseTracking(true);
-}
-
-void ClientArea::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint p = event->position().toPoint();
-    emit moved(p.x(), p.y());
-}

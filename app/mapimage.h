@@ -25,18 +25,3 @@ protected:
 private:
     const MapState *m_map;
 };
-
-// The window's client area: the surface behind the controls, which scrolls
-// when the window is smaller than they are.
-class ClientArea : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ClientArea(QWidget *parent = nullptr);
-
-signals:
-    void moved(int x, int y);
-
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
-};

@@ -1,8 +1,10 @@
 #include "app/tform1.h"
 
+#include "app/clientarea.h"
+#include "app/fittedlabel.h"
 #include "app/framepacer.h"
-#include "app/gridtable.h"
 #include "app/mapimage.h"
+#include "app/objectgrid.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/placing.h"
@@ -16,14 +18,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,23 +145,18 @@ void TForm1::createControls()
 
     // Created in the order in which they stack: later ones lie above.
     Image1 = named(new MapImage(m_map.get(), m_client), "Image1");
-    const std::pair<QLabel *TForm1::*, const char *> labels[] = {
+    const std::pair<FittedLabel *TForm1::*, const char *> labels[] = {
         { &TForm1::Label3, "Label3" }, { &TForm1::Label2, "Label2" }, { &TForm1::Label1, "Label1" },
         { &TForm1::egerx, "egerx" },   { &TForm1::Label4, "Label4" }, { &TForm1::egery, "egery" },
         { &TForm1::objektum, "objektum" }, { &TForm1::Label5, "Label5" }, { &TForm1::Label6, "Label6" },
     };
-    for (const auto &[member, name] : labels) {
-        QLabel *label = named(new QLabel(m_client), name);
-        label->setBackgroundRole(QPalette::Button);
-        label->setAutoFillBackground(true);
-        label->setTextFormat(Qt::PlainText);
-        this->*member = label;
-    }
+    for (const auto &[member, name] : labels)
+        this->*member = named(new FittedLabel(m_client), name);
     GroupBox1 = named(new QGroupBox(m_client), "GroupBox1");
     BitBtn3 = named(new QPushButton(GroupBox1), "BitBtn3");
     BitBtn1 = named(new QPushButton(m_client), "BitBtn1");
     BitBtn2 = named(new QPushButton(m_client), "BitBtn2");
-    StringGrid1 = named(new QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, m_client), "StringGrid1");
+    StringGrid1 = named(new ObjectGrid(m_client), "StringGrid1");
     Memo1 = named(new QPlainTextEdit(m_client), "Memo1");
     BitBtn4 = named(new QPushButton(m_client), "BitBtn4");
 
@@ -173,9 +166,9 @@ void TForm1::createControls()
         control->setFont(sansFont(place.pixels));
         if (place.colour.isValid())
             setTextColour(control, place.colour);
-        if (auto *label = qobject_cast<QLabel *>(control)) {
+        if (auto *label = qobject_cast<FittedLabel *>(control)) {
             label->move(place.left, place.top);
-            setLabelText(label, text);
+            label->setFittedText(text);
             continue;
         }
         control->setGeometry(place.left, place.top, place.width, place.height);
@@ -197,38 +190,10 @@ void TForm1::createControls()
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
 
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(15);
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    QHeaderView *header = StringGrid1->horizontalHeader();
-    header->setMinimumSectionSize(1);
-    header->setFixedHeight(15);
-    header->setHighlightSections(false);
-    header->setSectionsClickable(false);
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    const int widths[] = { 86, 47, 43, 45 };
-    for (int column = 0; column < ObjectTable::ColumnCount; ++column)
-        StringGrid1->setColumnWidth(column, widths[column]);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setWordWrap(false);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                                 | QAbstractItemView::DoubleClicked);
-    StringGrid1->setTabKeyNavigation(false);
-    StringGrid1->setItemDelegate(new LiveEditDelegate(StringGrid1));
-    StringGrid1->installEventFilter(this);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm1::StringGrid1DblClick);
-    m_table = std::make_unique<GridTable>(StringGrid1);
+    connect(StringGrid1, &ObjectGrid::tableCellChanged, this, &TForm1::tableCellChanged);
+    m_table = &StringGrid1->table();
     m_entries = std::make_unique<EntryCache>(*m_table);
-    // Every change of a cell, typed or written by a command, comes through here.
-    connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        m_entries->cellChanged(item->column(), item->row() + 1);
-        m_map->tableChanged();
-    });
 
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -273,14 +238,29 @@ void TForm1::FormDestroy()
     m_map.reset();
 }
 
-void TForm1::Image1MouseMove(int c, int w)
+void TForm1::Image1MouseMove(int column, int row)
 {
-    m_map->moveOverMap(c, w);
+    m_map->moveOverMap(column, row);
     // The read-outs and the crosshair show before the hit test's error box can open.
-    setLabelText(egerx, integerText(m_map->mapx()));
-    setLabelText(egery, integerText(m_map->mapy()));
+    egerx->setFittedText(integerText(m_map->mapx()));
+    egery->setFittedText(integerText(m_map->mapy()));
     repaintMap();
-    guarded([&] { m_map->hitTest(*m_entries, [this](const QString &name) { setLabelText(objektum, name); }); });
+    try {
+        m_map->hitTest(*m_entries, [this](const QString &name) { objektum->setFittedText(name); });
+        m_shownMoveFailure.reset();
+    } catch (const Failure &failure) {
+        if (m_shownMoveFailure == failure.message())
+            return;
+        m_shownMoveFailure = failure.message();
+        showError(failure.message());
+    }
+}
+
+void TForm1::tableCellChanged(int column, int row)
+{
+    m_entries->cellChanged(column, row);
+    // The edit may have mended the cell that failed, so its failure shows again.
+    m_shownMoveFailure.reset();
 }
 
 // Wired to the grid's double click, which does nothing else.
@@ -379,48 +359,6 @@ void TForm1::BitBtn4Click()
     }
     Memo1->hide();
     maprajzol();
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter opens the current cell's editor, and Backspace opens it as any
-    // typed character does, taking the keystroke with it. In an open editor
-    // the grid does not have the focus, and Enter closes the editor instead.
-    if (watched == StringGrid1 && event->type() == QEvent::KeyPress && StringGrid1->hasFocus()) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QModelIndex current = StringGrid1->currentIndex();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            StringGrid1->edit(current);
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
-            StringGrid1->edit(current);
-            if (QWidget *editor = StringGrid1->indexWidget(current))
-                QCoreApplication::sendEvent(editor, key);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::setLabelText(QLabel *label, const QString &text)
-{
-    // A label that keeps its text is not painted again; the size that fits a
-    // text is worked out once, as the read-outs take the same few hundred
-    // texts over and over. A fixed size keeps each new text from asking the
-    // client area, which has no layout, to lay itself out again.
-    if (label->text() == text)
-        return;
-    label->setText(text);
-    QHash<QString, QSize> &sizes = m_labelSizes[label];
-    auto size = sizes.find(text);
-    if (size == sizes.end()) {
-        // The hint grows to a label's minimum size, so the old one goes first.
-        label->setMinimumSize(0, 0);
-        size = sizes.insert(text, label->sizeHint());
-    }
-    if (label->size() != *size || label->minimumSize() != *size)
-        label->setFixedSize(*size);
 }
 
 void TForm1::showError(const QString &message)

@@ -2,27 +2,29 @@
 
 #include "app/dialogs.h"
 
-#include <QHash>
 #include <QPoint>
-#include <QSize>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class ClientArea;
 class EntryCache;
+class FittedLabel;
 class FramePacer;
-class GridTable;
 class MapImage;
 class MapState;
+class ObjectGrid;
 class ObjectTable;
 class QGroupBox;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QTableWidget;
 
+// The editor's one window. It owns the controls and turns their events into
+// calls on the table and the map; every failure of a handler ends in one
+// error box, and the window goes on.
 // The editor's one window. It owns the controls and turns their events into
 // calls on the table and the map; every failure of a handler ends in one
 // error box, and the window goes on.
@@ -34,41 +36,41 @@ public:
     explicit TForm1(Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    MapImage *Image1 = nullptr;
-    QLabel *egerx = nullptr;
-    QLabel *egery = nullptr;
-    QTableWidget *StringGrid1 = nullptr;
-    FileDialog SaveDialog1{FileDialog::Save};
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    FileDialog OpenDialog1{FileDialog::Open};
-    QLabel *objektum = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QPushButton *BitBtn3 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *BitBtn4 = nullptr;
-
     static constexpr int ClientWidth = 1145;
     static constexpr int ClientHeight = 841;
     // Where the map's top-left corner lies in the client area.
     static constexpr QPoint MapOrigin{ 15, 15 };
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The tests' one way in to the handlers and the state behind them.
+    // The tests' one way in to the controls, the handlers and the state behind them.
     friend class FormProbe;
 
+    // The controls, in the order the form declares them.
+    MapImage *Image1 = nullptr;                        // the 800 x 800 map
+    FittedLabel *egerx = nullptr;                      // the pointer's map x
+    FittedLabel *egery = nullptr;                      // the pointer's map y
+    ObjectGrid *StringGrid1 = nullptr;                 // the object table
+    FileDialogState SaveDialog1{ FileDialogState::Save }; // Mentés's dialog, "map.bin" at first
+    QPushButton *BitBtn1 = nullptr;                    // Betöltés, loads a map file
+    QPushButton *BitBtn2 = nullptr;                    // Mentés, saves the table as a map file
+    FileDialogState OpenDialog1{ FileDialogState::Open }; // Betöltés's dialog, "map.bin" at first
+    FittedLabel *objektum = nullptr;                   // the name of the object under the pointer
+    FittedLabel *Label1 = nullptr;                     // "X=" before egerx
+    FittedLabel *Label2 = nullptr;                     // "0,0" at the map's bottom-left corner
+    FittedLabel *Label3 = nullptr;                     // "800,800" at the map's top-right corner
+    FittedLabel *Label4 = nullptr;                     // "Y=" before egery
+    FittedLabel *Label5 = nullptr;                     // "szikla: bal egérgomb", how to place a rock
+    FittedLabel *Label6 = nullptr;                     // "e-kocka: jobb egérgomb", how to place an e-cube
+    QGroupBox *GroupBox1 = nullptr;                    // the frame "Térkép" around the three buttons
+    QPushButton *BitBtn3 = nullptr;                    // Pontosság, the diameter correction, disabled
+    QPlainTextEdit *Memo1 = nullptr;                   // the help text over the map, hidden at first
+    QPushButton *BitBtn4 = nullptr;                    // "???", shows and hides the help text
+
     void FormCreate();
-    void Image1MouseMove(int c, int w);
+    void Image1MouseMove(int column, int row);
     void FormDestroy();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
@@ -84,7 +86,7 @@ private:
     // Whether the table's cells differ from what was last loaded or saved.
     bool hasUnsavedEntries() const;
     void createControls();
-    void setLabelText(QLabel *label, const QString &text);
+    void tableCellChanged(int column, int row);
     void showError(const QString &message);
     // Runs a handler's work; a failure it throws is shown in the error box.
     template<class Work> bool guarded(Work &&work);
@@ -95,9 +97,11 @@ private:
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
-    std::unique_ptr<GridTable> m_table;
+    ObjectTable *m_table = nullptr;
     std::unique_ptr<EntryCache> m_entries;
     std::unique_ptr<MapState> m_map;
     QVector<QString> m_savedCells;
-    QHash<QLabel *, QHash<QString, QSize>> m_labelSizes;
+    // A pointer move's hit test fails on every move over the same bad cell:
+    // the box shows that failure once, until the table changes.
+    std::optional<QString> m_shownMoveFailure;
 };

@@ -101,12 +101,12 @@ void MapState::restoreShown() const
     m_shown = Shown::Mapcache;
 }
 
-void MapState::moveOverMap(int c, int w)
+void MapState::moveOverMap(int column, int row)
 {
     m_restored = false;
-    m_mapx = c;
-    m_mapy = Size - w;
-    m_pendingCrosshair = QPoint(c, w);
+    m_mapx = column;
+    m_mapy = Size - row;
+    m_pendingCrosshair = QPoint(column, row);
     m_touched = true;
 }
 
@@ -151,7 +151,7 @@ QRegion MapState::takeChangedRegion()
     return region;
 }
 
-void MapState::hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show)
+void MapState::hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show) const
 {
     std::optional<QString> hit;
     try {
@@ -167,15 +167,11 @@ void MapState::hitTest(const EntryCache &entries, const std::function<void(const
                 return;
             hit = name;
         });
-    } catch (const Failure &failure) {
+    } catch (const Failure &) {
         if (hit)
             show(*hit);
-        if (m_shownFailure == failure.message())
-            return;
-        m_shownFailure = failure.message();
         throw;
     }
-    m_shownFailure.reset();
     show(hit ? *hit : QStringLiteral("Marsi homok"));
 }
 

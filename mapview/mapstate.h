@@ -39,16 +39,15 @@ public:
     // that failed.
     void restore();
 
-    // A pointer move over picture column c, row w: wipes the last crosshair,
+    // A pointer move over a picture column and row: wipes the last crosshair,
     // keeps the position in mapx and mapy and draws the crosshair there.
     // The drawing waits until the picture is looked at, so moves between
     // two looks draw and wipe only one crosshair.
-    void moveOverMap(int c, int w);
+    void moveOverMap(int column, int row);
     // Names the object under the last position through show: the last entry
     // row whose hit box holds it, or "Marsi homok". A cell that is no integer
-    // throws Failure once it is reached, after show got any earlier row's
-    // name; the same failure again is not thrown until the table changes.
-    void hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show);
+    // throws Failure once it is reached, after show got any earlier row's name.
+    void hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show) const;
 
     // The part of the picture that differs from what it was at the last
     // call. A crosshair drawn and wiped again between two calls left nothing
@@ -60,10 +59,6 @@ public:
     // coordinates in which the map covers mapArea. Returns whether the
     // picture was restored.
     bool moveOverWindow(QPoint position, const QRect &mapArea);
-
-    // Any edit of the table may mend the cell that failed, so the next
-    // failure is shown again.
-    void tableChanged() { m_shownFailure.reset(); }
 
     const QImage &picture() const
     {
@@ -96,7 +91,6 @@ private:
     qint32 m_mapx = 0;
     qint32 m_mapy = 0;
     bool m_restored = false;
-    std::optional<QString> m_shownFailure;
     mutable Shown m_shown = Shown::Mapcache;
     mutable QPoint m_crosshair;
     mutable std::optional<QPoint> m_pendingCrosshair;

@@ -8,9 +8,9 @@ EntryCount countEntries(const ObjectTable &table)
     EntryCount count;
     count.endRow = table.forEachEntry([&](int, const QString &name) {
         if (isRock(name))
-            ++count.rocks;
+            ++count.nextRock;
         if (isCube(name))
-            ++count.cubes;
+            ++count.nextCube;
     });
     return count;
 }
@@ -28,23 +28,23 @@ Placement placeObject(ObjectTable &table, Qt::MouseButton button, qint32 mapx, q
                               .arg(ObjectTable::EntryRows));
 
     if (button == Qt::LeftButton) {
-        if (count.rocks > MaxObjectNumber)
+        if (count.nextRock > MaxObjectNumber)
             throw Failure(QStringLiteral("The table already holds %1 rocks; the map file has room for rocks 1 to %2 only")
-                                  .arg(count.rocks - 1)
+                                  .arg(count.nextRock - 1)
                                   .arg(MaxObjectNumber));
-        table.setCell(ObjectTable::Name, e, objectName(Kind::Rock, count.rocks));
+        table.setCell(ObjectTable::Name, e, objectName(Kind::Rock, count.nextRock));
         table.setCell(ObjectTable::R, e, askDiameter());
         if (table.cell(ObjectTable::R, e).isEmpty()) {
             table.setCell(ObjectTable::Name, e, QString());
             return Placement::Cancelled;
         }
     } else {
-        if (count.cubes > MaxObjectNumber)
+        if (count.nextCube > MaxObjectNumber)
             throw Failure(
                     QStringLiteral("The table already holds %1 e-cubes; the map file has room for e-cubes 1 to %2 only")
-                            .arg(count.cubes - 1)
+                            .arg(count.nextCube - 1)
                             .arg(MaxObjectNumber));
-        table.setCell(ObjectTable::Name, e, objectName(Kind::Cube, count.cubes));
+        table.setCell(ObjectTable::Name, e, objectName(Kind::Cube, count.nextCube));
         table.setCell(ObjectTable::R, e, QStringLiteral("4"));
     }
     table.setCell(ObjectTable::X, e, integerText(mapx));

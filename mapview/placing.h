@@ -5,12 +5,13 @@
 #include <QString>
 #include <functional>
 
-// What a walk over the entry rows counts before a placement: one more than
-// the number of rocks and of e-cubes, and the end row that takes the new one.
+// What a walk over the entry rows counts before a placement: the numbers the
+// next rock and the next e-cube get (one more than how many there are), and
+// the end row that takes the new one.
 struct EntryCount
 {
-    int rocks = 1;
-    int cubes = 1;
+    int nextRock = 1;
+    int nextCube = 1;
     int endRow = 1;
 };
 EntryCount countEntries(const ObjectTable &table);

@@ -24,6 +24,45 @@ protected:
     }
 };
 
+// Time that moves only when the test moves it. A wake-up that is due runs
+// from the event loop, as a timer's would.
+class ManualClock : public QObject, public FrameClock
+{
+public:
+    qint64 now() const override { return m_now; }
+    void wakeAfter(int milliseconds, std::function<void()> wake) override
+    {
+        m_wake = std::move(wake);
+        m_deadline = m_now + milliseconds;
+        if (milliseconds == 0)
+            QMetaObject::invokeMethod(this, [this] { wakeIfDue(); }, Qt::QueuedConnection);
+    }
+    void cancel() override { m_deadline = -1; }
+    bool waiting() const override { return m_deadline >= 0; }
+
+    // Moves the time on and handles what that made due, the paints included.
+    void advance(int milliseconds)
+    {
+        m_now += milliseconds;
+        wakeIfDue();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    void wakeIfDue()
+    {
+        if (m_deadline < 0 || m_deadline > m_now)
+            return;
+        m_deadline = -1;
+        auto wake = m_wake;
+        wake();
+    }
+
+    qint64 m_now = 0;
+    qint64 m_deadline = -1;
+    std::function<void()> m_wake;
+};
+
 } // namespace
 
 // A window's changes wait for the next frame and are painted in one go,
@@ -40,20 +79,23 @@ private slots:
     void firstChangeAfterAQuietFrameIsNotHeld();
 
 private:
-    // Long enough that the test's own steps never span a frame by accident.
-    static constexpr int Frame = 1000;
+    static constexpr int Frame = 16;
     std::unique_ptr<Canvas> m_canvas;
     FramePacer *m_pacer = nullptr;
+    ManualClock *m_clock = nullptr;
 };
 
 void TestFramePacer::init()
 {
     m_canvas = std::make_unique<Canvas>();
-    m_pacer = new FramePacer(m_canvas.get(), Frame);
+    auto clock = std::make_unique<ManualClock>();
+    m_clock = clock.get();
+    m_pacer = new FramePacer(m_canvas.get(), Frame, std::move(clock));
     m_canvas->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_canvas.get()));
     QTRY_VERIFY(m_canvas->paints > 0);
-    // A frame starts with this paint.
+    // A frame starts with this paint, long after any earlier one.
+    m_clock->advance(Frame * 10);
     const int paints = m_canvas->paints;
     m_canvas->update();
     QTRY_VERIFY(m_canvas->paints > paints);
@@ -86,9 +128,12 @@ void TestFramePacer::changesWithinAFrameAreOnePaint()
     }
     // The frame that painted the window's first picture has not ended yet.
     QCOMPARE(m_canvas->paints, 0);
-    QTRY_COMPARE(m_canvas->paints, 1);
+    m_clock->advance(Frame - 1);
+    QCOMPARE(m_canvas->paints, 0);
+    m_clock->advance(1);
+    QCOMPARE(m_canvas->paints, 1);
     QCOMPARE(m_canvas->painted, changed);
-    QTest::qWait(Frame + 100);
+    m_clock->advance(Frame * 5);
     QCOMPARE(m_canvas->paints, 1);
 }
 
@@ -106,7 +151,8 @@ void TestFramePacer::requestedFrameTakesLateChanges()
     m_pacer->requestFrame();
     QCoreApplication::processEvents();
     QCOMPARE(m_canvas->paints, 0);
-    QTRY_COMPARE(m_canvas->paints, 1);
+    m_clock->advance(Frame);
+    QCOMPARE(m_canvas->paints, 1);
     QCOMPARE(m_canvas->painted, QRegion(40, 0, 1, 200));
 
     // With a change of its own held back, the late one joins it.
@@ -117,15 +163,16 @@ void TestFramePacer::requestedFrameTakesLateChanges()
     m_pacer->requestFrame();
     QCoreApplication::processEvents();
     QCOMPARE(m_canvas->paints, 1);
-    QTRY_COMPARE(m_canvas->paints, 2);
+    m_clock->advance(Frame);
+    QCOMPARE(m_canvas->paints, 2);
     QCOMPARE(m_canvas->painted, QRegion(0, 60, 200, 1) + QRegion(5, 5, 3, 3));
-    QTest::qWait(Frame + 100);
+    m_clock->advance(Frame * 5);
     QCOMPARE(m_canvas->paints, 2);
 }
 
 void TestFramePacer::firstChangeAfterAQuietFrameIsNotHeld()
 {
-    QTest::qWait(Frame + 100);
+    m_clock->advance(Frame + 1);
     m_canvas->paints = 0;
     m_canvas->update(QRect(1, 1, 2, 2));
     QCoreApplication::processEvents();

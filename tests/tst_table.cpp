@@ -42,7 +42,7 @@ void TestTable::endRow()
     QCOMPARE(table.endRow(), end);
     const EntryCount count = countEntries(table);
     QCOMPARE(count.endRow, end);
-    QCOMPARE(count.rocks, rocks + 1);
+    QCOMPARE(count.nextRock, rocks + 1);
 }
 
 void TestTable::kinds_data()

@@ -42,7 +42,7 @@ private slots:
     void crosshair();
     void windowRestores();
     void failedRedrawShowsOlderRendering();
-    void repeatedFailureShownOnce();
+    void everyMoveOverABadCellFails();
     void movesEqualFullRestores_data();
     void movesEqualFullRestores();
     void keptEntriesEqualFreshReads_data();
@@ -84,7 +84,6 @@ QStringList hitsAlongDiagonal(MapState &view, const EntryCache &entries)
         } catch (const Failure &failure) {
             hits << failure.message();
         }
-        view.tableChanged(); // so that a failure shows every time
     }
     return hits;
 }
@@ -253,29 +252,17 @@ void TestTracking::failedRedrawShowsOlderRendering()
     QCOMPARE(view.picture(), expected);
 }
 
-void TestTracking::repeatedFailureShownOnce()
+void TestTracking::everyMoveOverABadCellFails()
 {
+    // Whether to show it again is the window's business: the map reports it each time.
     MapState view;
     MemoryTable table;
-    table.setRows({ { "szikla 1", "bad", "100", "30" } });
-    const QString bad = QStringLiteral("'bad' is not a valid integer value");
-
-    QCOMPARE(moveTo(view, table, 1, 1).failure, bad);
-    const Move again = moveTo(view, table, 2, 2);
-    QCOMPARE(again.failure, QString());
-    QCOMPARE(again.objektum, QString());
-
-    // An edit of the table shows the next failure again.
-    view.tableChanged();
-    QCOMPARE(moveTo(view, table, 3, 3).failure, bad);
-
-    // So does a different failure, and a failure after a move that succeeded.
-    table.setCell(ObjectTable::X, 1, QStringLiteral("worse"));
-    QVERIFY(!moveTo(view, table, 4, 4).failure.isEmpty());
-    table.setCell(ObjectTable::X, 1, QStringLiteral("100"));
-    QCOMPARE(moveTo(view, table, 5, 5).failure, QString());
-    table.setCell(ObjectTable::X, 1, QStringLiteral("worse"));
-    QVERIFY(!moveTo(view, table, 6, 6).failure.isEmpty());
+    table.setRows({ { "szikla 1", "100", "100", "30" }, { "szikla 2", "bad", "100", "30" } });
+    for (int x : { 100, 101 }) {
+        const Move move = moveTo(view, table, x, 100);
+        QCOMPARE(move.failure, QStringLiteral("'bad' is not a valid integer value"));
+        QCOMPARE(move.objektum, QStringLiteral("szikla 1"));
+    }
 }
 
 void TestTracking::movesEqualFullRestores_data()

@@ -144,20 +144,20 @@ void TestWindowCommands::trackingWithRealMouse()
     p.redraw();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QVERIFY(form().Image1->hasMouseTracking());
+    QVERIFY(probe().Image1()->hasMouseTracking());
     QVERIFY(p.clientArea()->hasMouseTracking());
 
-    QTest::mouseMove(form().Image1, QPoint(250, 300));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
-    QCOMPARE(form().egery->text(), QStringLiteral("500"));
-    QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
+    QTest::mouseMove(probe().Image1(), QPoint(250, 300));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("250"));
+    QCOMPARE(probe().egery()->text(), QStringLiteral("500"));
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("szikla 1"));
     QCOMPARE(p.map().picture().pixelColor(10, 300), QColor(255, 0, 0));
     QCOMPARE(p.map().picture().pixelColor(250, 790), QColor(255, 0, 0));
 
-    QTest::mouseMove(form().Image1, QPoint(600, 100));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("600"));
-    QCOMPARE(form().egery->text(), QStringLiteral("700"));
-    QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
+    QTest::mouseMove(probe().Image1(), QPoint(600, 100));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("600"));
+    QCOMPARE(probe().egery()->text(), QStringLiteral("700"));
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("Marsi homok"));
     QCOMPARE(p.map().picture().pixelColor(10, 300), p.map().mapcache().pixelColor(10, 300));
 }
 
@@ -167,13 +167,13 @@ void TestWindowCommands::bareSurfaceRestores()
     form().resize(1200, 900);
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(form().Image1, QPoint(400, 400));
+    QTest::mouseMove(probe().Image1(), QPoint(400, 400));
     QTRY_VERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), QPoint(830, 400));
     QTRY_VERIFY(p.map().picture() == p.map().mapcache());
     QVERIFY(p.map().restored());
     // The labels keep their texts off the map.
-    QCOMPARE(form().egerx->text(), QStringLiteral("400"));
+    QCOMPARE(probe().egerx()->text(), QStringLiteral("400"));
 }
 
 void TestWindowCommands::repeatedMoveFailureShownOnce()
@@ -186,12 +186,22 @@ void TestWindowCommands::repeatedMoveFailureShownOnce()
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("'sok' is not a valid integer value."));
     // Coordinates and crosshair are updated before the failure.
-    QCOMPARE(form().egerx->text(), QStringLiteral("12"));
+    QCOMPARE(probe().egerx()->text(), QStringLiteral("12"));
     QCOMPARE(p.map().picture().pixelColor(12, 500), QColor(255, 0, 0));
     // Editing any cell, through the grid, shows the next failure again.
-    form().StringGrid1->item(0, 3)->setText(QStringLiteral("31"));
+    p.StringGrid1()->item(0, 3)->setText(QStringLiteral("31"));
     p.moveOverMap(13, 10);
     QCOMPARE(dialogs().errors.size(), 2);
+    // So does a different failure, and the same one after a move that succeeded.
+    p.StringGrid1()->item(0, 1)->setText(QStringLiteral("sok2"));
+    p.moveOverMap(14, 10);
+    QCOMPARE(dialogs().errors.size(), 3);
+    QCOMPARE(dialogs().errors[2].text, QStringLiteral("'sok2' is not a valid integer value."));
+    p.table().setCell(ObjectTable::X, 1, QStringLiteral("100"));
+    p.moveOverMap(15, 10);
+    p.table().setCell(ObjectTable::X, 1, QStringLiteral("sok2"));
+    p.moveOverMap(16, 10);
+    QCOMPARE(dialogs().errors.size(), 4);
 }
 
 void TestWindowCommands::helpBoxTakesMoves()
@@ -200,13 +210,13 @@ void TestWindowCommands::helpBoxTakesMoves()
     form().resize(1200, 900);
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(form().Image1, QPoint(20, 20));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("20"));
+    QTest::mouseMove(probe().Image1(), QPoint(20, 20));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("20"));
     p.toggleHelp();
-    QVERIFY(form().Memo1->isVisible());
-    QTest::mouseMove(form().Memo1->viewport(), QPoint(300, 300));
+    QVERIFY(probe().Memo1()->isVisible());
+    QTest::mouseMove(probe().Memo1()->viewport(), QPoint(300, 300));
     QTest::qWait(20);
-    QCOMPARE(form().egerx->text(), QStringLiteral("20"));
+    QCOMPARE(probe().egerx()->text(), QStringLiteral("20"));
     QVERIFY(p.map().picture() != p.map().mapcache()); // the last crosshair stays
     p.toggleHelp();
     QCOMPARE(p.map().picture(), p.map().mapcache());
@@ -218,16 +228,16 @@ void TestWindowCommands::placeWithRealMouse()
     dialogs().inputs << QStringLiteral("30");
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(form().Image1, QPoint(250, 300));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
+    QTest::mouseMove(probe().Image1(), QPoint(250, 300));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("250"));
     // The position is the last move's, not the press's.
-    QTest::mousePress(form().Image1, Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
-    QTest::mouseRelease(form().Image1, Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
+    QTest::mousePress(probe().Image1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
+    QTest::mouseRelease(probe().Image1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
     QCOMPARE(dialogs().asked.size(), 1);
     QCOMPARE(dialogs().asked[0].title, QStringLiteral("Adatbevitel"));
     QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("A szikla átmérője"));
     QCOMPARE(dialogs().asked[0].initial, QString());
-    QCOMPARE(form().StringGrid1->item(0, 0)->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(probe().StringGrid1()->item(0, 0)->text(), QStringLiteral("szikla 1"));
     QStringList row;
     for (int column = 0; column < 4; ++column)
         row << p.cell(column, 1);
@@ -235,7 +245,7 @@ void TestWindowCommands::placeWithRealMouse()
     // The circle is drawn and kept in mapcache.
     QCOMPARE(p.map().mapcache().pixelColor(235, 300), QColor(Qt::black));
 
-    QTest::mouseClick(form().Image1, Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseClick(probe().Image1(), Qt::MiddleButton, {}, QPoint(100, 100));
     QCOMPARE(p.table().endRow(), 2);
     QCOMPARE(p.cell(ObjectTable::X, 2), QString());
 }
@@ -249,7 +259,7 @@ void TestWindowCommands::placementCancelAndName()
     const QImage before = p.map().mapcache();
     p.setRow(3, { "szikla 9", "400", "400", "40" }); // would show after a redraw
     QString shown;
-    dialogs().whileAsking = [&] { shown = form().StringGrid1->item(1, 0)->text(); };
+    dialogs().whileAsking = [&] { shown = probe().StringGrid1()->item(1, 0)->text(); };
     p.press(Qt::LeftButton); // no answer: cancelled
     QCOMPARE(shown, QStringLiteral("szikla 2"));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
@@ -264,15 +274,15 @@ void TestWindowCommands::placementDoubleClick()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(form().Image1, QPoint(40, 60));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("40"));
+    QTest::mouseMove(probe().Image1(), QPoint(40, 60));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("40"));
     // What Qt delivers for a double click: press, release, then the second
     // press as a double-click event only, and its release.
-    QTest::mouseClick(form().Image1, Qt::RightButton, {}, QPoint(40, 60));
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(40, 60), form().Image1->mapToGlobal(QPointF(40, 60)),
+    QTest::mouseClick(probe().Image1(), Qt::RightButton, {}, QPoint(40, 60));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(40, 60), probe().Image1()->mapToGlobal(QPointF(40, 60)),
                             Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(form().Image1, &doubleClick);
-    QTest::mouseRelease(form().Image1, Qt::RightButton, {}, QPoint(40, 60));
+    QApplication::sendEvent(probe().Image1(), &doubleClick);
+    QTest::mouseRelease(probe().Image1(), Qt::RightButton, {}, QPoint(40, 60));
     QCOMPARE(p.table().endRow(), 3);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
@@ -356,7 +366,7 @@ void TestWindowCommands::dialogsRememberPaths()
     QVERIFY(!QFileInfo::exists(opened));
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found."));
-    QCOMPARE(form().SaveDialog1.filter, QStringLiteral("térképfájl (*.bin)"));
+    QCOMPARE(probe().SaveDialog1().filter, QStringLiteral("térképfájl (*.bin)"));
 }
 
 void TestWindowCommands::loadFailureRedraws()
@@ -424,22 +434,22 @@ void TestWindowCommands::correctionButtonDisabled()
 {
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseClick(form().BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(probe().BitBtn3(), Qt::LeftButton);
     QVERIFY(dialogs().confirmed.isEmpty());
-    QCOMPARE(form().BitBtn3->focusPolicy() == Qt::NoFocus || !form().BitBtn3->isEnabled(), true);
+    QCOMPARE(probe().BitBtn3()->focusPolicy() == Qt::NoFocus || !probe().BitBtn3()->isEnabled(), true);
 }
 
 void TestWindowCommands::helpText()
 {
     QCOMPARE(helpLines.size(), 31);
-    QCOMPARE(form().Memo1->toPlainText().split(QLatin1Char('\n')), helpLines);
-    QCOMPARE(form().Memo1->font().pixelSize(), 13);
-    QCOMPARE(form().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(form().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form().Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(form().Memo1->tabChangesFocus());
-    QVERIFY(!form().Memo1->isReadOnly());
-    QCOMPARE(form().Memo1->frameShadow(), QFrame::Sunken);
+    QCOMPARE(probe().Memo1()->toPlainText().split(QLatin1Char('\n')), helpLines);
+    QCOMPARE(probe().Memo1()->font().pixelSize(), 13);
+    QCOMPARE(probe().Memo1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(probe().Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(probe().Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(probe().Memo1()->tabChangesFocus());
+    QVERIFY(!probe().Memo1()->isReadOnly());
+    QCOMPARE(probe().Memo1()->frameShadow(), QFrame::Sunken);
 }
 
 void TestWindowCommands::helpToggle()
@@ -447,21 +457,21 @@ void TestWindowCommands::helpToggle()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QVERIFY(!form().Memo1->isVisible());
+    QVERIFY(!probe().Memo1()->isVisible());
     p.setRow(1, { "szikla 1", "400", "400", "40" }); // drawn only by a redraw
     const QImage before = p.map().mapcache();
 
-    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
-    QVERIFY(form().Memo1->isVisible());
+    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
+    QVERIFY(probe().Memo1()->isVisible());
     QCOMPARE(p.map().mapcache(), before); // showing draws nothing
-    form().Memo1->appendPlainText(QStringLiteral("jegyzet"));
+    probe().Memo1()->appendPlainText(QStringLiteral("jegyzet"));
 
-    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
-    QVERIFY(!form().Memo1->isVisible());
+    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
+    QVERIFY(!probe().Memo1()->isVisible());
     QVERIFY(p.map().mapcache() != before);
 
-    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
-    QVERIFY(form().Memo1->toPlainText().endsWith(QStringLiteral("jegyzet")));
+    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
+    QVERIFY(probe().Memo1()->toPlainText().endsWith(QStringLiteral("jegyzet")));
 }
 
 void TestWindowCommands::cancelledLoadDoesNotRedraw()
@@ -506,7 +516,7 @@ void TestWindowCommands::readOutsBeforeMoveErrorBox()
     p.setRow(1, { "szikla 1", "sok", "100", "30" });
     QStringList shown;
     dialogs().onError = [&] {
-        shown << form().egerx->text() << form().egery->text()
+        shown << probe().egerx()->text() << probe().egery()->text()
               << (p.map().picture().pixelColor(12, 500) == QColor(255, 0, 0) ? "crosshair" : "no crosshair");
     };
     p.moveOverMap(12, 10);
@@ -588,8 +598,8 @@ void TestWindowCommands::loadAndSaveMakeTheSavedState()
     QVERIFY(showActive());
 
     // Typing a value and typing the old one back is no change.
-    form().StringGrid1->setCurrentCell(0, 0);
-    QTest::keyClick(form().StringGrid1, Qt::Key_A);
+    probe().StringGrid1()->setCurrentCell(0, 0);
+    QTest::keyClick(probe().StringGrid1(), Qt::Key_A);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
     QVERIFY(form().close());
@@ -633,11 +643,11 @@ void TestWindowCommands::nothingTracksAfterDestroy()
     QMouseEvent move(QEvent::MouseMove, QPointF(830, 400), p.clientArea()->mapToGlobal(QPointF(830, 400)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.clientArea(), &move);
-    form().StringGrid1->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
+    probe().StringGrid1()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // Nor does a button.
-    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
-    QTest::mouseClick(form().BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
+    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
     QVERIFY(dialogs().offered.isEmpty());
 }
 
@@ -646,14 +656,14 @@ void TestWindowCommands::moveRepaintsOnlyWhatChanged()
     FormProbe p = probe();
     form().resize(1200, 900);
     QVERIFY(showActive());
-    QTest::mouseMove(form().Image1, QPoint(100, 100));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("100"));
+    QTest::mouseMove(probe().Image1(), QPoint(100, 100));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("100"));
     QTest::qWait(50);
 
-    PaintLog map(form().Image1);
-    PaintLog name(form().objektum);
-    PaintLog x(form().egerx);
-    QTest::mouseMove(form().Image1, QPoint(200, 300));
+    PaintLog map(probe().Image1());
+    PaintLog name(probe().objektum());
+    PaintLog x(probe().egerx());
+    QTest::mouseMove(probe().Image1(), QPoint(200, 300));
     QTRY_VERIFY(map.paints > 0);
     QTest::qWait(50);
     // The old and the new crosshair's rows and columns, nothing between them.
@@ -695,8 +705,8 @@ void TestWindowCommands::screenShowsTheLastMove()
         return form().screen()->grabWindow(form().winId()).toImage().copy(rect).convertToFormat(QImage::Format_RGB32);
     };
     const auto shown = [&] {
-        QTRY_COMPARE(onScreen(form().Image1), p.map().picture());
-        for (QLabel *label : { form().egerx, form().egery, form().objektum })
+        QTRY_COMPARE(onScreen(probe().Image1()), p.map().picture());
+        for (QLabel *label : { probe().egerx(), probe().egery(), probe().objektum() })
             QTRY_COMPARE(onScreen(label), label->grab().toImage().convertToFormat(QImage::Format_RGB32));
     };
     int rocks = 1;
@@ -709,7 +719,7 @@ void TestWindowCommands::screenShowsTheLastMove()
             p.setRow(rocks, { QStringLiteral("szikla %1").arg(rocks), QString::number(100 * rocks), "300", "40" });
             p.redraw();
         } else {
-            QWidget *target = words[0] == QLatin1String("m") ? static_cast<QWidget *>(form().Image1) : p.clientArea();
+            QWidget *target = words[0] == QLatin1String("m") ? static_cast<QWidget *>(probe().Image1()) : p.clientArea();
             QTest::mouseMove(target, QPoint(words[1].toInt(), words[2].toInt()));
         }
         if (QTest::currentTestFailed())
@@ -724,22 +734,22 @@ void TestWindowCommands::hitTestFollowsTyping()
     p.setRow(1, { "szikla 1", "100", "700", "60" });
     QVERIFY(showActive());
     p.moveOverMap(100, 100);
-    QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("szikla 1"));
 
     // X typed anew in its cell, keystroke by keystroke: the next move sees it.
-    form().StringGrid1->setCurrentCell(0, ObjectTable::X);
-    QTest::keyClick(form().StringGrid1, Qt::Key_Return);
+    probe().StringGrid1()->setCurrentCell(0, ObjectTable::X);
+    QTest::keyClick(probe().StringGrid1(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_0); // 1000
     p.moveOverMap(100, 100);
-    QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("Marsi homok"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); // 100 again
     p.moveOverMap(101, 100);
-    QCOMPARE(form().objektum->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("szikla 1"));
     // A name cleared ends the list there; a bad cell fails the move.
     p.setRow(1, { "", "100", "700", "60" });
     p.moveOverMap(102, 100);
-    QCOMPARE(form().objektum->text(), QStringLiteral("Marsi homok"));
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("Marsi homok"));
     p.setRow(1, { "szikla 1", "sok", "700", "60" });
     p.moveOverMap(103, 100);
     QCOMPARE(dialogs().errors.size(), 1);

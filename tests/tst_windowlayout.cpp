@@ -67,9 +67,9 @@ void TestWindowLayout::controls()
     QFETCH(QColor, colour);
 
     const QHash<QString, QLabel *> labels = {
-        { "Label1", form().Label1 }, { "Label2", form().Label2 }, { "Label3", form().Label3 }, { "Label4", form().Label4 },
-        { "Label5", form().Label5 }, { "Label6", form().Label6 }, { "egerx", form().egerx }, { "egery", form().egery },
-        { "objektum", form().objektum },
+        { "Label1", probe().Label1() }, { "Label2", probe().Label2() }, { "Label3", probe().Label3() }, { "Label4", probe().Label4() },
+        { "Label5", probe().Label5() }, { "Label6", probe().Label6() }, { "egerx", probe().egerx() }, { "egery", probe().egery() },
+        { "objektum", probe().objektum() },
     };
     QLabel *label = labels.value(name);
     QVERIFY(label);
@@ -83,48 +83,48 @@ void TestWindowLayout::controls()
 void TestWindowLayout::labelsSizeToText()
 {
     FormProbe p = probe();
-    const QSize initial = form().objektum->size();
-    QCOMPARE(initial, form().objektum->sizeHint());
+    const QSize initial = probe().objektum()->size();
+    QCOMPARE(initial, probe().objektum()->sizeHint());
     p.setRow(1, { "e-kocka 1", "100", "100", "4" });
     p.moveOverMap(100, 700);
-    QCOMPARE(form().objektum->text(), QStringLiteral("e-kocka 1"));
-    QCOMPARE(form().objektum->pos(), QPoint(252, 820));
-    QCOMPARE(form().objektum->size(), form().objektum->sizeHint());
-    QVERIFY(form().objektum->width() < initial.width());
+    QCOMPARE(probe().objektum()->text(), QStringLiteral("e-kocka 1"));
+    QCOMPARE(probe().objektum()->pos(), QPoint(252, 820));
+    QCOMPARE(probe().objektum()->size(), probe().objektum()->sizeHint());
+    QVERIFY(probe().objektum()->width() < initial.width());
 }
 
 void TestWindowLayout::buttons()
 {
     FormProbe p = probe();
-    QCOMPARE(p.geometryInClient(form().GroupBox1), QRect(848, 4, 241, 49));
-    QCOMPARE(form().GroupBox1->title(), QStringLiteral("Térkép"));
-    QCOMPARE(form().BitBtn3->parentWidget(), form().GroupBox1);
-    QCOMPARE(form().BitBtn3->geometry(), QRect(168, 16, 61, 25));
-    QCOMPARE(form().BitBtn3->text(), QStringLiteral("Pontosság"));
-    QVERIFY(!form().BitBtn3->isEnabled());
-    QCOMPARE(p.geometryInClient(form().BitBtn1), QRect(860, 20, 61, 25));
-    QCOMPARE(form().BitBtn1->text(), QStringLiteral("Betöltés"));
-    QCOMPARE(p.geometryInClient(form().BitBtn2), QRect(940, 20, 61, 25));
-    QCOMPARE(form().BitBtn2->text(), QStringLiteral("Mentés"));
-    QCOMPARE(p.geometryInClient(form().BitBtn4), QRect(1104, 816, 41, 25));
-    QCOMPARE(form().BitBtn4->text(), QStringLiteral("???"));
-    QCOMPARE(form().BitBtn4->font().pixelSize(), 13);
-    for (QPushButton *button : { form().BitBtn1, form().BitBtn2, form().BitBtn3, form().BitBtn4 }) {
+    QCOMPARE(p.geometryInClient(probe().GroupBox1()), QRect(848, 4, 241, 49));
+    QCOMPARE(probe().GroupBox1()->title(), QStringLiteral("Térkép"));
+    QCOMPARE(probe().BitBtn3()->parentWidget(), probe().GroupBox1());
+    QCOMPARE(probe().BitBtn3()->geometry(), QRect(168, 16, 61, 25));
+    QCOMPARE(probe().BitBtn3()->text(), QStringLiteral("Pontosság"));
+    QVERIFY(!probe().BitBtn3()->isEnabled());
+    QCOMPARE(p.geometryInClient(probe().BitBtn1()), QRect(860, 20, 61, 25));
+    QCOMPARE(probe().BitBtn1()->text(), QStringLiteral("Betöltés"));
+    QCOMPARE(p.geometryInClient(probe().BitBtn2()), QRect(940, 20, 61, 25));
+    QCOMPARE(probe().BitBtn2()->text(), QStringLiteral("Mentés"));
+    QCOMPARE(p.geometryInClient(probe().BitBtn4()), QRect(1104, 816, 41, 25));
+    QCOMPARE(probe().BitBtn4()->text(), QStringLiteral("???"));
+    QCOMPARE(probe().BitBtn4()->font().pixelSize(), 13);
+    for (QPushButton *button : { probe().BitBtn1(), probe().BitBtn2(), probe().BitBtn3(), probe().BitBtn4() }) {
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->isDefault());
         QVERIFY(button->icon().isNull());
     }
     // The load and save buttons lie above the frame they sit in.
-    QVERIFY(p.clientArea()->children().indexOf(form().BitBtn1) > p.clientArea()->children().indexOf(form().GroupBox1));
-    QCOMPARE(p.geometryInClient(form().Image1), QRect(15, 15, 800, 800));
-    QCOMPARE(p.geometryInClient(form().Memo1), QRect(52, 96, 725, 565));
-    QVERIFY(form().Memo1->isHidden());
+    QVERIFY(p.clientArea()->children().indexOf(probe().BitBtn1()) > p.clientArea()->children().indexOf(probe().GroupBox1()));
+    QCOMPARE(p.geometryInClient(probe().Image1()), QRect(15, 15, 800, 800));
+    QCOMPARE(p.geometryInClient(probe().Memo1()), QRect(52, 96, 725, 565));
+    QVERIFY(probe().Memo1()->isHidden());
 }
 
 void TestWindowLayout::grid()
 {
     FormProbe p = probe();
-    QTableWidget *grid = form().StringGrid1;
+    QTableWidget *grid = probe().StringGrid1();
     QCOMPARE(p.geometryInClient(grid), QRect(848, 60, 245, 755));
     QCOMPARE(grid->columnCount(), 4);
     // 198 body rows below the fixed header row.
@@ -167,13 +167,13 @@ void TestWindowLayout::windowAndScrolling()
 
     // Scrolling moves all controls together.
     p.scrollArea()->horizontalScrollBar()->setValue(100);
-    QCOMPARE(form().Image1->mapTo(&form(), QPoint(0, 0)).x(), 15 - 100);
-    QCOMPARE(p.geometryInClient(form().Image1).topLeft(), QPoint(15, 15));
+    QCOMPARE(probe().Image1()->mapTo(&form(), QPoint(0, 0)).x(), 15 - 100);
+    QCOMPARE(p.geometryInClient(probe().Image1()).topLeft(), QPoint(15, 15));
 
     form().resize(1300, 1000);
     QTRY_VERIFY(!p.scrollArea()->horizontalScrollBar()->isVisible());
     QVERIFY(!p.scrollArea()->verticalScrollBar()->isVisible());
-    QCOMPARE(p.geometryInClient(form().StringGrid1).topLeft(), QPoint(848, 60));
+    QCOMPARE(p.geometryInClient(probe().StringGrid1()).topLeft(), QPoint(848, 60));
 }
 
 void TestWindowLayout::focusAtStartAndTabOrder()
@@ -181,20 +181,20 @@ void TestWindowLayout::focusAtStartAndTabOrder()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QCOMPARE(QApplication::focusWidget(), form().StringGrid1);
+    QCOMPARE(QApplication::focusWidget(), probe().StringGrid1());
 
     // Tab leaves the grid; the disabled button and the hidden help box are skipped.
-    const QList<QWidget *> order = { form().BitBtn1, form().BitBtn2, form().BitBtn4, form().StringGrid1 };
+    const QList<QWidget *> order = { probe().BitBtn1(), probe().BitBtn2(), probe().BitBtn4(), probe().StringGrid1() };
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
     p.toggleHelp();
-    form().BitBtn2->setFocus();
-    QTest::keyClick(form().BitBtn2, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form().Memo1);
-    QTest::keyClick(form().Memo1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form().BitBtn4);
+    probe().BitBtn2()->setFocus();
+    QTest::keyClick(probe().BitBtn2(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), probe().Memo1());
+    QTest::keyClick(probe().Memo1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), probe().BitBtn4());
 }
 
 void TestWindowLayout::startMap()
@@ -212,7 +212,7 @@ void TestWindowLayout::startMap()
 
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QCOMPARE(form().Image1->grab().toImage().pixelColor(400, 400), MapState::sand());
+    QCOMPARE(probe().Image1()->grab().toImage().pixelColor(400, 400), MapState::sand());
 }
 
 void TestWindowLayout::applicationTitle_data()
@@ -259,11 +259,11 @@ void TestWindowLayout::errorBoxText()
 void TestWindowLayout::noControlsOverlap()
 {
     FormProbe p = probe();
-    TForm1 &f = form();
-    const QList<QWidget *> controls = { f.Image1, f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.egerx,
-                                        f.egery, f.objektum, f.GroupBox1, f.BitBtn1, f.BitBtn2, f.StringGrid1, f.BitBtn4 };
+    FormProbe &f = p;
+    const QList<QWidget *> controls = { f.Image1(), f.Label1(), f.Label2(), f.Label3(), f.Label4(), f.Label5(), f.Label6(), f.egerx(),
+                                        f.egery(), f.objektum(), f.GroupBox1(), f.BitBtn1(), f.BitBtn2(), f.StringGrid1(), f.BitBtn4() };
     // Load and save lie inside the frame "Térkép", beside its own button.
-    const QList<QPair<QWidget *, QWidget *>> inFrame = { { f.BitBtn1, f.GroupBox1 }, { f.BitBtn2, f.GroupBox1 } };
+    const QList<QPair<QWidget *, QWidget *>> inFrame = { { f.BitBtn1(), f.GroupBox1() }, { f.BitBtn2(), f.GroupBox1() } };
     for (int i = 0; i < controls.size(); ++i)
         for (int j = i + 1; j < controls.size(); ++j) {
             if (inFrame.contains({ controls[i], controls[j] }) || inFrame.contains({ controls[j], controls[i] }))
@@ -271,35 +271,35 @@ void TestWindowLayout::noControlsOverlap()
             QVERIFY2(!p.geometryInClient(controls[i]).intersects(p.geometryInClient(controls[j])),
                      qPrintable(controls[i]->objectName() + QStringLiteral(" / ") + controls[j]->objectName()));
         }
-    const QRect frame = p.geometryInClient(f.GroupBox1);
-    const QRect pontossag = p.geometryInClient(f.BitBtn3);
+    const QRect frame = p.geometryInClient(f.GroupBox1());
+    const QRect pontossag = p.geometryInClient(f.BitBtn3());
     QVERIFY(frame.contains(pontossag));
-    QVERIFY(frame.contains(p.geometryInClient(f.BitBtn1)) && frame.contains(p.geometryInClient(f.BitBtn2)));
-    QVERIFY(!pontossag.intersects(p.geometryInClient(f.BitBtn1)) && !pontossag.intersects(p.geometryInClient(f.BitBtn2)));
+    QVERIFY(frame.contains(p.geometryInClient(f.BitBtn1())) && frame.contains(p.geometryInClient(f.BitBtn2())));
+    QVERIFY(!pontossag.intersects(p.geometryInClient(f.BitBtn1())) && !pontossag.intersects(p.geometryInClient(f.BitBtn2())));
 
     // The help box, once shown, lies over the map and nothing else.
     p.toggleHelp();
-    const QRect help = p.geometryInClient(f.Memo1);
-    QVERIFY(p.geometryInClient(f.Image1).contains(help));
+    const QRect help = p.geometryInClient(f.Memo1());
+    QVERIFY(p.geometryInClient(f.Image1()).contains(help));
     for (QWidget *control : controls)
-        if (control != f.Image1)
+        if (control != f.Image1())
             QVERIFY2(!help.intersects(p.geometryInClient(control)), qPrintable(control->objectName()));
 }
 
 void TestWindowLayout::textsFit()
 {
-    TForm1 &f = form();
-    for (QLabel *label : { f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.egerx, f.egery, f.objektum })
+    FormProbe f = probe();
+    for (QLabel *label : { f.Label1(), f.Label2(), f.Label3(), f.Label4(), f.Label5(), f.Label6(), f.egerx(), f.egery(), f.objektum() })
         QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
     // A push button keeps a few pixels of frame on either side of its caption.
-    for (QPushButton *button : { f.BitBtn1, f.BitBtn2, f.BitBtn3, f.BitBtn4 })
+    for (QPushButton *button : { f.BitBtn1(), f.BitBtn2(), f.BitBtn3(), f.BitBtn4() })
         QVERIFY2(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 6 <= button->width(),
                  qPrintable(button->objectName()));
-    QVERIFY(QFontMetrics(f.GroupBox1->font()).horizontalAdvance(f.GroupBox1->title()) < f.GroupBox1->width());
+    QVERIFY(QFontMetrics(f.GroupBox1()->font()).horizontalAdvance(f.GroupBox1()->title()) < f.GroupBox1()->width());
     for (int column = 0; column < ObjectTable::ColumnCount; ++column) {
-        const QString header = f.StringGrid1->horizontalHeaderItem(column)->text();
-        QVERIFY2(QFontMetrics(f.StringGrid1->font()).horizontalAdvance(header) < f.StringGrid1->columnWidth(column),
+        const QString header = f.StringGrid1()->horizontalHeaderItem(column)->text();
+        QVERIFY2(QFontMetrics(f.StringGrid1()->font()).horizontalAdvance(header) < f.StringGrid1()->columnWidth(column),
                  qPrintable(header));
     }
 }
@@ -307,13 +307,13 @@ void TestWindowLayout::textsFit()
 void TestWindowLayout::mapWhereThePointerExpectsIt()
 {
     FormProbe p = probe();
-    QCOMPARE(p.geometryInClient(form().Image1), QRect(TForm1::MapOrigin, QSize(800, 800)));
+    QCOMPARE(p.geometryInClient(probe().Image1()), QRect(TForm1::MapOrigin, QSize(800, 800)));
     form().resize(1200, 900);
     QVERIFY(showActive());
     // A pointer over the client area lands on the map pixel it covers.
     QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(250, 300));
-    QTRY_COMPARE(form().egerx->text(), QStringLiteral("250"));
-    QCOMPARE(form().egery->text(), QStringLiteral("500"));
+    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("250"));
+    QCOMPARE(probe().egery()->text(), QStringLiteral("500"));
     // Just right of the map, the window's own surface wipes the crosshair.
     QVERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(800, 300));

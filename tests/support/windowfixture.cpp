@@ -1,6 +1,7 @@
 #include "support/windowfixture.h"
 
-#include "app/gridtable.h"
+#include "app/clientarea.h"
+#include "app/objectgrid.h"
 #include "app/mapimage.h"
 #include "mapview/mapstate.h"
 
@@ -31,7 +32,7 @@ Dialogs::Answer ScriptedDialogs::askToSave(QWidget *, const QString &caption, co
     return saveAnswers.isEmpty() ? Answer::Cancel : saveAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::execute(QWidget *, FileDialog &dialog)
+bool ScriptedDialogs::execute(QWidget *, FileDialogState &dialog)
 {
     offered << dialog.fileName;
     const std::optional<QString> file = files.isEmpty() ? std::nullopt : files.takeFirst();

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/fittedlabel.h"
 #include "app/mapimage.h"
+#include "app/objectgrid.h"
 #include "app/tform1.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QObject>
 #include <QStringList>
@@ -43,7 +49,7 @@ public:
     QString inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial) override;
     bool confirm(QWidget *, const QString &message) override;
     Answer askToSave(QWidget *, const QString &caption, const QString &message) override;
-    bool execute(QWidget *, FileDialog &dialog) override;
+    bool execute(QWidget *, FileDialogState &dialog) override;
     void errorBox(QWidget *, const QString &caption, const QString &text) override;
 };
 
@@ -57,6 +63,27 @@ class FormProbe
 public:
     explicit FormProbe(TForm1 &form) : m_form(form) {}
 
+    // The controls, by the form's names.
+    MapImage *Image1() { return m_form.Image1; }
+    FittedLabel *egerx() { return m_form.egerx; }
+    FittedLabel *egery() { return m_form.egery; }
+    ObjectGrid *StringGrid1() { return m_form.StringGrid1; }
+    FileDialogState &SaveDialog1() { return m_form.SaveDialog1; }
+    QPushButton *BitBtn1() { return m_form.BitBtn1; }
+    QPushButton *BitBtn2() { return m_form.BitBtn2; }
+    FileDialogState &OpenDialog1() { return m_form.OpenDialog1; }
+    FittedLabel *objektum() { return m_form.objektum; }
+    FittedLabel *Label1() { return m_form.Label1; }
+    FittedLabel *Label2() { return m_form.Label2; }
+    FittedLabel *Label3() { return m_form.Label3; }
+    FittedLabel *Label4() { return m_form.Label4; }
+    FittedLabel *Label5() { return m_form.Label5; }
+    FittedLabel *Label6() { return m_form.Label6; }
+    QGroupBox *GroupBox1() { return m_form.GroupBox1; }
+    QPushButton *BitBtn3() { return m_form.BitBtn3; }
+    QPlainTextEdit *Memo1() { return m_form.Memo1; }
+    QPushButton *BitBtn4() { return m_form.BitBtn4; }
+
     ObjectTable &table();
     MapState &map();
     // The surface behind the controls: positions of the controls and of
@@ -68,7 +95,7 @@ public:
     QString cell(int column, int row);
     void setRow(int row, const QStringList &cells);
 
-    void moveOverMap(int c, int w) { m_form.Image1MouseMove(c, w); }
+    void moveOverMap(int column, int row) { m_form.Image1MouseMove(column, row); }
     void press(Qt::MouseButton button) { m_form.Image1MouseDown(button); }
     void redraw() { m_form.maprajzol(); }
     void load() { m_form.BitBtn1Click(); }

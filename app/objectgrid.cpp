@@ -1,0 +1,55 @@
+#include "app/objectgrid.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+ObjectGrid::ObjectGrid(QWidget *parent) : QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, parent)
+{
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(15);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *header = horizontalHeader();
+    header->setMinimumSectionSize(1);
+    header->setFixedHeight(15);
+    header->setHighlightSections(false);
+    header->setSectionsClickable(false);
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    const int widths[] = { 86, 47, 43, 45 };
+    for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+        setColumnWidth(column, widths[column]);
+    setShowGrid(true);
+    setWordWrap(false);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(false);
+    setItemDelegate(new LiveEditDelegate(this));
+    connect(this, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem *item) { emit tableCellChanged(item->column(), item->row() + 1); });
+}
+
+void ObjectGrid::keyPressEvent(QKeyEvent *event)
+{
+    // Enter opens the current cell's editor, and Backspace opens it as any
+    // typed character does, taking the keystroke with it. In an open editor
+    // the grid does not have the focus, and Enter closes the editor instead.
+    if (hasFocus()) {
+        const QModelIndex current = currentIndex();
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            edit(current);
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+            edit(current);
+            if (QWidget *editor = indexWidget(current))
+                QCoreApplication::sendEvent(editor, event);
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
+}

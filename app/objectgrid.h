@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/gridtable.h"
+
+#include <QTableWidget>
+
+// StringGrid1: the object table on screen. Four columns, a header row and
+// 198 rows, editable in place, every keystroke stored in its cell at once.
+class ObjectGrid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit ObjectGrid(QWidget *parent = nullptr);
+
+    // The cells as the table's rows: row 0 is the header.
+    ObjectTable &table() { return m_table; }
+    const ObjectTable &table() const { return m_table; }
+
+signals:
+    // A cell's text changed, typed or written by a command; row as the table counts it.
+    void tableCellChanged(int column, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    GridTable m_table{ this };
+};

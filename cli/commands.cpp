@@ -1,0 +1,274 @@
+#include "cli/commands.h"
+
+#include "cli/formats.h"
+#include "mapview/fonts.h"
+#include "mapview/mapstate.h"
+#include "table/failure.h"
+#include "table/fileio.h"
+#include "table/intconv.h"
+#include "table/mapchecks.h"
+#include "table/mapfile.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImageWriter>
+#include <QPalette>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace commands {
+
+namespace {
+
+// What a name stands for in messages: the file, or standard input or output.
+QString shown(const QString &path, const char *stream = "standard input")
+{
+    return path == QLatin1String("-") ? QLatin1String(stream) : path;
+}
+
+// Runs work on the file shown as name; a failure it throws is told with the name in front.
+template<class Work>
+auto aboutFile(const QString &name, Work &&work)
+{
+    try {
+        return work();
+    } catch (const Failure &failure) {
+        throw Failure(name + QStringLiteral(": ") + failure.message(), failure.row());
+    }
+}
+
+// Standard input, whole: a map file or a table piped in.
+QByteArray readStandardInput(qint64 limit)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Failure(fileio::errorMessage(errno));
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+        if (bytes.size() > limit)
+            return bytes;
+    }
+}
+
+// The table as the editor's holds it right after loading the map file.
+void load(const QString &path, ObjectTable &table)
+{
+    aboutFile(shown(path), [&] {
+        if (path == QLatin1String("-"))
+            mapfile::fillTable(table, mapfile::decode(readStandardInput(mapfile::ReadLimit)));
+        else
+            mapfile::load(path, table);
+    });
+}
+
+void writeOutput(const QString &path, const QByteArray &bytes)
+{
+    aboutFile(shown(path, "standard output"), [&] {
+        if (path == QLatin1String("-"))
+            fileio::writeAll(STDOUT_FILENO, bytes);
+        else
+            fileio::AtomicFile(path).write(bytes);
+    });
+}
+
+formats::Format tableFormat(const QString &name, const QStringList &allowed)
+{
+    static const QHash<QString, formats::Format> byName = {
+        { QStringLiteral("text"), formats::Format::Text },
+        { QStringLiteral("csv"), formats::Format::Csv },
+        { QStringLiteral("json"), formats::Format::Json },
+    };
+    if (!allowed.contains(name))
+        throw UsageError{ QStringLiteral("unknown format '%1' (%2)").arg(name, allowed.join(QStringLiteral(", "))) };
+    return byName.value(name);
+}
+
+// Reads the command's options once they are all added; --help shows the
+// command's help. Returns the command's count arguments.
+QStringList parseCommand(QCommandLineParser &parser, int count)
+{
+    if (!parser.parse(QCoreApplication::arguments()))
+        throw UsageError{ parser.errorText() };
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(Done);
+    QStringList arguments = parser.positionalArguments().mid(1);
+    if (arguments.size() != count)
+        throw UsageError{ arguments.size() < count ? QStringLiteral("missing argument")
+                                                   : QStringLiteral("too many arguments") };
+    return arguments;
+}
+
+QString mapFileArgument()
+{
+    return QStringLiteral("The map file, or - for standard input.");
+}
+
+QString plural(int n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// The same picture with a colour table, or the picture itself when it has
+// more colours than a table holds.
+QImage palettePicture(const QImage &picture)
+{
+    QImage indexed(picture.size(), QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        QRgb last = 0;
+        int index = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (index < 0 || in[x] != last) {
+                last = in[x];
+                index = int(colours.indexOf(last));
+                if (index < 0) {
+                    if (colours.size() == 256)
+                        return picture;
+                    index = int(colours.size());
+                    colours.append(last);
+                }
+            }
+            out[x] = uchar(index);
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
+} // namespace
+
+int show(QCommandLineParser &parser)
+{
+    const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
+                                    QStringLiteral("Output format: text (an aligned table), csv or json."),
+                                    QStringLiteral("format"), QStringLiteral("text"));
+    parser.addOption(format);
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
+    const QString path = parseCommand(parser, 1)[0];
+    const auto chosen = tableFormat(parser.value(format), { "text", "csv", "json" });
+    MemoryTable table;
+    load(path, table);
+    writeOutput(QStringLiteral("-"), formats::write(table, chosen));
+    return Done;
+}
+
+int check(QCommandLineParser &parser)
+{
+    const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("Exit with 1 when there are warnings too."));
+    parser.addOption(strict);
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
+    const QString path = parseCommand(parser, 1)[0];
+    MemoryTable table;
+    load(path, table);
+
+    const MapReport report = aboutFile(shown(path), [&] { return checkMap(table); });
+    QString out;
+    for (const MapFinding &finding : report.findings)
+        out += QStringLiteral("warning: record %1 (%2): %3\n").arg(QString::number(finding.row), finding.name, finding.text);
+    out += QStringLiteral("%1, %2, %3\n")
+                   .arg(plural(report.rocks, "rock", "rocks"), plural(report.cubes, "e-cube", "e-cubes"),
+                        plural(int(report.findings.size()), "warning", "warnings"));
+    writeOutput(QStringLiteral("-"), out.toUtf8());
+    return parser.isSet(strict) && !report.findings.isEmpty() ? Refused : Done;
+}
+
+int render(QCommandLineParser &parser)
+{
+    const QCommandLineOption scale({ QStringLiteral("s"), QStringLiteral("scale") },
+                                   QStringLiteral("Enlarge by whole pixels, 1 to 16 times."), QStringLiteral("N"),
+                                   QStringLiteral("1"));
+    parser.addOption(scale);
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
+    parser.addPositionalArgument(QStringLiteral("OUTPUT"),
+                                 QStringLiteral("The picture: .png, .bmp or .ppm (PNG otherwise), or - for PNG on "
+                                                "standard output."));
+    const QStringList arguments = parseCommand(parser, 2);
+    bool ok = false;
+    const int factor = parser.value(scale).toInt(&ok);
+    if (!ok || factor < 1 || factor > 16)
+        throw UsageError{ QStringLiteral("the scale must be a whole number from 1 to 16") };
+    const QString suffix = QFileInfo(arguments[1]).suffix().toLower();
+    const QByteArray imageFormat = QStringList{ "png", "bmp", "ppm" }.contains(suffix) ? suffix.toLatin1() : "png";
+
+    MemoryTable table;
+    load(arguments[0], table);
+    // The map as the editor shows it right after loading the file.
+    MapState map;
+    map.prepareBackground(baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
+    aboutFile(shown(arguments[0]), [&] { map.maprajzol(table); });
+    QImage picture = map.mapcache();
+    // The map has a handful of colours: as a palette picture, lightly
+    // compressed, a PNG takes a fraction of the time, every pixel the same.
+    if (imageFormat == "png")
+        picture = palettePicture(picture);
+    if (factor > 1)
+        picture = picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, imageFormat);
+    if (imageFormat == "png")
+        writer.setCompression(20);
+    if (!writer.write(picture))
+        throw Failure(shown(arguments[1], "standard output") + QStringLiteral(": ") + writer.errorString());
+    writeOutput(arguments[1], bytes);
+    return Done;
+}
+
+int import(QCommandLineParser &parser)
+{
+    const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
+                                    QStringLiteral("Input format: csv or json (by INPUT's suffix when not given)."),
+                                    QStringLiteral("format"));
+    parser.addOption(format);
+    parser.addPositionalArgument(QStringLiteral("INPUT"),
+                                 QStringLiteral("The table: CSV with the header name,x,y,r, or the JSON that show "
+                                                "writes; - for standard input."));
+    parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The map file to write, or - for standard output."));
+    const QStringList arguments = parseCommand(parser, 2);
+    QString name = parser.value(format);
+    if (name.isEmpty()) {
+        name = QFileInfo(arguments[0]).suffix().toLower();
+        if (name != QLatin1String("csv") && name != QLatin1String("json"))
+            throw UsageError{ QStringLiteral("cannot tell the format of %1: give --format csv or --format json")
+                                      .arg(shown(arguments[0])) };
+    }
+    const auto chosen = tableFormat(name, { "csv", "json" });
+
+    // A table typed elsewhere is small; anything larger is not one.
+    const qint64 limit = 16 * 1024 * 1024;
+    const QByteArray bytes = aboutFile(shown(arguments[0]), [&] {
+        const QByteArray input = arguments[0] == QLatin1String("-") ? readStandardInput(limit)
+                                                                     : fileio::readRegularFile(arguments[0], limit + 1);
+        if (input.size() > limit)
+            throw Failure(QStringLiteral("larger than a table of %1 objects can be").arg(ObjectTable::EntryRows));
+        MemoryTable table;
+        const QStringList origins = formats::read(input, chosen, table);
+        try {
+            // The editor's save, rule for rule.
+            return mapfile::encode(mapfile::recordsFromTable(table));
+        } catch (const Failure &failure) {
+            if (failure.row() < 1)
+                throw;
+            throw Failure(origins.value(failure.row() - 1) + QStringLiteral(": ") + failure.message());
+        }
+    });
+    writeOutput(arguments[1], bytes);
+    return Done;
+}
+
+} // namespace commands

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QCommandLineParser;
+
+// The commands of terkep. Each reads its own options and arguments from the
+// parser, which holds the top-level ones, and returns the exit status.
+// A wrong command line throws UsageError; a refused input throws Failure
+// with the file it concerns named in front of the message.
+namespace commands {
+
+enum Exit { Done = 0, Refused = 1, Usage = 2 };
+
+struct UsageError
+{
+    QString message;
+};
+
+int show(QCommandLineParser &parser);
+int check(QCommandLineParser &parser);
+int render(QCommandLineParser &parser);
+int import(QCommandLineParser &parser);
+
+} // namespace commands

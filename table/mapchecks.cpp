@@ -1,0 +1,42 @@
+#include "table/mapchecks.h"
+
+#include "table/intconv.h"
+
+#include <QHash>
+
+namespace {
+
+// The track is 800 cm square; the map file itself would take more.
+constexpr qint32 TrackSize = 800;
+// What the editor places for every e-cube.
+constexpr qint32 CubeDiameter = 4;
+
+} // namespace
+
+MapReport checkMap(const ObjectTable &table)
+{
+    MapReport report;
+    QHash<QString, int> firstRow;
+    table.forEachEntry([&](int row, const QString &name) {
+        const auto find = [&](const QString &text) { report.findings.append({ row, name, text }); };
+        const qint32 x = readCell(table, ObjectTable::X, row);
+        const qint32 y = readCell(table, ObjectTable::Y, row);
+        const qint32 r = readCell(table, ObjectTable::R, row);
+        if (x < 0 || y < 0 || x > TrackSize || y > TrackSize)
+            find(QStringLiteral("its centre (%1, %2) lies off the 800 x 800 track").arg(x).arg(y));
+        if (const auto first = firstRow.constFind(name); first != firstRow.constEnd())
+            find(QStringLiteral("the same name as record %1").arg(*first));
+        else
+            firstRow.insert(name, row);
+        if (isRock(name)) {
+            ++report.rocks;
+            if (r == 0)
+                find(QStringLiteral("a rock of diameter 0"));
+        } else if (isCube(name)) {
+            ++report.cubes;
+            if (r != CubeDiameter)
+                find(QStringLiteral("an e-cube of diameter %1, not %2").arg(r).arg(CubeDiameter));
+        }
+    });
+    return report;
+}
