@@ -3,6 +3,7 @@
 #include "table/failure.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
 
 using Rows = QVector<QStringList>;
@@ -15,6 +16,26 @@ QFont mapFont()
     font.setPixelSize(11);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+// The black pixels of a part of a picture, cropped to their box.
+QImage inkOf(const QImage &picture, const QRect &area)
+{
+    const QImage part = picture.copy(area);
+    return part.copy(boxOf(part, Qt::black));
+}
+
+// The ink of a text written in the map's font on sand.
+QImage written(const QString &text)
+{
+    QImage picture(400, 40, QImage::Format_RGB32);
+    picture.fill(MapState::sand());
+    QPainter painter(&picture);
+    painter.setFont(mapFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(5, 25), text);
+    painter.end();
+    return inkOf(picture, picture.rect());
 }
 
 struct Fixture
@@ -71,6 +92,9 @@ void TestDrawing::background()
     // Nothing between the two names' columns except sand: "ALFA" ends well before 700.
     QImage between = f.view.background().copy(350, 780, 300, 20);
     QCOMPARE(countPixels(between, MapState::sand()), 300 * 20);
+    // The names themselves, letter for letter.
+    QCOMPARE(inkOf(f.view.background(), QRect(0, 760, 350, 40)), written(QStringLiteral("ALFA MARSBÁZIS")));
+    QCOMPARE(inkOf(f.view.background(), QRect(650, 760, 150, 40)), written(QStringLiteral("BÉTA MARSBÁZIS")));
 }
 
 void TestDrawing::emptyTable()

@@ -346,6 +346,7 @@ void TestMapFile::loads_data()
         fullRows.append({ name.arg(i % 99 + 1), QString::number(i), "0", "0" });
     }
     QTest::newRow("198 records") << Rows{} << full << fullRows;
+    QTest::newRow("the old last row emptied") << fullRows << record(1, 1, 1, 1) << Rows{ { "szikla 1", "1", "1", "1" } };
 }
 
 void TestMapFile::loads()

@@ -361,6 +361,10 @@ void TestTracking::keptEntriesEqualFreshReads_data()
     QTest::newRow("gap filled") << rows << Rows{ { "0", "2", "" }, { "0", "2", "kráter" } };
     QTest::newRow("row added") << rows << Rows{ { "0", "4", "szikla 3" }, { "1", "4", "600" }, { "2", "4", "200" },
                                                 { "3", "4", "100" } };
+    // The last row counts as any other; the diagonal passes (400, 400).
+    Rows full(ObjectTable::EntryRows, { "kráter", "0", "0", "0" });
+    full.last() = { "szikla 198", "100", "100", "30" };
+    QTest::newRow("last row moved") << full << Rows{ { "1", "198", "400" }, { "2", "198", "400" } };
 }
 
 void TestTracking::keptEntriesEqualFreshReads()

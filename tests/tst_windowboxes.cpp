@@ -165,7 +165,7 @@ void TestWindowBoxes::realFileDialogs()
     QVERIFY(checked);
     // Saved under exactly the typed name, and offered next time.
     QCOMPARE(QFileInfo(path).size(), qint64(8));
-    QCOMPARE(probe().SaveDialog1().fileName, path);
+    QCOMPARE(p.SaveDialog1().fileName, path);
 
     checked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -202,7 +202,7 @@ void TestWindowBoxes::realFileDialogs()
         });
         p.load();
         QVERIFY(checked);
-        QCOMPARE(probe().OpenDialog1().fileName, path);
+        QCOMPARE(p.OpenDialog1().fileName, path);
     }
 }
 

@@ -29,7 +29,7 @@ const QStringList helpLines = {
         "elkészült.",
         "",
         "A program megírásának oka az, hogy nem tudom garantálni a canon350d-vel készült fényképek használhatóságát. Nincs ",
-        "speciális objektív ezért billegetni kellene a kamerát, ami viszont használhatatlan leképezést okozna.",
+        "spec. objektív ezért billegetni kellene a kamerát, ami viszont használhatatlan leképezést okozna.",
         "",
         "A pálya megépítése után egy kommersz mérőszalaggal megmérjük a sziklák és e-kockák pozicióját és az adatokat a ",
         "map.bin fájlba pumpáljuk. A fájt minden csapat megkapja és a földi központban külön gépen futni fog a program. A ",
@@ -69,6 +69,7 @@ private slots:
     void repeatedMoveFailureShownOnce();
     void helpBoxTakesMoves();
     void placeWithRealMouse();
+    void dragPastTheEdgeKeepsTheLastPoint();
     void placementCancelAndName();
     void placementDoubleClick();
     void placementRefusals();
@@ -144,20 +145,20 @@ void TestWindowCommands::trackingWithRealMouse()
     p.redraw();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QVERIFY(probe().Image1()->hasMouseTracking());
+    QVERIFY(p.Image1()->hasMouseTracking());
     QVERIFY(p.clientArea()->hasMouseTracking());
 
-    QTest::mouseMove(probe().Image1(), QPoint(250, 300));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("250"));
-    QCOMPARE(probe().egery()->text(), QStringLiteral("500"));
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("szikla 1"));
+    QTest::mouseMove(p.Image1(), QPoint(250, 300));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("250"));
+    QCOMPARE(p.egery()->text(), QStringLiteral("500"));
+    QCOMPARE(p.objektum()->text(), QStringLiteral("szikla 1"));
     QCOMPARE(p.map().picture().pixelColor(10, 300), QColor(255, 0, 0));
     QCOMPARE(p.map().picture().pixelColor(250, 790), QColor(255, 0, 0));
 
-    QTest::mouseMove(probe().Image1(), QPoint(600, 100));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("600"));
-    QCOMPARE(probe().egery()->text(), QStringLiteral("700"));
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("Marsi homok"));
+    QTest::mouseMove(p.Image1(), QPoint(600, 100));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("600"));
+    QCOMPARE(p.egery()->text(), QStringLiteral("700"));
+    QCOMPARE(p.objektum()->text(), QStringLiteral("Marsi homok"));
     QCOMPARE(p.map().picture().pixelColor(10, 300), p.map().mapcache().pixelColor(10, 300));
 }
 
@@ -167,13 +168,13 @@ void TestWindowCommands::bareSurfaceRestores()
     form().resize(1200, 900);
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(probe().Image1(), QPoint(400, 400));
+    QTest::mouseMove(p.Image1(), QPoint(400, 400));
     QTRY_VERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), QPoint(830, 400));
     QTRY_VERIFY(p.map().picture() == p.map().mapcache());
     QVERIFY(p.map().restored());
     // The labels keep their texts off the map.
-    QCOMPARE(probe().egerx()->text(), QStringLiteral("400"));
+    QCOMPARE(p.egerx()->text(), QStringLiteral("400"));
 }
 
 void TestWindowCommands::repeatedMoveFailureShownOnce()
@@ -186,7 +187,7 @@ void TestWindowCommands::repeatedMoveFailureShownOnce()
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("'sok' is not a valid integer value."));
     // Coordinates and crosshair are updated before the failure.
-    QCOMPARE(probe().egerx()->text(), QStringLiteral("12"));
+    QCOMPARE(p.egerx()->text(), QStringLiteral("12"));
     QCOMPARE(p.map().picture().pixelColor(12, 500), QColor(255, 0, 0));
     // Editing any cell, through the grid, shows the next failure again.
     p.StringGrid1()->item(0, 3)->setText(QStringLiteral("31"));
@@ -210,13 +211,13 @@ void TestWindowCommands::helpBoxTakesMoves()
     form().resize(1200, 900);
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(probe().Image1(), QPoint(20, 20));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("20"));
+    QTest::mouseMove(p.Image1(), QPoint(20, 20));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("20"));
     p.toggleHelp();
-    QVERIFY(probe().Memo1()->isVisible());
-    QTest::mouseMove(probe().Memo1()->viewport(), QPoint(300, 300));
+    QVERIFY(p.Memo1()->isVisible());
+    QTest::mouseMove(p.Memo1()->viewport(), QPoint(300, 300));
     QTest::qWait(20);
-    QCOMPARE(probe().egerx()->text(), QStringLiteral("20"));
+    QCOMPARE(p.egerx()->text(), QStringLiteral("20"));
     QVERIFY(p.map().picture() != p.map().mapcache()); // the last crosshair stays
     p.toggleHelp();
     QCOMPARE(p.map().picture(), p.map().mapcache());
@@ -228,16 +229,16 @@ void TestWindowCommands::placeWithRealMouse()
     dialogs().inputs << QStringLiteral("30");
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(probe().Image1(), QPoint(250, 300));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("250"));
+    QTest::mouseMove(p.Image1(), QPoint(250, 300));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("250"));
     // The position is the last move's, not the press's.
-    QTest::mousePress(probe().Image1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
-    QTest::mouseRelease(probe().Image1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
+    QTest::mousePress(p.Image1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
+    QTest::mouseRelease(p.Image1(), Qt::LeftButton, Qt::ShiftModifier, QPoint(251, 301));
     QCOMPARE(dialogs().asked.size(), 1);
     QCOMPARE(dialogs().asked[0].title, QStringLiteral("Adatbevitel"));
     QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("A szikla átmérője"));
     QCOMPARE(dialogs().asked[0].initial, QString());
-    QCOMPARE(probe().StringGrid1()->item(0, 0)->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(p.StringGrid1()->item(0, 0)->text(), QStringLiteral("szikla 1"));
     QStringList row;
     for (int column = 0; column < 4; ++column)
         row << p.cell(column, 1);
@@ -245,9 +246,30 @@ void TestWindowCommands::placeWithRealMouse()
     // The circle is drawn and kept in mapcache.
     QCOMPARE(p.map().mapcache().pixelColor(235, 300), QColor(Qt::black));
 
-    QTest::mouseClick(probe().Image1(), Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseClick(p.Image1(), Qt::MiddleButton, {}, QPoint(100, 100));
     QCOMPARE(p.table().endRow(), 2);
     QCOMPARE(p.cell(ObjectTable::X, 2), QString());
+}
+
+void TestWindowCommands::dragPastTheEdgeKeepsTheLastPoint()
+{
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QWidget *map = p.Image1();
+    QTest::mouseMove(map, QPoint(790, 10));
+    QTest::mousePress(map, Qt::MiddleButton, {}, QPoint(790, 10));
+    // With a button held, the map keeps getting the moves past its edge.
+    for (const QPoint &off : { QPoint(805, 10), QPoint(790, -5), QPoint(-3, 400) }) {
+        QMouseEvent drag(QEvent::MouseMove, off, map->mapToGlobal(QPointF(off)), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(map, &drag);
+    }
+    QTest::mouseRelease(map, Qt::MiddleButton, {}, QPoint(790, 10));
+    QCOMPARE(p.map().mapx(), 790);
+    QCOMPARE(p.map().mapy(), 790);
+    QCOMPARE(p.egerx()->text(), QStringLiteral("790"));
 }
 
 void TestWindowCommands::placementCancelAndName()
@@ -259,7 +281,7 @@ void TestWindowCommands::placementCancelAndName()
     const QImage before = p.map().mapcache();
     p.setRow(3, { "szikla 9", "400", "400", "40" }); // would show after a redraw
     QString shown;
-    dialogs().whileAsking = [&] { shown = probe().StringGrid1()->item(1, 0)->text(); };
+    dialogs().whileAsking = [&] { shown = p.StringGrid1()->item(1, 0)->text(); };
     p.press(Qt::LeftButton); // no answer: cancelled
     QCOMPARE(shown, QStringLiteral("szikla 2"));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
@@ -274,15 +296,15 @@ void TestWindowCommands::placementDoubleClick()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseMove(probe().Image1(), QPoint(40, 60));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("40"));
+    QTest::mouseMove(p.Image1(), QPoint(40, 60));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("40"));
     // What Qt delivers for a double click: press, release, then the second
     // press as a double-click event only, and its release.
-    QTest::mouseClick(probe().Image1(), Qt::RightButton, {}, QPoint(40, 60));
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(40, 60), probe().Image1()->mapToGlobal(QPointF(40, 60)),
+    QTest::mouseClick(p.Image1(), Qt::RightButton, {}, QPoint(40, 60));
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(40, 60), p.Image1()->mapToGlobal(QPointF(40, 60)),
                             Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-    QApplication::sendEvent(probe().Image1(), &doubleClick);
-    QTest::mouseRelease(probe().Image1(), Qt::RightButton, {}, QPoint(40, 60));
+    QApplication::sendEvent(p.Image1(), &doubleClick);
+    QTest::mouseRelease(p.Image1(), Qt::RightButton, {}, QPoint(40, 60));
     QCOMPARE(p.table().endRow(), 3);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
@@ -366,7 +388,7 @@ void TestWindowCommands::dialogsRememberPaths()
     QVERIFY(!QFileInfo::exists(opened));
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found."));
-    QCOMPARE(probe().SaveDialog1().filter, QStringLiteral("térképfájl (*.bin)"));
+    QCOMPARE(p.SaveDialog1().filter, QStringLiteral("térképfájl (*.bin)"));
 }
 
 void TestWindowCommands::loadFailureRedraws()
@@ -432,24 +454,26 @@ void TestWindowCommands::correction()
 
 void TestWindowCommands::correctionButtonDisabled()
 {
+    FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QTest::mouseClick(probe().BitBtn3(), Qt::LeftButton);
+    QTest::mouseClick(p.BitBtn3(), Qt::LeftButton);
     QVERIFY(dialogs().confirmed.isEmpty());
-    QCOMPARE(probe().BitBtn3()->focusPolicy() == Qt::NoFocus || !probe().BitBtn3()->isEnabled(), true);
+    QCOMPARE(p.BitBtn3()->focusPolicy() == Qt::NoFocus || !p.BitBtn3()->isEnabled(), true);
 }
 
 void TestWindowCommands::helpText()
 {
+    FormProbe p = probe();
     QCOMPARE(helpLines.size(), 31);
-    QCOMPARE(probe().Memo1()->toPlainText().split(QLatin1Char('\n')), helpLines);
-    QCOMPARE(probe().Memo1()->font().pixelSize(), 13);
-    QCOMPARE(probe().Memo1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(probe().Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(probe().Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(probe().Memo1()->tabChangesFocus());
-    QVERIFY(!probe().Memo1()->isReadOnly());
-    QCOMPARE(probe().Memo1()->frameShadow(), QFrame::Sunken);
+    QCOMPARE(p.Memo1()->toPlainText().split(QLatin1Char('\n')), helpLines);
+    QCOMPARE(p.Memo1()->font().pixelSize(), 13);
+    QCOMPARE(p.Memo1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(p.Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(p.Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(p.Memo1()->tabChangesFocus());
+    QVERIFY(!p.Memo1()->isReadOnly());
+    QCOMPARE(p.Memo1()->frameShadow(), QFrame::Sunken);
 }
 
 void TestWindowCommands::helpToggle()
@@ -457,21 +481,21 @@ void TestWindowCommands::helpToggle()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QVERIFY(!probe().Memo1()->isVisible());
+    QVERIFY(!p.Memo1()->isVisible());
     p.setRow(1, { "szikla 1", "400", "400", "40" }); // drawn only by a redraw
     const QImage before = p.map().mapcache();
 
-    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
-    QVERIFY(probe().Memo1()->isVisible());
+    QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
+    QVERIFY(p.Memo1()->isVisible());
     QCOMPARE(p.map().mapcache(), before); // showing draws nothing
-    probe().Memo1()->appendPlainText(QStringLiteral("jegyzet"));
+    p.Memo1()->appendPlainText(QStringLiteral("jegyzet"));
 
-    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
-    QVERIFY(!probe().Memo1()->isVisible());
+    QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
+    QVERIFY(!p.Memo1()->isVisible());
     QVERIFY(p.map().mapcache() != before);
 
-    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
-    QVERIFY(probe().Memo1()->toPlainText().endsWith(QStringLiteral("jegyzet")));
+    QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
+    QVERIFY(p.Memo1()->toPlainText().endsWith(QStringLiteral("jegyzet")));
 }
 
 void TestWindowCommands::cancelledLoadDoesNotRedraw()
@@ -516,7 +540,7 @@ void TestWindowCommands::readOutsBeforeMoveErrorBox()
     p.setRow(1, { "szikla 1", "sok", "100", "30" });
     QStringList shown;
     dialogs().onError = [&] {
-        shown << probe().egerx()->text() << probe().egery()->text()
+        shown << p.egerx()->text() << p.egery()->text()
               << (p.map().picture().pixelColor(12, 500) == QColor(255, 0, 0) ? "crosshair" : "no crosshair");
     };
     p.moveOverMap(12, 10);
@@ -598,8 +622,8 @@ void TestWindowCommands::loadAndSaveMakeTheSavedState()
     QVERIFY(showActive());
 
     // Typing a value and typing the old one back is no change.
-    probe().StringGrid1()->setCurrentCell(0, 0);
-    QTest::keyClick(probe().StringGrid1(), Qt::Key_A);
+    p.StringGrid1()->setCurrentCell(0, 0);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_A);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
     QVERIFY(form().close());
@@ -643,11 +667,11 @@ void TestWindowCommands::nothingTracksAfterDestroy()
     QMouseEvent move(QEvent::MouseMove, QPointF(830, 400), p.clientArea()->mapToGlobal(QPointF(830, 400)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.clientArea(), &move);
-    probe().StringGrid1()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
+    p.StringGrid1()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // Nor does a button.
-    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
-    QTest::mouseClick(probe().BitBtn4(), Qt::LeftButton);
+    QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
+    QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
     QVERIFY(dialogs().offered.isEmpty());
 }
 
@@ -656,14 +680,14 @@ void TestWindowCommands::moveRepaintsOnlyWhatChanged()
     FormProbe p = probe();
     form().resize(1200, 900);
     QVERIFY(showActive());
-    QTest::mouseMove(probe().Image1(), QPoint(100, 100));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("100"));
+    QTest::mouseMove(p.Image1(), QPoint(100, 100));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("100"));
     QTest::qWait(50);
 
-    PaintLog map(probe().Image1());
-    PaintLog name(probe().objektum());
-    PaintLog x(probe().egerx());
-    QTest::mouseMove(probe().Image1(), QPoint(200, 300));
+    PaintLog map(p.Image1());
+    PaintLog name(p.objektum());
+    PaintLog x(p.egerx());
+    QTest::mouseMove(p.Image1(), QPoint(200, 300));
     QTRY_VERIFY(map.paints > 0);
     QTest::qWait(50);
     // The old and the new crosshair's rows and columns, nothing between them.
@@ -705,8 +729,8 @@ void TestWindowCommands::screenShowsTheLastMove()
         return form().screen()->grabWindow(form().winId()).toImage().copy(rect).convertToFormat(QImage::Format_RGB32);
     };
     const auto shown = [&] {
-        QTRY_COMPARE(onScreen(probe().Image1()), p.map().picture());
-        for (QLabel *label : { probe().egerx(), probe().egery(), probe().objektum() })
+        QTRY_COMPARE(onScreen(p.Image1()), p.map().picture());
+        for (QLabel *label : { p.egerx(), p.egery(), p.objektum() })
             QTRY_COMPARE(onScreen(label), label->grab().toImage().convertToFormat(QImage::Format_RGB32));
     };
     int rocks = 1;
@@ -719,7 +743,7 @@ void TestWindowCommands::screenShowsTheLastMove()
             p.setRow(rocks, { QStringLiteral("szikla %1").arg(rocks), QString::number(100 * rocks), "300", "40" });
             p.redraw();
         } else {
-            QWidget *target = words[0] == QLatin1String("m") ? static_cast<QWidget *>(probe().Image1()) : p.clientArea();
+            QWidget *target = words[0] == QLatin1String("m") ? static_cast<QWidget *>(p.Image1()) : p.clientArea();
             QTest::mouseMove(target, QPoint(words[1].toInt(), words[2].toInt()));
         }
         if (QTest::currentTestFailed())
@@ -734,22 +758,22 @@ void TestWindowCommands::hitTestFollowsTyping()
     p.setRow(1, { "szikla 1", "100", "700", "60" });
     QVERIFY(showActive());
     p.moveOverMap(100, 100);
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(p.objektum()->text(), QStringLiteral("szikla 1"));
 
     // X typed anew in its cell, keystroke by keystroke: the next move sees it.
-    probe().StringGrid1()->setCurrentCell(0, ObjectTable::X);
-    QTest::keyClick(probe().StringGrid1(), Qt::Key_Return);
+    p.StringGrid1()->setCurrentCell(0, ObjectTable::X);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Return);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_0); // 1000
     p.moveOverMap(100, 100);
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("Marsi homok"));
+    QCOMPARE(p.objektum()->text(), QStringLiteral("Marsi homok"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace); // 100 again
     p.moveOverMap(101, 100);
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(p.objektum()->text(), QStringLiteral("szikla 1"));
     // A name cleared ends the list there; a bad cell fails the move.
     p.setRow(1, { "", "100", "700", "60" });
     p.moveOverMap(102, 100);
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("Marsi homok"));
+    QCOMPARE(p.objektum()->text(), QStringLiteral("Marsi homok"));
     p.setRow(1, { "szikla 1", "sok", "700", "60" });
     p.moveOverMap(103, 100);
     QCOMPARE(dialogs().errors.size(), 1);

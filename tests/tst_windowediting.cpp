@@ -42,7 +42,7 @@ void TestWindowEditing::typingIsInTheCellAtOnce()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QTest::keyClick(probe().StringGrid1(), 's');
+    QTest::keyClick(p.StringGrid1(), 's');
     QWidget *editor = QApplication::focusWidget();
     QVERIFY(qobject_cast<QLineEdit *>(editor));
     QTest::keyClicks(editor, QStringLiteral("zikla 9"));
@@ -62,18 +62,18 @@ void TestWindowEditing::enterOpensEditor()
     p.setRow(1, { "szikla 1", "5", "6", "7" });
     form().show();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QTest::keyClick(probe().StringGrid1(), Qt::Key_Return);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Return);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("szikla 1"));
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClick(editor, '2');
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(QApplication::focusWidget(), probe().StringGrid1());
+    QTRY_COMPARE(QApplication::focusWidget(), p.StringGrid1());
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 12"));
 
     // Backspace opens the editor too, taking the keystroke with it.
-    QTest::keyClick(probe().StringGrid1(), Qt::Key_Backspace);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Backspace);
     QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
 }
@@ -136,7 +136,7 @@ void TestWindowEditing::keys()
     FormProbe p = probe();
     p.setRow(1, { "szikla 1", before, "next", "7" });
     QVERIFY(showActive());
-    probe().StringGrid1()->setCurrentCell(0, ObjectTable::X);
+    p.StringGrid1()->setCurrentCell(0, ObjectTable::X);
     // Each key goes where the keyboard focus is at that moment, as a user's would.
     for (QTestEvent *event : events)
         event->simulate(QApplication::focusWidget());
@@ -145,17 +145,17 @@ void TestWindowEditing::keys()
     QCOMPARE(p.cell(ObjectTable::Y, 1), QStringLiteral("next"));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QWidget *focused = QApplication::focusWidget();
-    const QHash<QString, QWidget *> widgets = { { "grid", probe().StringGrid1() },
-                                                { "BitBtn1", probe().BitBtn1() },
-                                                { "BitBtn4", probe().BitBtn4() } };
+    const QHash<QString, QWidget *> widgets = { { "grid", p.StringGrid1() },
+                                                { "BitBtn1", p.BitBtn1() },
+                                                { "BitBtn4", p.BitBtn4() } };
     if (focus == QLatin1String("editor")) {
         auto *editor = qobject_cast<QLineEdit *>(focused);
-        QVERIFY(editor && probe().StringGrid1()->isAncestorOf(editor));
+        QVERIFY(editor && p.StringGrid1()->isAncestorOf(editor));
         QCOMPARE(editor->text(), after);
     } else {
         QTRY_COMPARE(QApplication::focusWidget(), widgets.value(focus));
         // No cell editor is left open.
-        QVERIFY(!probe().StringGrid1()->findChild<QLineEdit *>() || !probe().StringGrid1()->findChild<QLineEdit *>()->isVisible());
+        QVERIFY(!p.StringGrid1()->findChild<QLineEdit *>() || !p.StringGrid1()->findChild<QLineEdit *>()->isVisible());
     }
 }
 

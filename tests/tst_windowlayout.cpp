@@ -15,6 +15,30 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+namespace {
+
+QColor windowTextColour()
+{
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+// How near the picture comes to a colour: the least, over its pixels, of the
+// largest difference in one channel. Antialiased small text may have no
+// pixel of exactly its colour, but its strokes' cores come close.
+int nearest(const QImage &picture, const QColor &colour)
+{
+    int best = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            best = std::min(best, std::max({ std::abs(c.red() - colour.red()), std::abs(c.green() - colour.green()),
+                                             std::abs(c.blue() - colour.blue()) }));
+        }
+    return best;
+}
+
+} // namespace
+
 // The window's controls: places, texts, fonts, colours, focus and scrolling.
 class TestWindowLayout : public WindowTestCase
 {
@@ -45,7 +69,7 @@ void TestWindowLayout::controls_data()
     QTest::addColumn<int>("pixels");
     QTest::addColumn<QColor>("colour");
 
-    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    const QColor windowText = windowTextColour();
     QTest::newRow("Label3") << "Label3" << QPoint(788, 0) << "800,800" << 11 << windowText;
     QTest::newRow("Label2") << "Label2" << QPoint(12, 820) << "0,0" << 11 << windowText;
     QTest::newRow("Label1") << "Label1" << QPoint(128, 820) << "X=" << 16 << windowText;
@@ -67,64 +91,68 @@ void TestWindowLayout::controls()
     QFETCH(QColor, colour);
 
     const QHash<QString, QLabel *> labels = {
-        { "Label1", probe().Label1() }, { "Label2", probe().Label2() }, { "Label3", probe().Label3() }, { "Label4", probe().Label4() },
-        { "Label5", probe().Label5() }, { "Label6", probe().Label6() }, { "egerx", probe().egerx() }, { "egery", probe().egery() },
-        { "objektum", probe().objektum() },
+        { "Label1", p.Label1() }, { "Label2", p.Label2() }, { "Label3", p.Label3() }, { "Label4", p.Label4() },
+        { "Label5", p.Label5() }, { "Label6", p.Label6() }, { "egerx", p.egerx() }, { "egery", p.egery() },
+        { "objektum", p.objektum() },
     };
     QLabel *label = labels.value(name);
     QVERIFY(label);
     QCOMPARE(p.geometryInClient(label).topLeft(), position);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->font().pixelSize(), pixels);
-    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
     QVERIFY(label->autoFillBackground());
+    // The text is drawn in its colour, not in another one.
+    const QImage drawn = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(nearest(drawn, colour) <= 40, qPrintable(name));
+    if (colour != windowTextColour())
+        QVERIFY2(nearest(drawn, windowTextColour()) > 40, qPrintable(name));
 }
 
 void TestWindowLayout::labelsSizeToText()
 {
     FormProbe p = probe();
-    const QSize initial = probe().objektum()->size();
-    QCOMPARE(initial, probe().objektum()->sizeHint());
+    const QSize initial = p.objektum()->size();
+    QCOMPARE(initial, p.objektum()->sizeHint());
     p.setRow(1, { "e-kocka 1", "100", "100", "4" });
     p.moveOverMap(100, 700);
-    QCOMPARE(probe().objektum()->text(), QStringLiteral("e-kocka 1"));
-    QCOMPARE(probe().objektum()->pos(), QPoint(252, 820));
-    QCOMPARE(probe().objektum()->size(), probe().objektum()->sizeHint());
-    QVERIFY(probe().objektum()->width() < initial.width());
+    QCOMPARE(p.objektum()->text(), QStringLiteral("e-kocka 1"));
+    QCOMPARE(p.objektum()->pos(), QPoint(252, 820));
+    QCOMPARE(p.objektum()->size(), p.objektum()->sizeHint());
+    QVERIFY(p.objektum()->width() < initial.width());
 }
 
 void TestWindowLayout::buttons()
 {
     FormProbe p = probe();
-    QCOMPARE(p.geometryInClient(probe().GroupBox1()), QRect(848, 4, 241, 49));
-    QCOMPARE(probe().GroupBox1()->title(), QStringLiteral("Térkép"));
-    QCOMPARE(probe().BitBtn3()->parentWidget(), probe().GroupBox1());
-    QCOMPARE(probe().BitBtn3()->geometry(), QRect(168, 16, 61, 25));
-    QCOMPARE(probe().BitBtn3()->text(), QStringLiteral("Pontosság"));
-    QVERIFY(!probe().BitBtn3()->isEnabled());
-    QCOMPARE(p.geometryInClient(probe().BitBtn1()), QRect(860, 20, 61, 25));
-    QCOMPARE(probe().BitBtn1()->text(), QStringLiteral("Betöltés"));
-    QCOMPARE(p.geometryInClient(probe().BitBtn2()), QRect(940, 20, 61, 25));
-    QCOMPARE(probe().BitBtn2()->text(), QStringLiteral("Mentés"));
-    QCOMPARE(p.geometryInClient(probe().BitBtn4()), QRect(1104, 816, 41, 25));
-    QCOMPARE(probe().BitBtn4()->text(), QStringLiteral("???"));
-    QCOMPARE(probe().BitBtn4()->font().pixelSize(), 13);
-    for (QPushButton *button : { probe().BitBtn1(), probe().BitBtn2(), probe().BitBtn3(), probe().BitBtn4() }) {
+    QCOMPARE(p.geometryInClient(p.GroupBox1()), QRect(848, 4, 241, 49));
+    QCOMPARE(p.GroupBox1()->title(), QStringLiteral("Térkép"));
+    QCOMPARE(p.BitBtn3()->parentWidget(), p.GroupBox1());
+    QCOMPARE(p.BitBtn3()->geometry(), QRect(168, 16, 61, 25));
+    QCOMPARE(p.BitBtn3()->text(), QStringLiteral("Pontosság"));
+    QVERIFY(!p.BitBtn3()->isEnabled());
+    QCOMPARE(p.geometryInClient(p.BitBtn1()), QRect(860, 20, 61, 25));
+    QCOMPARE(p.BitBtn1()->text(), QStringLiteral("Betöltés"));
+    QCOMPARE(p.geometryInClient(p.BitBtn2()), QRect(940, 20, 61, 25));
+    QCOMPARE(p.BitBtn2()->text(), QStringLiteral("Mentés"));
+    QCOMPARE(p.geometryInClient(p.BitBtn4()), QRect(1104, 816, 41, 25));
+    QCOMPARE(p.BitBtn4()->text(), QStringLiteral("???"));
+    QCOMPARE(p.BitBtn4()->font().pixelSize(), 13);
+    for (QPushButton *button : { p.BitBtn1(), p.BitBtn2(), p.BitBtn3(), p.BitBtn4() }) {
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->isDefault());
         QVERIFY(button->icon().isNull());
     }
     // The load and save buttons lie above the frame they sit in.
-    QVERIFY(p.clientArea()->children().indexOf(probe().BitBtn1()) > p.clientArea()->children().indexOf(probe().GroupBox1()));
-    QCOMPARE(p.geometryInClient(probe().Image1()), QRect(15, 15, 800, 800));
-    QCOMPARE(p.geometryInClient(probe().Memo1()), QRect(52, 96, 725, 565));
-    QVERIFY(probe().Memo1()->isHidden());
+    QVERIFY(p.clientArea()->children().indexOf(p.BitBtn1()) > p.clientArea()->children().indexOf(p.GroupBox1()));
+    QCOMPARE(p.geometryInClient(p.Image1()), QRect(15, 15, 800, 800));
+    QCOMPARE(p.geometryInClient(p.Memo1()), QRect(52, 96, 725, 565));
+    QVERIFY(p.Memo1()->isHidden());
 }
 
 void TestWindowLayout::grid()
 {
     FormProbe p = probe();
-    QTableWidget *grid = probe().StringGrid1();
+    QTableWidget *grid = p.StringGrid1();
     QCOMPARE(p.geometryInClient(grid), QRect(848, 60, 245, 755));
     QCOMPARE(grid->columnCount(), 4);
     // 198 body rows below the fixed header row.
@@ -167,13 +195,13 @@ void TestWindowLayout::windowAndScrolling()
 
     // Scrolling moves all controls together.
     p.scrollArea()->horizontalScrollBar()->setValue(100);
-    QCOMPARE(probe().Image1()->mapTo(&form(), QPoint(0, 0)).x(), 15 - 100);
-    QCOMPARE(p.geometryInClient(probe().Image1()).topLeft(), QPoint(15, 15));
+    QCOMPARE(p.Image1()->mapTo(&form(), QPoint(0, 0)).x(), 15 - 100);
+    QCOMPARE(p.geometryInClient(p.Image1()).topLeft(), QPoint(15, 15));
 
     form().resize(1300, 1000);
     QTRY_VERIFY(!p.scrollArea()->horizontalScrollBar()->isVisible());
     QVERIFY(!p.scrollArea()->verticalScrollBar()->isVisible());
-    QCOMPARE(p.geometryInClient(probe().StringGrid1()).topLeft(), QPoint(848, 60));
+    QCOMPARE(p.geometryInClient(p.StringGrid1()).topLeft(), QPoint(848, 60));
 }
 
 void TestWindowLayout::focusAtStartAndTabOrder()
@@ -181,20 +209,20 @@ void TestWindowLayout::focusAtStartAndTabOrder()
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QCOMPARE(QApplication::focusWidget(), probe().StringGrid1());
+    QCOMPARE(QApplication::focusWidget(), p.StringGrid1());
 
     // Tab leaves the grid; the disabled button and the hidden help box are skipped.
-    const QList<QWidget *> order = { probe().BitBtn1(), probe().BitBtn2(), probe().BitBtn4(), probe().StringGrid1() };
+    const QList<QWidget *> order = { p.BitBtn1(), p.BitBtn2(), p.BitBtn4(), p.StringGrid1() };
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
     p.toggleHelp();
-    probe().BitBtn2()->setFocus();
-    QTest::keyClick(probe().BitBtn2(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), probe().Memo1());
-    QTest::keyClick(probe().Memo1(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), probe().BitBtn4());
+    p.BitBtn2()->setFocus();
+    QTest::keyClick(p.BitBtn2(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.Memo1());
+    QTest::keyClick(p.Memo1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.BitBtn4());
 }
 
 void TestWindowLayout::startMap()
@@ -212,7 +240,7 @@ void TestWindowLayout::startMap()
 
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QCOMPARE(probe().Image1()->grab().toImage().pixelColor(400, 400), MapState::sand());
+    QCOMPARE(p.Image1()->grab().toImage().pixelColor(400, 400), MapState::sand());
 }
 
 void TestWindowLayout::applicationTitle_data()
@@ -307,13 +335,13 @@ void TestWindowLayout::textsFit()
 void TestWindowLayout::mapWhereThePointerExpectsIt()
 {
     FormProbe p = probe();
-    QCOMPARE(p.geometryInClient(probe().Image1()), QRect(TForm1::MapOrigin, QSize(800, 800)));
+    QCOMPARE(p.geometryInClient(p.Image1()), QRect(TForm1::MapOrigin, QSize(800, 800)));
     form().resize(1200, 900);
     QVERIFY(showActive());
     // A pointer over the client area lands on the map pixel it covers.
     QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(250, 300));
-    QTRY_COMPARE(probe().egerx()->text(), QStringLiteral("250"));
-    QCOMPARE(probe().egery()->text(), QStringLiteral("500"));
+    QTRY_COMPARE(p.egerx()->text(), QStringLiteral("250"));
+    QCOMPARE(p.egery()->text(), QStringLiteral("500"));
     // Just right of the map, the window's own surface wipes the crosshair.
     QVERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(800, 300));
