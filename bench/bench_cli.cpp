@@ -1,5 +1,6 @@
 // terkep render of a 198-entry map file as a whole process, beside a Qt
 // program that only starts and ends, in the same run.
+#include "support/maps.h"
 #include "table/mapfile.h"
 
 #include <QByteArray>
@@ -23,14 +24,8 @@ QTemporaryDir &folder()
 
 QByteArray mapFile()
 {
-    QVector<adatbazistype> records;
-    for (int i = 0; i < 198; ++i) {
-        const bool rock = i % 3 != 0;
-        records.append({ quint16(rock ? i % 99 + 1 : 101 + i % 99), quint16((i * 37) % 800),
-                         quint16((i * 91) % 800 + 1), quint16(rock ? 10 + (i * 7) % 61 : 4) });
-    }
     const QByteArray path = folder().filePath(QStringLiteral("map.bin")).toLocal8Bit();
-    mapfile::writeFile(QString::fromLocal8Bit(path), mapfile::encode(records));
+    mapfile::writeFile(QString::fromLocal8Bit(path), fullMap());
     return path;
 }
 

@@ -5,6 +5,7 @@
 #include "app/gridtable.h"
 #include "mapview/mapstate.h"
 #include "mapview/raster.h"
+#include "support/maps.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -13,18 +14,9 @@
 
 namespace {
 
-// 198 entries spread over the map: rocks of 10 to 70 cm and e-cubes.
 void fill(ObjectTable &table)
 {
-    for (int row = 1; row <= ObjectTable::EntryRows; ++row) {
-        const bool rock = row % 3 != 0;
-        const int number = rock ? row - row / 3 : row / 3;
-        const QString name = rock ? QStringLiteral("szikla %1") : QStringLiteral("e-kocka %1");
-        table.setCell(ObjectTable::Name, row, name.arg(number));
-        table.setCell(ObjectTable::X, row, QString::number((row * 37) % 800));
-        table.setCell(ObjectTable::Y, row, QString::number((row * 91) % 800 + 1));
-        table.setCell(ObjectTable::R, row, QString::number(rock ? 10 + (row * 7) % 61 : 4));
-    }
+    mapfile::fillTable(table, fullMapRecords());
 }
 
 void BM_PictureCopy(benchmark::State &state)

@@ -12,30 +12,23 @@ moves=${2:-2000}
 rate=${3:-1000}
 rounds=${4:-5}
 empty=$root/build/bench/qt_empty_window
+xmoves=$root/build/bench/xmoves
 
-"$root/scripts/setup" xdotool libxtst-dev >/dev/null
-[ -x "$empty" ] || cmake --build "$root/build" --target qt_empty_window >/dev/null
+"$root/scripts/setup" test xdotool >/dev/null
+cmake --build "$root/build" --target qt_empty_window xmoves makemap >/dev/null
 
 . "$root/scripts/xvfb-common"
 work=$(mktemp -d)
 pid=
 empty_pid=
 trap 'for p in $pid $empty_pid; do kill "$p" 2>/dev/null; done; stop_xvfb; rm -rf "$work"' EXIT
-g++ -O2 -o "$work/xmoves" "$root/bench/xmoves.cpp" -lXtst -lX11
-python3 - "$work/map.bin" <<'PY'
-import struct, sys
-with open(sys.argv[1], "wb") as f:
-    for i in range(198):
-        rock = i % 3 != 0
-        t = i % 99 + 1 if rock else 101 + i % 99
-        f.write(struct.pack("<4H", t, (i * 37) % 800, (i * 91) % 800 + 1, 10 + (i * 7) % 61 if rock else 4))
-PY
+"$root/build/tests/makemap" "$work/map.bin"
 start_xvfb 1280x1024x24
 
 # CPU time of every thread of a process so far, in microseconds.
 cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum / 1000 }'; }
 
-sweep() { "$work/xmoves" "$moves" "$rate" 15 15 800; }
+sweep() { "$xmoves" "$moves" "$rate" 15 15 800; }
 
 measure() { # window pid: sets program_ms and server_ms
     local before_p before_x

@@ -1,4 +1,5 @@
 #include "mapview/fonts.h"
+#include "support/maps.h"
 #include "mapview/mapstate.h"
 #include "table/mapfile.h"
 
@@ -52,22 +53,8 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray record(quint16 t, quint16 x, quint16 y, quint16 r)
-{
-    return mapfile::encode({ adatbazistype{ t, x, y, r } });
-}
-
-// 198 entries spread over the map, some of them off it.
-QByteArray fullMap()
-{
-    QByteArray bytes;
-    for (int i = 0; i < 198; ++i) {
-        const bool rock = i % 3 != 0;
-        bytes += record(quint16(rock ? i % 99 + 1 : 100 + i % 99 + 1), quint16((i * 37) % 900),
-                        quint16((i * 91) % 800 + 1), quint16(rock ? 10 + (i * 7) % 61 : 4));
-    }
-    return bytes;
-}
+// known.bin, written out independently of the file.
+const QByteArray knownBytes = record(3, 250, 500, 30) + record(112, 1, 65535, 4) + record(1, 256, 258, 0);
 
 const QByteArray knownText = "name          x      y   r\n"
                              "szikla 3    250    500  30\n"
@@ -115,7 +102,7 @@ void TestCli::commands_data()
     QTest::addColumn<int>("status");
 
     const QByteArray none;
-    const QByteArray known = fixture(QStringLiteral("known.bin"));
+    const QByteArray known = knownBytes;
     QTest::newRow("show") << QStringList{ "show", "known.bin" } << none << knownText << "" << 0;
     QTest::newRow("show csv") << QStringList{ "show", "--format", "csv", "known.bin" } << none << knownCsv << "" << 0;
     QTest::newRow("show json") << QStringList{ "show", "-f", "json", "known.bin" } << none << knownJson << "" << 0;
@@ -290,14 +277,14 @@ void TestCli::refusedImportKeepsOutput()
     QFETCH(QString, input);
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("map.bin"));
-    const QByteArray before = fixture(QStringLiteral("known.bin"));
+    const QByteArray before = knownBytes;
     QFile file(output);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.write(before) == before.size());
     file.close();
     const Run run = terkep({ "import", input, output });
     QCOMPARE(run.status, 1);
-    QCOMPARE(fixture(QStringLiteral("known.bin")), before);
+    QCOMPARE(fixture(QStringLiteral("known.bin")), knownBytes);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "map.bin" });

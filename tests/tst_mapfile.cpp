@@ -1,39 +1,18 @@
 #include "support/faultycalls.h"
+#include "support/files.h"
+#include "support/maps.h"
 #include "table/failure.h"
 #include "table/mapfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 using Rows = QVector<QStringList>;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray record(quint16 t, quint16 x, quint16 y, quint16 r)
-{
-    return mapfile::encode({ adatbazistype{ t, x, y, r } });
-}
 
 Rows rowsOf(const ObjectTable &table)
 {
@@ -51,45 +30,6 @@ Rows rowsOf(const ObjectTable &table)
     return rows;
 }
 
-QString failureOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return {};
-}
-
-// A small file system of its own, for a disk that fills up or refuses writes.
-// Needs root; tests that need it skip elsewhere.
-class Tmpfs
-{
-public:
-    explicit Tmpfs(const QString &options)
-    {
-        if (geteuid() != 0 || !m_dir.isValid())
-            return;
-        m_mounted = QProcess::execute(QStringLiteral("mount"),
-                                      { "-t", "tmpfs", "-o", options, "tmpfs", m_dir.path() }) == 0;
-    }
-    ~Tmpfs()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), { m_dir.path() });
-    }
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly()
-    {
-        return QProcess::execute(QStringLiteral("mount"), { "-o", "remount,ro", m_dir.path() }) == 0;
-    }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
-
 const Rows knownRows = { { "szikla 3", "250", "500", "30" },
                          { "e-kocka 12", "1", "65535", "4" },
                          { "szikla 1", "256", "258", "0" } };
@@ -105,8 +45,6 @@ private slots:
     void roundTrip();
     void refusedSaveKeepsFile_data();
     void refusedSaveKeepsFile();
-    void readOnlyDirectoryKeepsFile();
-    void diskFullKeepsFile();
     void saveWithoutExtension();
     void saveFailures_data();
     void saveFailures();
@@ -114,17 +52,7 @@ private slots:
     void loads();
     void loadFailures_data();
     void loadFailures();
-    void ioMessages_data();
-    void ioMessages();
-    void saveFaults_data();
-    void saveFaults();
-    void loadFaults_data();
-    void loadFaults();
-    void onlyRegularFiles_data();
-    void onlyRegularFiles();
-    void symbolicLinkIsFollowed();
-    void saveKeepsPermissions_data();
-    void saveKeepsPermissions();
+    void failedReadKeepsTable();
 
 private:
     QTemporaryDir m_dir;
@@ -235,55 +163,6 @@ void TestMapFile::refusedSaveKeepsFile()
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("kept")),
              QStringList{ QStringLiteral("kept.bin") });
-}
-
-void TestMapFile::readOnlyDirectoryKeepsFile()
-{
-    MemoryTable table;
-    table.setRows(knownRows);
-    const QByteArray before = record(1, 2, 3, 4);
-
-    // Root writes past permissions, so a read-only file system stands in for them.
-    Tmpfs fs(QStringLiteral("size=64k"));
-    QTemporaryDir plain;
-    QString path;
-    if (fs.mounted()) {
-        path = fs.path(QStringLiteral("map.bin"));
-        writeAll(path, before);
-        QVERIFY(fs.makeReadOnly());
-    } else if (geteuid() != 0) {
-        path = plain.filePath(QStringLiteral("map.bin"));
-        writeAll(path, before);
-        QVERIFY(QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    } else {
-        QSKIP("running as root where no tmpfs can be mounted");
-    }
-    QCOMPARE(failureOf([&] { mapfile::save(path, table); }), QStringLiteral("File access denied"));
-    QCOMPARE(readAll(path), before);
-    QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-void TestMapFile::diskFullKeepsFile()
-{
-    Tmpfs fs(QStringLiteral("size=8k"));
-    if (!fs.mounted())
-        QSKIP("needs root and a tmpfs mount to fill a disk");
-    const QString path = fs.path(QStringLiteral("map.bin"));
-    const QByteArray before = record(1, 2, 3, 4);
-    writeAll(path, before);
-    {
-        // Fill what is left of the disk.
-        QFile filler(fs.path(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    MemoryTable table;
-    table.setRows(Rows(99, { "e-kocka 1", "1", "1", "4" }));
-    QCOMPARE(failureOf([&] { mapfile::save(path, table); }), QStringLiteral("Disk full"));
-    QCOMPARE(readAll(path), before);
 }
 
 void TestMapFile::saveWithoutExtension()
@@ -398,203 +277,16 @@ void TestMapFile::loadFailures()
     QCOMPARE(rowsOf(table), knownRows);
 }
 
-void TestMapFile::ioMessages_data()
+void TestMapFile::failedReadKeepsTable()
 {
-    QTest::addColumn<int>("err");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("ENOENT") << ENOENT << "File not found";
-    QTest::newRow("ENOTDIR") << ENOTDIR << "Invalid filename";
-    QTest::newRow("EMFILE") << EMFILE << "Too many open files";
-    QTest::newRow("EACCES") << EACCES << "File access denied";
-    QTest::newRow("EROFS") << EROFS << "File access denied";
-    QTest::newRow("ENOSPC") << ENOSPC << "Disk full";
-    QTest::newRow("EDQUOT") << EDQUOT << "Disk full";
-    // Numbers that are also the codes of known causes name no cause of theirs.
-    QTest::newRow("EIO") << EIO << "I/O error 5 (Input/output error)";
-    QTest::newRow("ENETDOWN") << ENETDOWN << "I/O error 100 (Network is down)";
-    QTest::newRow("ENETUNREACH") << ENETUNREACH << "I/O error 101 (Network is unreachable)";
-    QTest::newRow("EISCONN") << EISCONN << "I/O error 106 (Transport endpoint is already connected)";
-}
-
-void TestMapFile::ioMessages()
-{
-    QFETCH(int, err);
-    QFETCH(QString, message);
-    QCOMPARE(fileio::errorMessage(err), message);
-}
-
-void TestMapFile::saveFaults_data()
-{
-    QTest::addColumn<int>("call");
-    QTest::addColumn<int>("nth");
-    QTest::addColumn<int>("err");
-    QTest::addColumn<int>("chunk");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("replaced");
-
-    const QString eio = QStringLiteral("I/O error 5 (Input/output error)");
-    QTest::newRow("look at the target") << int(FaultyCalls::Stat) << 1 << EACCES << 0 << "File access denied" << false;
-    QTest::newRow("create the temporary file") << int(FaultyCalls::Open) << 1 << EMFILE << 0 << "Too many open files" << false;
-    QTest::newRow("keep the permissions") << int(FaultyCalls::Fchmod) << 1 << EPERM << 0 << "File access denied" << false;
-    QTest::newRow("first write") << int(FaultyCalls::Write) << 1 << EIO << 0 << eio << false;
-    QTest::newRow("write after part") << int(FaultyCalls::Write) << 3 << ENOSPC << 8 << "Disk full" << false;
-    QTest::newRow("write takes nothing") << int(FaultyCalls::Write) << 2 << 0 << 8 << "Disk full" << false;
-    QTest::newRow("unknown errno") << int(FaultyCalls::Write) << 1 << ENETDOWN << 0 << "I/O error 100 (Network is down)" << false;
-    QTest::newRow("sync to disk") << int(FaultyCalls::Fdatasync) << 1 << EIO << 0 << eio << false;
-    QTest::newRow("close") << int(FaultyCalls::Close) << 1 << EIO << 0 << eio << false;
-    QTest::newRow("close over quota") << int(FaultyCalls::Close) << 1 << EDQUOT << 0 << "Disk full" << false;
-    QTest::newRow("rename") << int(FaultyCalls::Rename) << 1 << EIO << 0 << eio << false;
-    QTest::newRow("open the folder") << int(FaultyCalls::Open) << 2 << EIO << 0 << eio << true;
-    QTest::newRow("sync the folder") << int(FaultyCalls::Fsync) << 1 << EIO << 0 << eio << true;
-}
-
-void TestMapFile::saveFaults()
-{
-    QFETCH(int, call);
-    QFETCH(int, nth);
-    QFETCH(int, err);
-    QFETCH(int, chunk);
-    QFETCH(QString, message);
-    QFETCH(bool, replaced);
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("map.bin"));
-    const QByteArray before = record(7, 7, 7, 7);
-    writeAll(path, before);
-    MemoryTable table;
-    table.setRows(knownRows);
-    FaultyCalls calls(FaultyCalls::Call(call), nth, err, size_t(chunk));
-    QCOMPARE(failureOf([&] { mapfile::save(path, table, calls); }), message);
-    QVERIFY(calls.failed());
-    QCOMPARE(readAll(path), replaced ? readAll(QStringLiteral(TERKEP_FIXTURES "/known.bin")) : before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{ "map.bin" });
-}
-
-void TestMapFile::loadFaults_data()
-{
-    QTest::addColumn<int>("records");
-    QTest::addColumn<int>("call");
-    QTest::addColumn<int>("nth");
-    QTest::addColumn<int>("err");
-    QTest::addColumn<QString>("message");
-
-    const int read = FaultyCalls::Read;
-    const QString eio = QStringLiteral("I/O error 5 (Input/output error)");
-    // Reads move 100 records at a time, so these fail partway through.
-    QTest::newRow("read error after 100 of 150") << 150 << read << 2 << EIO << eio;
-    QTest::newRow("read error after 100 of 200") << 200 << read << 2 << EIO << eio;
-    QTest::newRow("file ends before its size") << 150 << read << 2 << 0 << "Read beyond end of file";
-    QTest::newRow("first read") << 3 << read << 1 << ENETUNREACH << "I/O error 101 (Network is unreachable)";
-    QTest::newRow("look at the file") << 3 << int(FaultyCalls::Stat) << 1 << EACCES << "File access denied";
-    QTest::newRow("open") << 3 << int(FaultyCalls::Open) << 1 << EMFILE << "Too many open files";
-    QTest::newRow("look at the open file") << 3 << int(FaultyCalls::Fstat) << 1 << EIO << eio;
-    QTest::newRow("close") << 3 << int(FaultyCalls::Close) << 1 << EIO << eio;
-}
-
-void TestMapFile::loadFaults()
-{
-    QFETCH(int, records);
-    QFETCH(int, call);
-    QFETCH(int, nth);
-    QFETCH(int, err);
-    QFETCH(QString, message);
-
     const QString path = m_dir.filePath(QStringLiteral("faults.bin"));
-    writeAll(path, record(1, 2, 3, 4).repeated(records));
+    writeAll(path, record(1, 2, 3, 4).repeated(150));
     MemoryTable table;
     table.setRows(knownRows);
-    FaultyCalls calls(FaultyCalls::Call(call), nth, err, 100 * 8);
-    QCOMPARE(failureOf([&] { mapfile::load(path, table, calls); }), message);
-    QVERIFY(calls.failed());
+    // The second read fails, after the first has brought 100 records.
+    FaultyCalls calls(FaultyCalls::Read, 2, EIO, 100 * 8);
+    QCOMPARE(failureOf([&] { mapfile::load(path, table, calls); }), QStringLiteral("I/O error 5 (Input/output error)"));
     QCOMPARE(rowsOf(table), knownRows);
-}
-
-void TestMapFile::onlyRegularFiles_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("saving");
-    QTest::newRow("load a FIFO") << "fifo" << false;
-    QTest::newRow("save over a FIFO") << "fifo" << true;
-    QTest::newRow("load a device") << "device" << false;
-    QTest::newRow("save over a device") << "device" << true;
-}
-
-void TestMapFile::onlyRegularFiles()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, saving);
-    QTemporaryDir dir;
-    QString path = QStringLiteral("/dev/null");
-    if (kind == QLatin1String("fifo")) {
-        path = dir.filePath(QStringLiteral("map.bin"));
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    }
-    MemoryTable table;
-    table.setRows(knownRows);
-    // A FIFO nobody writes to would block an open or a read for good.
-    const QString message = failureOf([&] {
-        if (saving)
-            mapfile::save(path, table);
-        else
-            mapfile::load(path, table);
-    });
-    QCOMPARE(message, QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"));
-    QCOMPARE(rowsOf(table), knownRows);
-    struct stat info;
-    QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
-    QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(info.st_mode) : S_ISCHR(info.st_mode));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".map")),
-             QStringList());
-}
-
-void TestMapFile::symbolicLinkIsFollowed()
-{
-    QTemporaryDir dir;
-    const QString real = dir.filePath(QStringLiteral("real.bin"));
-    const QString link = dir.filePath(QStringLiteral("link.bin"));
-    writeAll(real, record(7, 7, 7, 7));
-    QVERIFY(QFile::link(real, link));
-    MemoryTable table;
-    table.setRows(knownRows);
-    mapfile::save(link, table);
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readAll(real), readAll(QStringLiteral(TERKEP_FIXTURES "/known.bin")));
-    MemoryTable loaded;
-    mapfile::load(link, loaded);
-    QCOMPARE(rowsOf(loaded), knownRows);
-}
-
-void TestMapFile::saveKeepsPermissions_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::newRow("0600") << 0600;
-    QTest::newRow("0640") << 0640;
-    QTest::newRow("0604") << 0604;
-    QTest::newRow("0444") << 0444;
-}
-
-void TestMapFile::saveKeepsPermissions()
-{
-    QFETCH(int, mode);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("map.bin"));
-    const QByteArray before = record(7, 7, 7, 7);
-    writeAll(path, before);
-    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-    MemoryTable table;
-    table.setRows(knownRows);
-    const QString message = failureOf([&] { mapfile::save(path, table); });
-    struct stat info;
-    QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
-    QCOMPARE(int(info.st_mode & 07777), mode);
-    // Only root may replace a file it may not write.
-    if (!(mode & 0200) && geteuid() != 0) {
-        QCOMPARE(message, QStringLiteral("File access denied"));
-        QCOMPARE(readAll(path), before);
-    } else {
-        QCOMPARE(message, QString());
-        QCOMPARE(readAll(path), readAll(QStringLiteral(TERKEP_FIXTURES "/known.bin")));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestMapFile)

@@ -42,6 +42,8 @@ class TestObjectTable : public QObject
 private slots:
     void behaviour_data();
     void behaviour();
+    void kinds_data();
+    void kinds();
 };
 
 void TestObjectTable::behaviour_data()
@@ -96,6 +98,33 @@ void TestObjectTable::behaviour()
         QCOMPARE(visited, walked);
     }
     QCOMPARE(tables.onScreen.cells(), tables.inMemory.cells());
+}
+
+void TestObjectTable::kinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("rock");
+    QTest::addColumn<bool>("cube");
+    QTest::newRow("rock") << "szikla 1" << true << false;
+    QTest::newRow("capital S") << "Szikla 1" << false << false;
+    QTest::newRow("sziklafal") << "sziklafal" << true << false;
+    QTest::newRow("word alone") << "szikla" << true << false;
+    QTest::newRow("too short") << "szikl" << false << false;
+    QTest::newRow("cube") << "e-kocka 12" << false << true;
+    QTest::newRow("cube word alone") << "e-kocka" << false << true;
+    QTest::newRow("cube too short") << "e-kock" << false << false;
+    QTest::newRow("cube capital") << "E-kocka 1" << false << false;
+    QTest::newRow("leading blank") << " szikla 1" << false << false;
+    QTest::newRow("other") << "kráter" << false << false;
+}
+
+void TestObjectTable::kinds()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, rock);
+    QFETCH(bool, cube);
+    QCOMPARE(isRock(name), rock);
+    QCOMPARE(isCube(name), cube);
 }
 
 QTEST_MAIN(TestObjectTable)

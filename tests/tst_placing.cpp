@@ -10,6 +10,8 @@ class TestPlacing : public QObject
 {
     Q_OBJECT
 private slots:
+    void counts_data();
+    void counts();
     void place_data();
     void place();
     void nameShownWhileAsking();
@@ -17,6 +19,38 @@ private slots:
     void refusals_data();
     void refusals();
 };
+
+void TestPlacing::counts_data()
+{
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("rocks");
+    QTest::addColumn<int>("cubes");
+
+    const QStringList rock = { "szikla 1", "1", "1", "1" };
+    QTest::newRow("fresh table") << Rows{} << 1 << 0 << 0;
+    QTest::newRow("three rows") << Rows{ rock, rock, rock } << 4 << 3 << 0;
+    QTest::newRow("both kinds and neither") << Rows{ rock, { "e-kocka 1", "1", "1", "4" }, { "kráter", "1", "1", "1" } } << 4 << 1 << 1;
+    // A cleared name in row 2 hides rows 3 to 5 from every walk.
+    QTest::newRow("gap in row 2") << Rows{ rock, { "", "1", "1", "1" }, rock, rock, rock } << 2 << 1 << 0;
+    // A blank is text: only an empty name ends the list.
+    QTest::newRow("blank name") << Rows{ rock, { " ", "", "", "" }, rock } << 4 << 2 << 0;
+}
+
+void TestPlacing::counts()
+{
+    QFETCH(Rows, rows);
+    QFETCH(int, end);
+    QFETCH(int, rocks);
+    QFETCH(int, cubes);
+    MemoryTable table;
+    table.writeHeader();
+    table.setRows(rows);
+    const EntryCount count = countEntries(table);
+    QCOMPARE(count.endRow, end);
+    QCOMPARE(count.nextRock, rocks + 1);
+    QCOMPARE(count.nextCube, cubes + 1);
+}
 
 void TestPlacing::place_data()
 {

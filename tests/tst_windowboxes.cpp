@@ -43,6 +43,15 @@ QStringList sortedButtonTexts(const QMessageBox *box)
     return texts;
 }
 
+// What a message box shows: its caption, text, icon and buttons.
+QString looks(const QMessageBox *box)
+{
+    const char *icons[] = { "no icon", "information", "warning", "critical", "question" };
+    return QStringLiteral("%1 | %2 | %3 | %4")
+            .arg(box->windowTitle(), box->text(), QLatin1String(icons[box->icon()]),
+                 sortedButtonTexts(box).join(QLatin1Char(' ')));
+}
+
 bool centredOnScreen(QWidget *box)
 {
     const QPoint off = box->frameGeometry().center() - box->screen()->availableGeometry().center();
@@ -85,10 +94,8 @@ void TestWindowBoxes::realErrorBox()
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("tst_windowboxes"));
-        QCOMPARE(box->text(), QStringLiteral("'12 cm' is not a valid integer value."));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(looks(box), QStringLiteral("tst_windowboxes | '12 cm' is not a valid integer value. | critical | ")
+                                     + box->buttons().value(0)->text());
         QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
         checked = true;
         box->buttons().first()->click();
@@ -109,10 +116,7 @@ void TestWindowBoxes::realConfirmAndInput()
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QVERIFY(centredOnScreen(box));
-        QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
-        QCOMPARE(box->text(), QStringLiteral("Módosítsam az adatbázisban az átmérőket"));
-        QCOMPARE(box->icon(), QMessageBox::Question);
-        QCOMPARE(sortedButtonTexts(box), (QStringList{ "&No", "&Yes" }));
+        QCOMPARE(looks(box), QStringLiteral("Confirm | Módosítsam az adatbázisban az átmérőket | question | &No &Yes"));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
         QCOMPARE(box->escapeButton()->text(), QStringLiteral("&No"));
         confirmed = true;
@@ -216,10 +220,8 @@ void TestWindowBoxes::realSavePrompt()
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QStringLiteral("tst_windowboxes"));
-        QCOMPARE(box->text(), QStringLiteral("A térkép változott. Mentsem a változásokat?"));
-        QCOMPARE(box->icon(), QMessageBox::Question);
-        QCOMPARE(sortedButtonTexts(box), (QStringList{ "&No", "&Yes", "Cancel" }));
+        QCOMPARE(looks(box),
+                 QStringLiteral("tst_windowboxes | A térkép változott. Mentsem a változásokat? | question | &No &Yes Cancel"));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
         checked = true;
         // Escape is Cancel: the window stays open.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "table/mapfile.h"
+
+#include <QByteArray>
+#include <QVector>
+
+// The map files the tests and benchmarks work on.
+
+// One record as the map file holds it.
+QByteArray record(quint16 t, quint16 x, quint16 y, quint16 r);
+
+// 198 entries, two rocks to an e-cube, spread over the map and some of them
+// past its right edge: rocks of 10 to 70 cm, e-cubes of 4.
+QVector<adatbazistype> fullMapRecords();
+QByteArray fullMap();

@@ -1,0 +1,276 @@
+#include "support/faultycalls.h"
+#include "support/files.h"
+#include "support/maps.h"
+#include "table/failure.h"
+#include "table/fileio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What the tests write: any bytes would do.
+const QByteArray known = QByteArray("a map file's bytes\0\1\2", 21);
+
+} // namespace
+
+// The checked file layer: a file is replaced as a whole or not at all, and
+// only regular files are read or written.
+class TestFileIo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readOnlyFolderKeepsFile();
+    void diskFullKeepsFile();
+    void ioMessages_data();
+    void ioMessages();
+    void writeFaults_data();
+    void writeFaults();
+    void readFaults_data();
+    void readFaults();
+    void onlyRegularFiles_data();
+    void onlyRegularFiles();
+    void symbolicLinkIsFollowed();
+    void writeKeepsPermissions_data();
+    void writeKeepsPermissions();
+};
+
+void TestFileIo::readOnlyFolderKeepsFile()
+{
+    const QByteArray before = record(1, 2, 3, 4);
+
+    // Root writes past permissions, so a read-only file system stands in for them.
+    Tmpfs fs(QStringLiteral("size=64k"));
+    QTemporaryDir plain;
+    QString path;
+    if (fs.mounted()) {
+        path = fs.path(QStringLiteral("map.bin"));
+        writeAll(path, before);
+        QVERIFY(fs.makeReadOnly());
+    } else if (geteuid() != 0) {
+        path = plain.filePath(QStringLiteral("map.bin"));
+        writeAll(path, before);
+        QVERIFY(QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    } else {
+        QSKIP("running as root where no tmpfs can be mounted");
+    }
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(known); }), QStringLiteral("File access denied"));
+    QCOMPARE(readAll(path), before);
+    QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestFileIo::diskFullKeepsFile()
+{
+    Tmpfs fs(QStringLiteral("size=8k"));
+    if (!fs.mounted())
+        QSKIP("needs root and a tmpfs mount to fill a disk");
+    const QString path = fs.path(QStringLiteral("map.bin"));
+    const QByteArray before = record(1, 2, 3, 4);
+    writeAll(path, before);
+    {
+        // Fill what is left of the disk.
+        QFile filler(fs.path(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(QByteArray(99 * 8, 'x')); }), QStringLiteral("Disk full"));
+    QCOMPARE(readAll(path), before);
+}
+
+void TestFileIo::ioMessages_data()
+{
+    QTest::addColumn<int>("err");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ENOENT") << ENOENT << "File not found";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "Invalid filename";
+    QTest::newRow("EMFILE") << EMFILE << "Too many open files";
+    QTest::newRow("EACCES") << EACCES << "File access denied";
+    QTest::newRow("EROFS") << EROFS << "File access denied";
+    QTest::newRow("ENOSPC") << ENOSPC << "Disk full";
+    QTest::newRow("EDQUOT") << EDQUOT << "Disk full";
+    // Numbers that are also the codes of known causes name no cause of theirs.
+    QTest::newRow("EIO") << EIO << "I/O error 5 (Input/output error)";
+    QTest::newRow("ENETDOWN") << ENETDOWN << "I/O error 100 (Network is down)";
+    QTest::newRow("ENETUNREACH") << ENETUNREACH << "I/O error 101 (Network is unreachable)";
+    QTest::newRow("EISCONN") << EISCONN << "I/O error 106 (Transport endpoint is already connected)";
+}
+
+void TestFileIo::ioMessages()
+{
+    QFETCH(int, err);
+    QFETCH(QString, message);
+    QCOMPARE(fileio::errorMessage(err), message);
+}
+
+void TestFileIo::writeFaults_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<int>("chunk");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("replaced");
+
+    const QString eio = QStringLiteral("I/O error 5 (Input/output error)");
+    QTest::newRow("look at the target") << int(FaultyCalls::Stat) << 1 << EACCES << 0 << "File access denied" << false;
+    QTest::newRow("create the temporary file") << int(FaultyCalls::Open) << 1 << EMFILE << 0 << "Too many open files" << false;
+    QTest::newRow("keep the permissions") << int(FaultyCalls::Fchmod) << 1 << EPERM << 0 << "File access denied" << false;
+    QTest::newRow("first write") << int(FaultyCalls::Write) << 1 << EIO << 0 << eio << false;
+    QTest::newRow("write after part") << int(FaultyCalls::Write) << 3 << ENOSPC << 8 << "Disk full" << false;
+    QTest::newRow("write takes nothing") << int(FaultyCalls::Write) << 2 << 0 << 8 << "Disk full" << false;
+    QTest::newRow("unknown errno") << int(FaultyCalls::Write) << 1 << ENETDOWN << 0 << "I/O error 100 (Network is down)" << false;
+    QTest::newRow("sync to disk") << int(FaultyCalls::Fdatasync) << 1 << EIO << 0 << eio << false;
+    QTest::newRow("close") << int(FaultyCalls::Close) << 1 << EIO << 0 << eio << false;
+    QTest::newRow("close over quota") << int(FaultyCalls::Close) << 1 << EDQUOT << 0 << "Disk full" << false;
+    QTest::newRow("rename") << int(FaultyCalls::Rename) << 1 << EIO << 0 << eio << false;
+    QTest::newRow("open the folder") << int(FaultyCalls::Open) << 2 << EIO << 0 << eio << true;
+    QTest::newRow("sync the folder") << int(FaultyCalls::Fsync) << 1 << EIO << 0 << eio << true;
+}
+
+void TestFileIo::writeFaults()
+{
+    QFETCH(int, call);
+    QFETCH(int, nth);
+    QFETCH(int, err);
+    QFETCH(int, chunk);
+    QFETCH(QString, message);
+    QFETCH(bool, replaced);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    const QByteArray before = record(7, 7, 7, 7);
+    writeAll(path, before);
+    FaultyCalls calls(FaultyCalls::Call(call), nth, err, size_t(chunk));
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path, calls).write(known); }), message);
+    QVERIFY(calls.failed());
+    QCOMPARE(readAll(path), replaced ? known : before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{ "map.bin" });
+}
+
+void TestFileIo::readFaults_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<QString>("message");
+
+    const int read = FaultyCalls::Read;
+    const QString eio = QStringLiteral("I/O error 5 (Input/output error)");
+    // Reads move 100 records at a time, so these fail partway through.
+    QTest::newRow("read error after 100 of 150") << 150 << read << 2 << EIO << eio;
+    QTest::newRow("read error after 100 of 200") << 200 << read << 2 << EIO << eio;
+    QTest::newRow("file ends before its size") << 150 << read << 2 << 0 << "Read beyond end of file";
+    QTest::newRow("first read") << 3 << read << 1 << ENETUNREACH << "I/O error 101 (Network is unreachable)";
+    QTest::newRow("look at the file") << 3 << int(FaultyCalls::Stat) << 1 << EACCES << "File access denied";
+    QTest::newRow("open") << 3 << int(FaultyCalls::Open) << 1 << EMFILE << "Too many open files";
+    QTest::newRow("look at the open file") << 3 << int(FaultyCalls::Fstat) << 1 << EIO << eio;
+    QTest::newRow("close") << 3 << int(FaultyCalls::Close) << 1 << EIO << eio;
+}
+
+void TestFileIo::readFaults()
+{
+    QFETCH(int, records);
+    QFETCH(int, call);
+    QFETCH(int, nth);
+    QFETCH(int, err);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faults.bin"));
+    writeAll(path, record(1, 2, 3, 4).repeated(records));
+    FaultyCalls calls(FaultyCalls::Call(call), nth, err, 100 * 8);
+    QCOMPARE(failureOf([&] { fileio::readRegularFile(path, 1000 * 8, calls); }), message);
+    QVERIFY(calls.failed());
+}
+
+void TestFileIo::onlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("load a FIFO") << "fifo" << false;
+    QTest::newRow("save over a FIFO") << "fifo" << true;
+    QTest::newRow("load a device") << "device" << false;
+    QTest::newRow("save over a device") << "device" << true;
+}
+
+void TestFileIo::onlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, saving);
+    QTemporaryDir dir;
+    QString path = QStringLiteral("/dev/null");
+    if (kind == QLatin1String("fifo")) {
+        path = dir.filePath(QStringLiteral("map.bin"));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    // A FIFO nobody writes to would block an open or a read for good.
+    const QString message = failureOf([&] {
+        if (saving)
+            fileio::AtomicFile(path).write(known);
+        else
+            fileio::readRegularFile(path, 1000);
+    });
+    QCOMPARE(message, QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"));
+    struct stat info;
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(info.st_mode) : S_ISCHR(info.st_mode));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".map")),
+             QStringList());
+}
+
+void TestFileIo::symbolicLinkIsFollowed()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.bin"));
+    const QString link = dir.filePath(QStringLiteral("link.bin"));
+    writeAll(real, record(7, 7, 7, 7));
+    QVERIFY(QFile::link(real, link));
+    fileio::AtomicFile(link).write(known);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(real), known);
+    QCOMPARE(fileio::readRegularFile(link, 1000), known);
+}
+
+void TestFileIo::writeKeepsPermissions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0604") << 0604;
+    QTest::newRow("0444") << 0444;
+}
+
+void TestFileIo::writeKeepsPermissions()
+{
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    const QByteArray before = record(7, 7, 7, 7);
+    writeAll(path, before);
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    const QString message = failureOf([&] { fileio::AtomicFile(path).write(known); });
+    struct stat info;
+    QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
+    // Only root may replace a file it may not write.
+    if (!(mode & 0200) && geteuid() != 0) {
+        QCOMPARE(message, QStringLiteral("File access denied"));
+        QCOMPARE(readAll(path), before);
+    } else {
+        QCOMPARE(message, QString());
+        QCOMPARE(readAll(path), known);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFileIo)
+#include "tst_fileio.moc"
