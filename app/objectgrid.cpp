@@ -53,3 +53,30 @@ void ObjectGrid::keyPressEvent(QKeyEvent *event)
     }
     QTableWidget::keyPressEvent(event);
 }
+
+bool ObjectGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The key that opens the editor is typed into it, and so into the cell,
+    // before this returns: the text before it is taken first.
+    const QString before = index.data(Qt::EditRole).toString();
+    const bool editing = QTableWidget::edit(index, trigger, event);
+    if (editing && !m_editing.isValid() && openEditor()) {
+        m_editing = index;
+        m_editingBefore = before;
+    }
+    return editing;
+}
+
+void ObjectGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableWidget::closeEditor(editor, hint);
+    if (!m_editing.isValid())
+        return;
+    const QModelIndex index = std::exchange(m_editing, QPersistentModelIndex());
+    emit cellEdited(index.column(), index.row() + 1, m_editingBefore, index.data(Qt::EditRole).toString());
+}
+
+QWidget *ObjectGrid::openEditor() const
+{
+    return state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+}

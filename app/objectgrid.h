@@ -16,13 +16,23 @@ public:
     ObjectTable &table() { return m_table; }
     const ObjectTable &table() const { return m_table; }
 
+    using QTableWidget::edit;
+    // The cell editor that is open, if any.
+    QWidget *openEditor() const;
+
 signals:
     // A cell's text changed, typed or written by a command; row as the table counts it.
     void tableCellChanged(int column, int row);
+    // A cell's editor closed: what the cell held when it opened, and holds now.
+    void cellEdited(int column, int row, const QString &before, const QString &after);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     GridTable m_table{ this };
+    QPersistentModelIndex m_editing;
+    QString m_editingBefore;
 };

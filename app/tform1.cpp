@@ -5,6 +5,7 @@
 #include "app/framepacer.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
+#include "app/tablecommand.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/placing.h"
@@ -12,16 +13,26 @@
 #include "table/entrycache.h"
 #include "table/failure.h"
 #include "table/intconv.h"
+#include "table/fileio.h"
 #include "table/mapfile.h"
+#include "table/recovery.h"
+#include "table/rowedit.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,7 +74,8 @@ bool TForm1::guarded(Work &&work)
 TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
     : QWidget(parent),
       m_ownDialogs(dialogs ? nullptr : new QtDialogs),
-      m_dialogs(dialogs ? dialogs : m_ownDialogs.get())
+      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
+      m_calls(&fileio::SystemCalls::system())
 {
     Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
@@ -77,6 +89,46 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
             Image1->update(m_map->takeChangedRegion());
     });
     FormCreate();
+
+    m_history = new QUndoStack(this);
+    m_undo = new QAction(QStringLiteral("Visszavonás"), this);
+    m_undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    m_redo = new QAction(QStringLiteral("Mégis"), this);
+    m_redo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) });
+    m_undo->setEnabled(false);
+    m_redo->setEnabled(false);
+    connect(m_history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
+    connect(m_history, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
+    connect(m_undo, &QAction::triggered, this, &TForm1::undoStep);
+    connect(m_redo, &QAction::triggered, this, &TForm1::redoStep);
+    addAction(m_undo);
+    addAction(m_redo);
+    m_deleteRow = new QAction(QStringLiteral("Sor törlése"), StringGrid1);
+    m_deleteRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
+    // In an open cell editor the key is the editor's.
+    m_deleteRow->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_deleteRow, &QAction::triggered, this, &TForm1::deleteCurrentRow);
+    StringGrid1->addAction(m_deleteRow);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TForm1::showGridMenu);
+    connect(StringGrid1, &ObjectGrid::cellEdited, this, &TForm1::cellEdited);
+
+    // Unsaved work goes to the recovery file soon after each change, so
+    // that a crash loses at most the last second of it.
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(1000);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::writeRecovery);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) {
+        m_recoveryProblem = QStringLiteral("There is no folder for the recovery file, so unsaved work is not kept");
+    } else {
+        try {
+            m_recovery = std::make_unique<recovery::File>(data + QStringLiteral("/terkepszerkeszto"));
+        } catch (const Failure &failure) {
+            m_recoveryProblem = failure.message();
+        }
+    }
 }
 
 TForm1::~TForm1()
@@ -261,6 +313,8 @@ void TForm1::tableCellChanged(int column, int row)
     m_entries->cellChanged(column, row);
     // The edit may have mended the cell that failed, so its failure shows again.
     m_shownMoveFailure.reset();
+    if (m_recoveryTimer && !m_recoveryTimer->isActive())
+        m_recoveryTimer->start();
 }
 
 // Wired to the grid's double click, which does nothing else.
@@ -279,21 +333,197 @@ void TForm1::BitBtn2Click()
 
 bool TForm1::saveMap()
 {
+    const HiddenRows hidden = hiddenRows(*m_table);
+    if (hidden.count > 0
+        && !m_dialogs->ask(this, title(),
+                           QStringLiteral("A(z) %1. sor neve üres, ezért az alatta levő %2 sor nem kerül a fájlba. "
+                                          "Mentsem így?")
+                                   .arg(hidden.endRow)
+                                   .arg(hidden.count)))
+        return false;
     if (!m_dialogs->execute(this, SaveDialog1))
         return false;
-    if (!guarded([&] { mapfile::save(SaveDialog1.fileName, *m_table); }))
+    const QString path = SaveDialog1.fileName;
+    if (changedOnDisk(path)
+        && !m_dialogs->ask(this, title(),
+                           QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
+                                   .arg(path)))
         return false;
+    QByteArray bytes;
+    QString warning;
+    try {
+        bytes = mapfile::save(path, *m_table, *m_calls);
+    } catch (const fileio::UnsyncedSave &unsynced) {
+        // The file holds the new map: the table is saved, and the box says how safely.
+        bytes = mapfile::bytesOf(*m_table);
+        warning = unsynced.message();
+    } catch (const Failure &failure) {
+        showError(failure.message());
+        return false;
+    }
+    rememberFile(path, bytes);
     m_savedCells = m_table->cells();
+    writeRecovery();
+    if (!warning.isEmpty())
+        showError(warning);
     return true;
+}
+
+bool TForm1::changedOnDisk(const QString &path) const
+{
+    const auto known = m_knownFiles.constFind(QFileInfo(path).canonicalFilePath());
+    if (known == m_knownFiles.constEnd())
+        return false;
+    try {
+        return mapfile::readFile(path, *m_calls) != *known;
+    } catch (const Failure &) {
+        // What cannot be read now is not there to be lost; the save says what is wrong.
+        return false;
+    }
+}
+
+void TForm1::rememberFile(const QString &path, const QByteArray &bytes)
+{
+    m_knownFiles.insert(QFileInfo(path).canonicalFilePath(), bytes);
+    m_lastFile = path;
 }
 
 void TForm1::BitBtn1Click()
 {
     if (!m_dialogs->execute(this, OpenDialog1))
         return;
-    if (guarded([&] { mapfile::load(OpenDialog1.fileName, *m_table); }))
+    const QVector<QString> before = m_table->cells();
+    if (guarded([&] { rememberFile(OpenDialog1.fileName, mapfile::load(OpenDialog1.fileName, *m_table, *m_calls)); })) {
         m_savedCells = m_table->cells();
+        writeRecovery();
+    }
+    recordStep(before);
     maprajzol();
+}
+
+void TForm1::recordStep(const QVector<QString> &before)
+{
+    QVector<TableCommand::Change> changes = TableCommand::changesBetween(before, m_table->cells());
+    if (!changes.isEmpty())
+        m_history->push(new TableCommand(*m_table, std::move(changes), [this] { maprajzol(); }));
+}
+
+void TForm1::cellEdited(int column, int row, const QString &before, const QString &after)
+{
+    if (before != after)
+        m_history->push(new TableCommand(*m_table, { { column, row, before, after } }, [this] { maprajzol(); }));
+}
+
+void TForm1::undoStep()
+{
+    // An open cell editor undoes its own typing.
+    if (!StringGrid1->openEditor())
+        m_history->undo();
+}
+
+void TForm1::redoStep()
+{
+    if (!StringGrid1->openEditor())
+        m_history->redo();
+}
+
+void TForm1::deleteCurrentRow()
+{
+    if (StringGrid1->openEditor() || StringGrid1->currentRow() < 0)
+        return;
+    const QVector<QString> before = m_table->cells();
+    deleteRow(*m_table, StringGrid1->currentRow() + 1);
+    recordStep(before);
+    maprajzol();
+}
+
+void TForm1::showGridMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    menu.addAction(m_undo);
+    menu.addAction(m_redo);
+    menu.addSeparator();
+    menu.addAction(m_deleteRow);
+    menu.exec(StringGrid1->viewport()->mapToGlobal(position));
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!std::exchange(m_offered, true))
+        QTimer::singleShot(0, this, &TForm1::offerRecovery);
+}
+
+void TForm1::offerRecovery()
+{
+    if (!m_recoveryProblem.isEmpty()) {
+        showError(m_recoveryProblem);
+        return;
+    }
+    if (!m_recovery || !m_recovery->leftOver())
+        return;
+    recovery::Contents left;
+    try {
+        left = m_recovery->read();
+    } catch (const Failure &failure) {
+        showError(failure.message());
+        guarded([&] { m_recovery->remove(); });
+        return;
+    }
+    MemoryTable table;
+    for (int i = 0; i < left.cells.size(); ++i)
+        table.setCell(i % ObjectTable::ColumnCount, i / ObjectTable::ColumnCount + 1, left.cells[i]);
+    if (!m_dialogs->ask(this, title(),
+                        QStringLiteral("Az előző futás nem mentett adatai megmaradtak (%1 kitöltött sor). "
+                                       "Visszaállítsam őket?")
+                                .arg(filledRows(table)))) {
+        guarded([&] { m_recovery->remove(); });
+        return;
+    }
+    const QVector<QString> before = m_table->cells();
+    for (int row = 1; row <= ObjectTable::EntryRows; ++row)
+        for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+            m_table->setCell(column, row, table.cell(column, row));
+    if (!left.mapFile.isEmpty()) {
+        OpenDialog1.fileName = SaveDialog1.fileName = left.mapFile;
+        m_lastFile = left.mapFile;
+    }
+    recordStep(before);
+    maprajzol();
+    writeRecovery();
+}
+
+void TForm1::writeRecovery()
+{
+    // A file left by a stopped editor stays as it is until it has been offered.
+    if (!m_recovery || (m_recovery->leftOver() && !m_offered))
+        return;
+    m_recoveryTimer->stop();
+    try {
+        if (hasUnsavedEntries())
+            m_recovery->write({ m_table->cells(), m_lastFile });
+        else
+            m_recovery->remove();
+        m_shownRecoveryFailure.reset();
+    } catch (const Failure &failure) {
+        // A disk that keeps failing would otherwise open a box every second.
+        if (m_shownRecoveryFailure == failure.message())
+            return;
+        m_shownRecoveryFailure = failure.message();
+        showError(failure.message());
+    }
+}
+
+void TForm1::discardRecovery()
+{
+    m_recoveryTimer->stop();
+    if (m_recovery)
+        guarded([&] { m_recovery->remove(); });
+}
+
+QString TForm1::title() const
+{
+    return applicationTitle(QCoreApplication::applicationFilePath());
 }
 
 bool TForm1::hasUnsavedEntries() const
@@ -303,22 +533,23 @@ bool TForm1::hasUnsavedEntries() const
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (!hasUnsavedEntries()) {
+    if (hasUnsavedEntries()) {
+        switch (m_dialogs->askToSave(this, title(), QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
+        case Dialogs::Answer::Yes:
+            event->setAccepted(saveMap());
+            break;
+        case Dialogs::Answer::No:
+            event->accept();
+            break;
+        case Dialogs::Answer::Cancel:
+            event->ignore();
+            break;
+        }
+    } else {
         event->accept();
-        return;
     }
-    switch (m_dialogs->askToSave(this, applicationTitle(QCoreApplication::applicationFilePath()),
-                                 QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
-    case Dialogs::Answer::Yes:
-        event->setAccepted(saveMap());
-        break;
-    case Dialogs::Answer::No:
-        event->accept();
-        break;
-    case Dialogs::Answer::Cancel:
-        event->ignore();
-        break;
-    }
+    if (event->isAccepted())
+        discardRecovery();
 }
 
 void TForm1::maprajzol()
@@ -329,14 +560,17 @@ void TForm1::maprajzol()
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)
 {
+    const QVector<QString> before = m_table->cells();
     Placement placement = Placement::Ignored;
     guarded([&] {
         placement = placeObject(*m_table, button, m_map->mapx(), m_map->mapy(), [this] {
             return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
         });
     });
-    if (placement == Placement::Placed)
-        maprajzol();
+    if (placement != Placement::Placed)
+        return;
+    recordStep(before);
+    maprajzol();
 }
 
 void TForm1::BitBtn3Click()
@@ -346,9 +580,12 @@ void TForm1::BitBtn3Click()
     const QString answer = m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"),
                                                QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"),
                                                QStringLiteral("0"));
+    const QVector<QString> before = m_table->cells();
     bool changed = false;
-    if (guarded([&] { changed = correctDiameters(*m_table, readInteger(answer)); }) && changed)
+    if (guarded([&] { changed = correctDiameters(*m_table, readInteger(answer)); }) && changed) {
+        recordStep(before);
         maprajzol();
+    }
 }
 
 void TForm1::BitBtn4Click()
@@ -363,7 +600,7 @@ void TForm1::BitBtn4Click()
 
 void TForm1::showError(const QString &message)
 {
-    m_dialogs->errorBox(this, applicationTitle(QCoreApplication::applicationFilePath()), errorBoxText(message));
+    m_dialogs->errorBox(this, title(), errorBoxText(message));
 }
 
 void TForm1::repaintMap()

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -10,6 +11,9 @@
 #include <optional>
 
 class ClientArea;
+class QAction;
+class QTimer;
+class QUndoStack;
 class EntryCache;
 class FittedLabel;
 class FramePacer;
@@ -17,6 +21,12 @@ class MapImage;
 class MapState;
 class ObjectGrid;
 class ObjectTable;
+namespace fileio {
+class SystemCalls;
+}
+namespace recovery {
+class File;
+}
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -43,6 +53,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The tests' one way in to the controls, the handlers and the state behind them.
@@ -83,6 +94,22 @@ private:
 
     // Asks for a file and saves the table there; true once it is saved.
     bool saveMap();
+    // Whether path is a file this editor loaded or saved whose content has changed since.
+    bool changedOnDisk(const QString &path) const;
+    void rememberFile(const QString &path, const QByteArray &bytes);
+    // Makes what the table changed since before one step of its history.
+    void recordStep(const QVector<QString> &before);
+    void cellEdited(int column, int row, const QString &before, const QString &after);
+    void undoStep();
+    void redoStep();
+    void deleteCurrentRow();
+    void showGridMenu(const QPoint &position);
+    // Offers what a stopped editor left in the recovery file.
+    void offerRecovery();
+    // Brings the recovery file up to the table: gone when nothing is unsaved.
+    void writeRecovery();
+    void discardRecovery();
+    QString title() const;
     // Whether the table's cells differ from what was last loaded or saved.
     bool hasUnsavedEntries() const;
     void createControls();
@@ -104,4 +131,20 @@ private:
     // A pointer move's hit test fails on every move over the same bad cell:
     // the box shows that failure once, until the table changes.
     std::optional<QString> m_shownMoveFailure;
+
+    QUndoStack *m_history = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_deleteRow = nullptr;
+    fileio::SystemCalls *m_calls;
+    // The files this editor loaded or saved, by their canonical path, with what it read or wrote.
+    QHash<QString, QByteArray> m_knownFiles;
+    QString m_lastFile;
+
+    std::unique_ptr<recovery::File> m_recovery;
+    // Why there is no recovery file, shown once the window is shown.
+    QString m_recoveryProblem;
+    QTimer *m_recoveryTimer = nullptr;
+    std::optional<QString> m_shownRecoveryFailure;
+    bool m_offered = false;
 };

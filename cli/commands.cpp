@@ -260,7 +260,7 @@ int import(QCommandLineParser &parser)
         const QStringList origins = formats::read(input, chosen, table);
         try {
             // The editor's save, rule for rule.
-            return mapfile::encode(mapfile::recordsFromTable(table));
+            return mapfile::bytesOf(table);
         } catch (const Failure &failure) {
             if (failure.row() < 1)
                 throw;

@@ -155,22 +155,25 @@ QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls
         calls.close(fd);
         failNotRegular(path);
     } else {
-        bytes.resize(qsizetype(std::min<qint64>(info.st_size, limit)));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
+        // Read to the end, not by the stated size, in pieces, so that what
+        // is held never runs far ahead of what was read.
+        const qint64 stated = std::min<qint64>(info.st_size, limit);
+        constexpr qsizetype Piece = 64 * 1024;
+        while (bytes.size() < limit) {
+            const qsizetype got = bytes.size();
+            bytes.resize(got + qsizetype(std::min<qint64>(Piece, limit - got)));
             const ssize_t n = calls.read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            bytes.resize(got + std::max<qsizetype>(n, 0));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
                 err = errno;
                 break;
             }
-            if (n == 0) {
-                shortRead = true;
+            if (n == 0)
                 break;
-            }
-            got += n;
         }
+        shortRead = err == 0 && bytes.size() < stated;
     }
     if (calls.close(fd) != 0 && err == 0 && !shortRead)
         err = errno;
@@ -179,6 +182,12 @@ QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls
     if (shortRead)
         throw Failure(QStringLiteral("Read beyond end of file"));
     return bytes;
+}
+
+UnsyncedSave::UnsyncedSave(const QString &error)
+    : Failure(QStringLiteral("Saved, but the folder could not be synced: %1. A power cut may still undo the save.")
+                      .arg(error))
+{
 }
 
 AtomicFile::AtomicFile(const QString &path, SystemCalls &calls) : m_calls(calls), m_target(QFile::encodeName(path)) {}
@@ -218,7 +227,11 @@ void AtomicFile::write(const QByteArray &bytes)
     if (m_calls.rename(m_temporary.constData(), m_target.constData()) != 0)
         fail(errno);
     m_temporary.clear();
-    syncFolder();
+    try {
+        syncFolder();
+    } catch (const Failure &failure) {
+        throw UnsyncedSave(failure.message());
+    }
 }
 
 void AtomicFile::createTemporary(mode_t mode, bool keepMode)

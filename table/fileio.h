@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/failure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -39,10 +41,21 @@ QString errorMessage(int err);
 // Writes all of bytes to fd, however many calls it takes. Throws Failure.
 void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());
 
-// Reads a regular file (a symbolic link to one is followed) from its start,
-// at most limit bytes. Anything else, a read error or a file that ends
-// before its size throws Failure. Never blocks on a FIFO or a device.
+// Reads a regular file (a symbolic link to one is followed) from its start
+// to its end, at most limit bytes, whatever size it states: a pseudo-file
+// such as /proc/self/status says 0. Anything else, a read error or a file
+// that ends before its stated size throws Failure. Never blocks on a FIFO or
+// a device, and never holds more than what it read.
 QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls = SystemCalls::system());
+
+// The new file is in place, but the folder that holds it could not be synced:
+// until the system writes the folder out itself, a power cut may bring the
+// old file back. Its message says so; a caller counts the file as saved.
+class UnsyncedSave : public Failure
+{
+public:
+    explicit UnsyncedSave(const QString &error);
+};
 
 // Replaces a regular file as a whole, or leaves it byte for byte as it was.
 //
@@ -61,8 +74,8 @@ public:
     AtomicFile &operator=(const AtomicFile &) = delete;
 
     // Throws Failure; on any failure before the rename the target is
-    // untouched and the temporary file removed. Only a failed sync of the
-    // folder, after the rename, leaves the new file in place.
+    // untouched and the temporary file removed. A failure after the rename,
+    // when the folder cannot be opened or synced, throws UnsyncedSave.
     void write(const QByteArray &bytes);
 
 private:

@@ -130,14 +130,23 @@ QByteArray readFile(const QString &path, fileio::SystemCalls &calls)
     return fileio::readRegularFile(path, ReadLimit, calls);
 }
 
-void save(const QString &path, const ObjectTable &table, fileio::SystemCalls &calls)
+QByteArray bytesOf(const ObjectTable &table)
 {
-    writeFile(path, encode(recordsFromTable(table)), calls);
+    return encode(recordsFromTable(table));
 }
 
-void load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls)
+QByteArray save(const QString &path, const ObjectTable &table, fileio::SystemCalls &calls)
 {
-    fillTable(table, decode(readFile(path, calls)));
+    const QByteArray bytes = bytesOf(table);
+    writeFile(path, bytes, calls);
+    return bytes;
+}
+
+QByteArray load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls)
+{
+    const QByteArray bytes = readFile(path, calls);
+    fillTable(table, decode(bytes));
+    return bytes;
 }
 
 } // namespace mapfile

@@ -50,8 +50,14 @@ constexpr qint64 ReadLimit = qint64(ObjectTable::EntryRows + 1) * RecordSize;
 
 QByteArray readFile(const QString &path, fileio::SystemCalls &calls = fileio::SystemCalls::system());
 
-// The two commands: neither changes anything when it throws.
-void save(const QString &path, const ObjectTable &table, fileio::SystemCalls &calls = fileio::SystemCalls::system());
-void load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls = fileio::SystemCalls::system());
+// The file's bytes for the table, as save writes them. Throws as recordsFromTable does.
+QByteArray bytesOf(const ObjectTable &table);
+
+// The two commands: neither changes anything when it throws, but for
+// fileio::UnsyncedSave, which save throws with the new file in place. Each
+// returns the bytes the file holds: what it wrote, or what it read.
+QByteArray save(const QString &path, const ObjectTable &table,
+                fileio::SystemCalls &calls = fileio::SystemCalls::system());
+QByteArray load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls = fileio::SystemCalls::system());
 
 } // namespace mapfile

@@ -34,6 +34,8 @@ private slots:
     void writeFaults();
     void readFaults_data();
     void readFaults();
+    void readsToTheEnd_data();
+    void readsToTheEnd();
     void onlyRegularFiles_data();
     void onlyRegularFiles();
     void symbolicLinkIsFollowed();
@@ -132,8 +134,11 @@ void TestFileIo::writeFaults_data()
     QTest::newRow("close") << int(FaultyCalls::Close) << 1 << EIO << 0 << eio << false;
     QTest::newRow("close over quota") << int(FaultyCalls::Close) << 1 << EDQUOT << 0 << "Disk full" << false;
     QTest::newRow("rename") << int(FaultyCalls::Rename) << 1 << EIO << 0 << eio << false;
-    QTest::newRow("open the folder") << int(FaultyCalls::Open) << 2 << EIO << 0 << eio << true;
-    QTest::newRow("sync the folder") << int(FaultyCalls::Fsync) << 1 << EIO << 0 << eio << true;
+    // After the rename the new file is in place, and the message says so.
+    const QString unsynced = QStringLiteral("Saved, but the folder could not be synced: %1. A power cut may still undo the save.");
+    QTest::newRow("open the folder") << int(FaultyCalls::Open) << 2 << EIO << 0 << unsynced.arg(eio) << true;
+    QTest::newRow("sync the folder") << int(FaultyCalls::Fsync) << 1 << EIO << 0 << unsynced.arg(eio) << true;
+    QTest::newRow("close the folder") << int(FaultyCalls::Close) << 2 << EIO << 0 << unsynced.arg(eio) << true;
 }
 
 void TestFileIo::writeFaults()
@@ -191,6 +196,34 @@ void TestFileIo::readFaults()
     FaultyCalls calls(FaultyCalls::Call(call), nth, err, 100 * 8);
     QCOMPARE(failureOf([&] { fileio::readRegularFile(path, 1000 * 8, calls); }), message);
     QVERIFY(calls.failed());
+}
+
+void TestFileIo::readsToTheEnd_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("whole"); // the whole file fits within the limit
+    QTest::newRow("a pseudo-file of stated size 0") << "/proc/self/status" << qint64(1 << 20) << true;
+    QTest::newRow("a pseudo-file cut at the limit") << "/proc/self/status" << qint64(10) << false;
+}
+
+void TestFileIo::readsToTheEnd()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, limit);
+    QFETCH(bool, whole);
+    QFileInfo info(path);
+    if (!info.exists())
+        QSKIP("this system has no such pseudo-file");
+    QCOMPARE(info.size(), 0);
+    const QByteArray bytes = fileio::readRegularFile(path, limit);
+    if (whole) {
+        QVERIFY(bytes.startsWith("Name:"));
+        QVERIFY(bytes.endsWith('\n'));
+        QVERIFY(bytes.size() < limit);
+    } else {
+        QCOMPARE(bytes.size(), limit);
+    }
 }
 
 void TestFileIo::onlyRegularFiles_data()

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -30,6 +31,12 @@ Dialogs::Answer ScriptedDialogs::askToSave(QWidget *, const QString &caption, co
 {
     savePrompts.append({ caption, message });
     return saveAnswers.isEmpty() ? Answer::Cancel : saveAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::ask(QWidget *, const QString &caption, const QString &message)
+{
+    questions.append({ caption, message });
+    return !answers.isEmpty() && answers.takeFirst();
 }
 
 bool ScriptedDialogs::execute(QWidget *, FileDialogState &dialog)
@@ -116,6 +123,8 @@ bool WindowTestCase::showActive()
 
 void WindowTestCase::init()
 {
+    m_data = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data->path()));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr);
 }
@@ -124,4 +133,5 @@ void WindowTestCase::cleanup()
 {
     m_form.reset();
     m_dialogs.reset();
+    m_data.reset();
 }

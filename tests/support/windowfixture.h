@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@ public:
     QStringList inputs;                  // empty: the box is cancelled
     QList<bool> confirms;                // empty: No
     QList<Answer> saveAnswers;           // empty: Cancel
+    QList<bool> answers;                 // for ask(); empty: No
     QList<std::optional<QString>> files; // empty or nullopt: cancelled
     std::function<void()> whileAsking;   // runs while an input box is "open"
     std::function<void()> onError;       // runs while an error box is "open"
@@ -43,12 +45,14 @@ public:
     QList<Asked> asked;
     QStringList confirmed;
     QList<Box> savePrompts;
+    QList<Box> questions;
     QStringList offered;
     QList<Box> errors;
 
     QString inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial) override;
     bool confirm(QWidget *, const QString &message) override;
     Answer askToSave(QWidget *, const QString &caption, const QString &message) override;
+    bool ask(QWidget *, const QString &caption, const QString &message) override;
     bool execute(QWidget *, FileDialogState &dialog) override;
     void errorBox(QWidget *, const QString &caption, const QString &text) override;
 };
@@ -103,6 +107,9 @@ public:
     void correct() { m_form.BitBtn3Click(); }
     void toggleHelp() { m_form.BitBtn4Click(); }
     void destroy() { m_form.FormDestroy(); }
+    // The system calls the window's loads and saves make.
+    void setSystemCalls(fileio::SystemCalls &calls) { m_form.m_calls = &calls; }
+    void writeRecovery() { m_form.writeRecovery(); }
 
 private:
     TForm1 &m_form;
@@ -129,6 +136,8 @@ private slots:
 
 private:
     Boxes m_boxes;
+    // Each window keeps its recovery file in a data folder of its own.
+    std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<TForm1> m_form;
 };

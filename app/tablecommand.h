@@ -1,0 +1,36 @@
+#pragma once
+
+#include "table/objecttable.h"
+
+#include <QUndoCommand>
+#include <QVector>
+#include <functional>
+
+// One step of the table's history: the cells one action changed, as they
+// were before it and as it left them.
+class TableCommand : public QUndoCommand
+{
+public:
+    struct Change
+    {
+        int column, row;
+        QString before, after;
+    };
+    // The cells that differ between two of ObjectTable::cells().
+    static QVector<Change> changesBetween(const QVector<QString> &before, const QVector<QString> &after);
+
+    // The action is done already: the first redo, which pushing makes, does
+    // nothing. Undo and redo call changed once the cells are written.
+    TableCommand(ObjectTable &table, QVector<Change> changes, std::function<void()> changed);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    void write(bool forward);
+
+    ObjectTable &m_table;
+    QVector<Change> m_changes;
+    std::function<void()> m_changed;
+    bool m_done = true;
+};
