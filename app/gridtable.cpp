@@ -32,7 +32,8 @@ QWidget *LiveEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor))
-        connect(line, &QLineEdit::textEdited, this, &LiveEditDelegate::commitEditor);
+        // Not only typing: the editor's own undo and redo change its text too.
+        connect(line, &QLineEdit::textChanged, this, &LiveEditDelegate::commitEditor);
     return editor;
 }
 

@@ -249,8 +249,9 @@ int import(QCommandLineParser &parser)
     }
     const auto chosen = tableFormat(name, { "csv", "json" });
 
-    // A table typed elsewhere is small; anything larger is not one.
-    const qint64 limit = 16 * 1024 * 1024;
+    // A table of 198 rows typed elsewhere is a few kilobytes; far more is
+    // not one, and is refused without being held whole.
+    const qint64 limit = 1024 * 1024;
     const QByteArray bytes = aboutFile(shown(arguments[0]), [&] {
         const QByteArray input = arguments[0] == QLatin1String("-") ? readStandardInput(limit)
                                                                      : fileio::readRegularFile(arguments[0], limit + 1);

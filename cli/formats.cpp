@@ -115,7 +115,8 @@ struct Record
     int line; // where the record starts
 };
 
-QVector<Record> csvRecords(const QString &input)
+// Stops after most records: what lies beyond them is refused unread.
+QVector<Record> csvRecords(const QString &input, int most)
 {
     QVector<Record> records;
     Record record{ {}, 1 };
@@ -159,6 +160,8 @@ QVector<Record> csvRecords(const QString &input)
         } else if (c == QLatin1Char('\n')) {
             ++line;
             endRecord();
+            if (records.size() >= most)
+                return records;
         } else {
             if (wasQuoted)
                 refuse(QStringLiteral("line %1").arg(line), QStringLiteral("text after a quoted field"));
@@ -184,7 +187,8 @@ QVector<Row> csvRows(const QByteArray &input)
     QString textInput = QString::fromUtf8(input);
     if (textInput.startsWith(QChar(0xFEFF)))
         textInput.remove(0, 1);
-    const QVector<Record> records = csvRecords(textInput);
+    // The header, a table's worth of rows and one more, which is refused.
+    const QVector<Record> records = csvRecords(textInput, ObjectTable::EntryRows + 2);
     if (records.isEmpty() || records[0].fields != header)
         refuse(QStringLiteral("line 1"), QStringLiteral("the header must be name,x,y,r"));
     QVector<Row> rows;

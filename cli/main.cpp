@@ -3,6 +3,7 @@
 #include "table/failure.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -88,6 +89,14 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("terkep"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERKEP_VERSION));
     try {
+        // Every argument may be a file name, and a name reaches the system as
+        // the bytes it was given or not at all.
+        const QStringList arguments = QCoreApplication::arguments();
+        for (int i = 1; i < argc && i < arguments.size(); ++i)
+            if (QFile::encodeName(arguments[i]) != QByteArray(argv[i]))
+                throw UsageError{ QStringLiteral("the argument '%1' is not valid UTF-8, so it cannot be passed on "
+                                                 "unchanged as a file name")
+                                          .arg(arguments[i]) };
         return run();
     } catch (const UsageError &error) {
         printError(error.message);

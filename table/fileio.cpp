@@ -3,11 +3,11 @@
 #include "table/failure.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -133,9 +133,20 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
     }
 }
 
+QByteArray systemName(const QString &path)
+{
+    // Qt reads a name that is not valid UTF-8 with this character in place
+    // of the bytes it could not read; encoded again, it names another file.
+    if (path.contains(QChar::ReplacementCharacter))
+        throw Failure(QStringLiteral("The file name '%1' holds bytes that are not valid UTF-8, so it cannot be passed "
+                                     "on unchanged")
+                              .arg(path));
+    return QFile::encodeName(path);
+}
+
 QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = systemName(path);
     struct stat info;
     // Looked at before opening: opening a FIFO for reading would block.
     if (calls.stat(name.constData(), &info) != 0)
@@ -190,7 +201,7 @@ UnsyncedSave::UnsyncedSave(const QString &error)
 {
 }
 
-AtomicFile::AtomicFile(const QString &path, SystemCalls &calls) : m_calls(calls), m_target(QFile::encodeName(path)) {}
+AtomicFile::AtomicFile(const QString &path, SystemCalls &calls) : m_calls(calls), m_path(path) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -203,7 +214,8 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::write(const QByteArray &bytes)
 {
-    const QString path = QFile::decodeName(m_target);
+    const QString &path = m_path;
+    m_target = systemName(path);
     struct stat info;
     const bool exists = m_calls.stat(m_target.constData(), &info) == 0;
     if (!exists && errno != ENOENT)
@@ -213,8 +225,13 @@ void AtomicFile::write(const QByteArray &bytes)
         // A file that may not be written is not replaced either.
         if (m_calls.access(m_target.constData(), W_OK) != 0)
             fail(errno);
-        // Through a symbolic link the file it points to is replaced, not the link.
-        m_target = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+        // Through a symbolic link the file it points to is replaced, not the
+        // link; its name is taken as the system gives it, as bytes.
+        char *resolved = ::realpath(m_target.constData(), nullptr);
+        if (!resolved)
+            fail(errno);
+        m_target = QByteArray(resolved);
+        ::free(resolved);
     }
     createTemporary(exists ? info.st_mode & 07777 : 0666, exists);
     writeAll(m_fd, bytes, m_calls);
@@ -236,11 +253,10 @@ void AtomicFile::write(const QByteArray &bytes)
 
 void AtomicFile::createTemporary(mode_t mode, bool keepMode)
 {
-    const QFileInfo target(QFile::decodeName(m_target));
-    const QString stem = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.');
+    const qsizetype slash = m_target.lastIndexOf('/');
+    const QByteArray stem = m_target.left(slash + 1) + '.' + m_target.mid(slash + 1) + '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name =
-                QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate() % 1000000000u));
+        const QByteArray name = stem + QByteArray::number(QRandomGenerator::global()->generate() % 1000000000u);
         // New files get 0666 less the umask, as any program's new file does.
         m_fd = m_calls.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
@@ -257,7 +273,8 @@ void AtomicFile::createTemporary(mode_t mode, bool keepMode)
 
 void AtomicFile::syncFolder()
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(m_target)).absolutePath());
+    const qsizetype slash = m_target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : m_target.left(slash);
     const int fd = m_calls.open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         fail(errno);

@@ -38,6 +38,11 @@ public:
 // causes it knows, otherwise the number with the system's description.
 QString errorMessage(int err);
 
+// The name a path has for the system. Throws Failure for a name that holds
+// U+FFFD: what Qt makes of bytes that are not valid UTF-8, which would
+// name another file.
+QByteArray systemName(const QString &path);
+
 // Writes all of bytes to fd, however many calls it takes. Throws Failure.
 void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());
 
@@ -83,6 +88,7 @@ private:
     void syncFolder();
 
     SystemCalls &m_calls;
+    QString m_path;
     QByteArray m_target;
     QByteArray m_temporary;
     int m_fd = -1;

@@ -1,0 +1,121 @@
+#include "support/files.h"
+#include "table/failure.h"
+#include "table/objecttable.h"
+#include "table/recovery.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <utime.h>
+
+namespace {
+
+recovery::Contents someContents()
+{
+    recovery::Contents contents;
+    contents.cells = QVector<QString>(ObjectTable::EntryRows * ObjectTable::ColumnCount);
+    contents.cells[0] = QStringLiteral("szikla 1");
+    contents.cells[1] = QStringLiteral("70000");          // more than the map file holds
+    contents.cells[2] = QStringLiteral(" 12 cm \"x\"\n"); // as typed
+    contents.cells[7] = QStringLiteral("árvíztűrő tükörfúrógép");
+    contents.cells.last() = QString(3000, QLatin1Char('z'));
+    contents.mapFile = QStringLiteral("/srv/pálya/map.bin");
+    return contents;
+}
+
+} // namespace
+
+// The recovery file: what it holds, what is refused as damaged, and whose it is.
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void damaged_data();
+    void damaged();
+    void twoEditorsTwoFiles();
+    void leftOverIsTakenOver();
+    void anOldLockOfARunningEditorHolds();
+};
+
+void TestRecovery::roundTrip()
+{
+    const recovery::Contents contents = someContents();
+    const recovery::Contents back = recovery::decode(recovery::encode(contents));
+    QCOMPARE(back.cells, contents.cells);
+    QCOMPARE(back.mapFile, contents.mapFile);
+}
+
+void TestRecovery::damaged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = recovery::encode(someContents());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut short") << good.left(good.size() / 2);
+    QTest::newRow("another version") << QByteArray(good).replace("\"version\":1", "\"version\":2");
+    QTest::newRow("a cell short") << QByteArray(good).replace("[\"szikla 1\",", "[");
+    QTest::newRow("a cell that is a number") << QByteArray(good).replace("\"70000\"", "70000");
+    QTest::newRow("not an object") << QByteArray("[1, 2]");
+}
+
+void TestRecovery::damaged()
+{
+    QFETCH(QByteArray, bytes);
+    const QString message = failureOf([&] { recovery::decode(bytes); });
+    QVERIFY2(message.startsWith(QStringLiteral("The recovery file is damaged")), qPrintable(message));
+}
+
+void TestRecovery::twoEditorsTwoFiles()
+{
+    QTemporaryDir dir;
+    recovery::File first(dir.path());
+    recovery::File second(dir.path());
+    QVERIFY(first.path() != second.path());
+    first.write(someContents());
+    // The second editor neither takes nor offers the first one's file.
+    recovery::File third(dir.path());
+    QVERIFY(!third.leftOver());
+    QVERIFY(third.path() != first.path());
+    QCOMPARE(first.read().cells, someContents().cells);
+}
+
+void TestRecovery::leftOverIsTakenOver()
+{
+    QTemporaryDir dir;
+    QString left;
+    {
+        recovery::File stopped(dir.path());
+        stopped.write(someContents());
+        left = stopped.path();
+    }
+    recovery::File next(dir.path());
+    QVERIFY(next.leftOver());
+    QCOMPARE(next.path(), left);
+    QCOMPARE(next.read().mapFile, someContents().mapFile);
+    next.remove();
+    QVERIFY(!QFile::exists(left));
+    QVERIFY(!next.leftOver());
+    next.remove(); // nothing there is no failure
+}
+
+void TestRecovery::anOldLockOfARunningEditorHolds()
+{
+    QTemporaryDir dir;
+    recovery::File running(dir.path());
+    running.write(someContents());
+    // An hour-old lock of a process that still runs is not stale.
+    const QString lock = QString(running.path()).replace(QStringLiteral(".json"), QStringLiteral(".lock"));
+    QVERIFY(QFile::exists(lock));
+    const time_t old = QDateTime::currentDateTime().addSecs(-3600).toSecsSinceEpoch();
+    const utimbuf times{ old, old };
+    QCOMPARE(utime(QFile::encodeName(lock).constData(), &times), 0);
+    recovery::File other(dir.path());
+    QVERIFY(!other.leftOver());
+    QVERIFY(other.path() != running.path());
+}
+
+QTEST_GUILESS_MAIN(TestRecovery)
+#include "tst_recovery.moc"
