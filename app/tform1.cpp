@@ -352,6 +352,7 @@ bool TForm1::saveMap()
     QByteArray bytes;
     QString warning;
     try {
+        fileio::requireFaithfulName(path);
         bytes = mapfile::save(path, *m_table, *m_calls);
     } catch (const fileio::UnsyncedSave &unsynced) {
         // The file holds the new map: the table is saved, and the box says how safely.
@@ -393,7 +394,10 @@ void TForm1::BitBtn1Click()
     if (!m_dialogs->execute(this, OpenDialog1))
         return;
     const QVector<QString> before = m_table->cells();
-    if (guarded([&] { rememberFile(OpenDialog1.fileName, mapfile::load(OpenDialog1.fileName, *m_table, *m_calls)); })) {
+    if (guarded([&] {
+            fileio::requireFaithfulName(OpenDialog1.fileName);
+            rememberFile(OpenDialog1.fileName, mapfile::load(OpenDialog1.fileName, *m_table, *m_calls));
+        })) {
         m_savedCells = m_table->cells();
         writeRecovery();
     }

@@ -133,20 +133,17 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
     }
 }
 
-QByteArray systemName(const QString &path)
+void requireFaithfulName(const QString &path)
 {
-    // Qt reads a name that is not valid UTF-8 with this character in place
-    // of the bytes it could not read; encoded again, it names another file.
     if (path.contains(QChar::ReplacementCharacter))
-        throw Failure(QStringLiteral("The file name '%1' holds bytes that are not valid UTF-8, so it cannot be passed "
-                                     "on unchanged")
+        throw Failure(QStringLiteral("The file name '%1' may hold bytes that are not valid UTF-8, so it cannot be "
+                                     "passed on unchanged")
                               .arg(path));
-    return QFile::encodeName(path);
 }
 
 QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls)
 {
-    const QByteArray name = systemName(path);
+    const QByteArray name = QFile::encodeName(path);
     struct stat info;
     // Looked at before opening: opening a FIFO for reading would block.
     if (calls.stat(name.constData(), &info) != 0)
@@ -215,7 +212,7 @@ AtomicFile::~AtomicFile()
 void AtomicFile::write(const QByteArray &bytes)
 {
     const QString &path = m_path;
-    m_target = systemName(path);
+    m_target = QFile::encodeName(path);
     struct stat info;
     const bool exists = m_calls.stat(m_target.constData(), &info) == 0;
     if (!exists && errno != ENOENT)

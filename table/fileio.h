@@ -38,10 +38,10 @@ public:
 // causes it knows, otherwise the number with the system's description.
 QString errorMessage(int err);
 
-// The name a path has for the system. Throws Failure for a name that holds
-// U+FFFD: what Qt makes of bytes that are not valid UTF-8, which would
-// name another file.
-QByteArray systemName(const QString &path);
+// Throws Failure for a name that holds U+FFFD where it may stand for bytes
+// that are not valid UTF-8: Qt reads such a name, as a file dialog lists it,
+// with that character in their place, and encoded again it names another file.
+void requireFaithfulName(const QString &path);
 
 // Writes all of bytes to fd, however many calls it takes. Throws Failure.
 void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());

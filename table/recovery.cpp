@@ -121,7 +121,7 @@ void File::write(const Contents &contents)
 void File::remove()
 {
     m_leftOver = false;
-    const QByteArray name = fileio::systemName(m_path);
+    const QByteArray name = QFile::encodeName(m_path);
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         throw Failure(fileio::errorMessage(errno));
 }

@@ -1,4 +1,5 @@
 #include "mapview/fonts.h"
+#include "support/files.h"
 #include "support/maps.h"
 #include "mapview/mapstate.h"
 #include "table/mapfile.h"
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +94,10 @@ private slots:
     void fullStandardOutputIsAFailure_data();
     void fullStandardOutputIsAFailure();
     void helpAndVersion();
+    void namesAreBytes_data();
+    void namesAreBytes();
+    void oversizedInputsUnderAMemoryLimit_data();
+    void oversizedInputsUnderAMemoryLimit();
 };
 
 void TestCli::commands_data()
@@ -325,6 +332,93 @@ void TestCli::helpAndVersion()
     QCOMPARE(renderHelp.status, 0);
     QVERIFY(renderHelp.out.contains("--scale"));
     QCOMPARE(renderHelp.err, QByteArray());
+}
+
+// The program run by a shell, so that its arguments can be any bytes, in
+// folder; the script gets the program as $T.
+Run shell(const QString &script, const QString &folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("T"), QStringLiteral(TERKEP_CLI));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script });
+    if (!process.waitForFinished(30000))
+        return {};
+    return { process.readAllStandardOutput(), process.readAllStandardError(),
+             process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1 };
+}
+
+void TestCli::namesAreBytes_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    // \376 and \377 are bytes no UTF-8 text holds; their lossy reading is U+FFFD, "\357\277\275".
+    QTest::newRow("import to a name of odd bytes") << R"sh($T import track.csv "$(printf '\376.bin')")sh" << 2;
+    QTest::newRow("show a name of odd bytes") << R"sh($T show "$(printf '\377.bin')")sh" << 2;
+    QTest::newRow("render to a name of odd bytes") << R"sh($T render known.bin "$(printf '\376.png')")sh" << 2;
+    QTest::newRow("a U+FFFD name itself is fine") << R"sh($T show "$(printf '\357\277\275.bin')")sh" << 0;
+}
+
+void TestCli::namesAreBytes()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    for (const char *name : { "track.csv", "known.bin" })
+        QVERIFY(QFile::copy(QStringLiteral(TERKEP_FIXTURES "/") + QLatin1String(name), dir.filePath(QLatin1String(name))));
+    // An unrelated file under the name a lossy reading would give, and the
+    // files of odd names that exist.
+    const QByteArray lossy = QFile::encodeName(dir.path()) + "/\357\277\275.bin";
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("known.bin")), QFile::decodeName(lossy)));
+    const QByteArray odd = QFile::encodeName(dir.path()) + "/\377.bin";
+    QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("known.bin"))).constData(), odd.constData()), 0);
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+
+    const Run run = shell(script, dir.path());
+    QCOMPARE(run.status, status);
+    if (status == 2)
+        QVERIFY2(run.err.contains("is not valid UTF-8, so it cannot be passed on unchanged"), run.err.constData());
+    else
+        QCOMPARE(run.out, knownText);
+    // No file was made, and none replaced.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    QCOMPARE(readAll(QFile::decodeName(lossy)), knownBytes);
+}
+
+void TestCli::oversizedInputsUnderAMemoryLimit_data()
+{
+    QTest::addColumn<QString>("make"); // a shell command that makes big, the input
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a CSV of 16 MB") << "yes 'szikla 1,1,1,1' | head -c 16000000 > big" << "import -f csv big out.bin"
+                                    << "big: larger than a table of 198 objects can be";
+    QTest::newRow("a JSON of 16 MB") << "yes '{},' | head -c 16000000 > big" << "import -f json big out.bin"
+                                     << "big: larger than a table of 198 objects can be";
+    QTest::newRow("a CSV of 16 MB piped") << "yes 'szikla 1,1,1,1' | head -c 16000000 > big"
+                                          << "import -f csv - out.bin < big"
+                                          << "standard input: larger than a table of 198 objects can be";
+    QTest::newRow("a map file of 1 GB") << "truncate -s 1G big" << "show big"
+                                        << "big: The map file holds more than 198 records";
+    // Its stated size is 0; read to its end, it is no map file.
+    QTest::newRow("a pseudo-file of size 0") << "true" << "show /proc/self/status"
+                                             << "/proc/self/status: Record 1 of the map file has t =";
+}
+
+void TestCli::oversizedInputsUnderAMemoryLimit()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QCOMPARE(shell(make, dir.path()).status, 0);
+    // Far less than reading the input whole and working on it would take.
+    const Run run = shell(QStringLiteral("ulimit -v 400000; exec $T ") + command, dir.path());
+    QVERIFY2(run.err.startsWith("terkep: " + message.toUtf8()), run.err.constData());
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.bin"))));
 }
 
 QTEST_MAIN(TestCli)

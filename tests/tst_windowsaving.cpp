@@ -1,0 +1,277 @@
+#include "support/faultycalls.h"
+#include "support/files.h"
+#include "support/maps.h"
+#include "mapview/mapstate.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What stands between the table and a file that others rely on: rows the
+// file would leave out, another writer's changes, a folder that does not
+// sync, and the recovery file that outlives a crash.
+class TestWindowSaving : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void hiddenRowsAreNamedFirst_data();
+    void hiddenRowsAreNamedFirst();
+    void hiddenRowsOnClosing();
+    void secondWriterIsNoticed_data();
+    void secondWriterIsNoticed();
+    void unsyncedFolderCountsAsSaved();
+    void undecodableNamesAreRefused();
+    void recoveryFollowsTheTable();
+    void recoveryIsOffered_data();
+    void recoveryIsOffered();
+    void damagedRecoveryIsReported();
+
+private:
+    void clearName(int row);
+    QString recoveryFolder() const;
+    QTemporaryDir m_dir;
+};
+
+void TestWindowSaving::clearName(int row)
+{
+    FormProbe p = probe();
+    ObjectGrid *grid = p.StringGrid1();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, 0)).center());
+    // Backspace opens the editor with the text selected, and takes it away.
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!grid->openEditor());
+}
+
+QString TestWindowSaving::recoveryFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/terkepszerkeszto");
+}
+
+void TestWindowSaving::hiddenRowsAreNamedFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes saves by the old rule") << true;
+    QTest::newRow("no writes nothing") << false;
+}
+
+void TestWindowSaving::hiddenRowsAreNamedFirst()
+{
+    QFETCH(bool, answer);
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    for (int row = 1; row <= 4; ++row)
+        p.setRow(row, { QStringLiteral("szikla %1").arg(row), "1", "2", "3" });
+    clearName(2);
+    const QString path = m_dir.filePath(QStringLiteral("hidden.bin"));
+    dialogs().answers << answer;
+    dialogs().files << path;
+    QTest::mouseClick(p.BitBtn2(), Qt::LeftButton);
+    QCOMPARE(dialogs().questions.size(), 1);
+    QCOMPARE(dialogs().questions[0].text,
+             QStringLiteral("A(z) 2. sor neve üres, ezért az alatta levő 2 sor nem kerül a fájlba. Mentsem így?"));
+    // No: the dialog does not open and nothing is written.
+    QCOMPARE(dialogs().offered.size(), answer ? 1 : 0);
+    QCOMPARE(QFile::exists(path), answer);
+    if (answer)
+        QCOMPARE(readAll(path), record(1, 1, 2, 3));
+    QFile::remove(path);
+}
+
+void TestWindowSaving::hiddenRowsOnClosing()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    p.setRow(1, { "", "1", "2", "3" });
+    p.setRow(2, { "szikla 2", "1", "2", "3" });
+    dialogs().saveAnswers << Dialogs::Answer::Yes;
+    dialogs().answers << false;
+    // The save on closing asks too; No keeps the window open, nothing saved.
+    QVERIFY(!form().close());
+    QCOMPARE(dialogs().questions.size(), 1);
+    QVERIFY(dialogs().questions[0].text.startsWith(QStringLiteral("A(z) 1. sor neve üres, ezért az alatta levő 1 sor")));
+    QVERIFY(dialogs().offered.isEmpty());
+}
+
+void TestWindowSaving::secondWriterIsNoticed_data()
+{
+    QTest::addColumn<QString>("before");   // what this editor did with the file: load, save or nothing
+    QTest::addColumn<bool>("otherWrites"); // whether another program replaces it then
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("loaded, changed, yes") << "load" << true << true << true << true;
+    QTest::newRow("loaded, changed, no") << "load" << true << false << true << false;
+    QTest::newRow("saved, changed, no") << "save" << true << false << true << false;
+    QTest::newRow("loaded, unchanged") << "load" << false << false << false << true;
+    QTest::newRow("saved, unchanged") << "save" << false << false << false << true;
+    QTest::newRow("never loaded or saved") << "" << true << false << false << true;
+}
+
+void TestWindowSaving::secondWriterIsNoticed()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, otherWrites);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    FormProbe p = probe();
+    const QString path = m_dir.filePath(QStringLiteral("shared.bin"));
+    writeAll(path, record(1, 10, 10, 10));
+    if (before == QLatin1String("load")) {
+        dialogs().files << path;
+        p.load();
+    } else if (before == QLatin1String("save")) {
+        p.setRow(1, { "szikla 1", "10", "10", "10" });
+        dialogs().files << path;
+        p.save();
+    }
+    const QByteArray theirs = record(2, 20, 20, 20) + record(3, 30, 30, 30);
+    if (otherWrites) {
+        // Another program's safe save: a temporary file renamed over this one.
+        const QString temporary = m_dir.filePath(QStringLiteral(".shared.tmp"));
+        writeAll(temporary, theirs);
+        QCOMPARE(QProcess::execute(QStringLiteral("mv"), { temporary, path }), 0);
+    }
+    p.setRow(1, { "e-kocka 1", "5", "5", "4" });
+    dialogs().answers << answer;
+    dialogs().files << path;
+    QTest::mouseClick(p.BitBtn2(), Qt::LeftButton);
+    QCOMPARE(dialogs().questions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(dialogs().questions[0].text,
+                 QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?").arg(path));
+    QCOMPARE(readAll(path), replaced ? record(101, 5, 5, 4) : theirs);
+    QFile::remove(path);
+}
+
+void TestWindowSaving::unsyncedFolderCountsAsSaved()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    FaultyCalls calls(FaultyCalls::Fsync, 1, EIO);
+    p.setSystemCalls(calls);
+    const QString path = m_dir.filePath(QStringLiteral("unsynced.bin"));
+    dialogs().files << path;
+    p.save();
+    QVERIFY(calls.failed());
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("Saved, but the folder could not be synced: I/O error 5 "
+                                                      "(Input/output error). A power cut may still undo the save."));
+    QCOMPARE(readAll(path), record(1, 1, 2, 3));
+    // The table is saved: closing asks nothing.
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+    QFile::remove(path);
+}
+
+void TestWindowSaving::undecodableNamesAreRefused()
+{
+    // What a file dialog gives for a name that is not valid UTF-8.
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    const QString path = m_dir.filePath(QStringLiteral("\uFFFD.bin"));
+    dialogs().files << path << path;
+    p.save();
+    p.load();
+    QCOMPARE(dialogs().errors.size(), 2);
+    for (const auto &error : dialogs().errors)
+        QCOMPARE(error.text, QStringLiteral("The file name '%1' may hold bytes that are not valid UTF-8, so it cannot "
+                                            "be passed on unchanged.").arg(path));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+}
+
+void TestWindowSaving::recoveryFollowsTheTable()
+{
+    FormProbe p = probe();
+    const QString file = recoveryFolder() + QStringLiteral("/recovery-1.json");
+    p.setRow(1, { "szikla 1", "1", "2", "70000" });
+    // The window writes it within a second of the change, from its event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 2000);
+    QVERIFY(readAll(file).contains("70000"));
+    // Back to the last load or save: nothing is unsaved, and the file goes.
+    p.setRow(1, { "", "", "", "" });
+    p.writeRecovery();
+    QVERIFY(!QFile::exists(file));
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    p.writeRecovery();
+    QVERIFY(QFile::exists(file));
+    dialogs().saveAnswers << Dialogs::Answer::No;
+    QVERIFY(form().close());
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestWindowSaving::recoveryIsOffered_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes restores") << true;
+    QTest::newRow("no removes") << false;
+}
+
+void TestWindowSaving::recoveryIsOffered()
+{
+    QFETCH(bool, answer);
+    QString file;
+    {
+        // An editor that stops with work unsaved, as a crash would leave it.
+        // The test's own window runs beside it and keeps its own file.
+        ScriptedDialogs boxes;
+        TForm1 stopped(&boxes);
+        FormProbe s(stopped);
+        s.setRow(1, { "szikla 1", "1", "2", "3" });
+        s.setRow(3, { "", "x", "", "" });
+        s.writeRecovery();
+        const QStringList files = QDir(recoveryFolder()).entryList({ QStringLiteral("*.json") });
+        QCOMPARE(files.size(), 1);
+        file = recoveryFolder() + QLatin1Char('/') + files[0];
+    }
+    // The next editor takes it over, and offers it once shown.
+    ScriptedDialogs boxes;
+    boxes.answers << answer;
+    TForm1 next(&boxes);
+    FormProbe n(next);
+    next.show();
+    QTRY_COMPARE(boxes.questions.size(), 1);
+    QCOMPARE(boxes.questions[0].text, QStringLiteral("Az előző futás nem mentett adatai megmaradtak (2 kitöltött sor). "
+                                                     "Visszaállítsam őket?"));
+    if (answer) {
+        QCOMPARE(n.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+        QCOMPARE(n.cell(ObjectTable::X, 3), QStringLiteral("x"));
+        QVERIFY(n.map().mapcache() != n.map().background());
+        QVERIFY(QFile::exists(file));
+        boxes.saveAnswers << Dialogs::Answer::Cancel;
+        QVERIFY(!next.close());
+        QCOMPARE(boxes.savePrompts.size(), 1);
+    } else {
+        QCOMPARE(n.table().endRow(), 1);
+        QVERIFY(!QFile::exists(file));
+    }
+}
+
+void TestWindowSaving::damagedRecoveryIsReported()
+{
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    // Not the first file: that one is the test window's own.
+    const QString file = recoveryFolder() + QStringLiteral("/recovery-7.json");
+    writeAll(file, QByteArray("{\"version\":1,\"mapFile\":\"\",\"cells\":[\"szikla 1\""));
+    ScriptedDialogs boxes;
+    TForm1 next(&boxes);
+    FormProbe n(next);
+    next.show();
+    QTRY_COMPARE(boxes.errors.size(), 1);
+    QVERIFY2(boxes.errors[0].text.startsWith(QStringLiteral("The recovery file is damaged")),
+             qPrintable(boxes.errors[0].text));
+    QVERIFY(boxes.questions.isEmpty());
+    QCOMPARE(n.table().endRow(), 1);
+    QVERIFY(!QFile::exists(file));
+}
+
+QTEST_MAIN(TestWindowSaving)
+#include "tst_windowsaving.moc"
