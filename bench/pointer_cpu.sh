@@ -52,7 +52,7 @@ empty_pid=$!
 empty_window=$(xdotool search --sync --pid "$empty_pid" --name '^empty$' | head -n 1)
 xdotool windowmove "$empty_window" 0 0
 
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work "$editor" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$editor" >/dev/null 2>&1 &
 pid=$!
 window=$(xdotool search --sync --pid "$pid" --name 'Ver. 1.0' | head -n 1)
 xdotool windowmove "$window" 0 0 windowsize "$window" 1145 841 windowraise "$window"

@@ -23,7 +23,8 @@ trap cleanup EXIT
 
 start_xvfb 1280x1024x24 || exit 1
 # The X server made here, whatever platform the caller chose for Qt.
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work "$program" >"$work/out.txt" 2>&1 &
+# Its recovery file goes to the scratch folder, not to the home folder.
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$program" >"$work/out.txt" 2>&1 &
 app_pid=$!
 
 # Without a window manager the window keeps its restored size, 696 x 480,
