@@ -20,6 +20,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileSystemWatcher>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -119,6 +123,22 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
     m_recoveryTimer->setSingleShot(true);
     m_recoveryTimer->setInterval(1000);
     connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::writeRecovery);
+    // The file last loaded or saved is followed: another program's new
+    // version shows here too. A safe save renames a new file over the old
+    // one, which only the folder's watch sees.
+    setAcceptDrops(true);
+    m_watcher = new QFileSystemWatcher(this);
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(200);
+    connect(m_followTimer, &QTimer::timeout, this, &TForm1::checkFollowed);
+    const auto changed = [this] {
+        if (!m_followTimer->isActive())
+            m_followTimer->start();
+    };
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
+
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) {
         m_recoveryProblem = QStringLiteral("There is no folder for the recovery file, so unsaved work is not kept");
@@ -364,6 +384,7 @@ bool TForm1::saveMap()
     }
     rememberFile(path, bytes);
     m_savedCells = m_table->cells();
+    follow(path);
     writeRecovery();
     if (!warning.isEmpty())
         showError(warning);
@@ -391,18 +412,153 @@ void TForm1::rememberFile(const QString &path, const QByteArray &bytes)
 
 void TForm1::BitBtn1Click()
 {
-    if (!m_dialogs->execute(this, OpenDialog1))
-        return;
+    if (m_dialogs->execute(this, OpenDialog1))
+        loadFile(OpenDialog1.fileName);
+}
+
+bool TForm1::loadFile(const QString &path)
+{
     const QVector<QString> before = m_table->cells();
-    if (guarded([&] {
-            fileio::requireFaithfulName(OpenDialog1.fileName);
-            rememberFile(OpenDialog1.fileName, mapfile::load(OpenDialog1.fileName, *m_table, *m_calls));
-        })) {
+    const bool loaded = guarded([&] {
+        fileio::requireFaithfulName(path);
+        rememberFile(path, mapfile::load(path, *m_table, *m_calls));
+    });
+    if (loaded) {
         m_savedCells = m_table->cells();
+        follow(path);
         writeRecovery();
     }
     recordStep(before);
     maprajzol();
+    return loaded;
+}
+
+void TForm1::openWhenShown(const QString &path)
+{
+    m_fileToOpen = path;
+}
+
+QString TForm1::droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return {};
+    return data->urls().constFirst().toLocalFile();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (droppedFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (droppedFile(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    OpenDialog1.fileName = path;
+    loadFile(path);
+}
+
+void TForm1::follow(const QString &path)
+{
+    stopFollowing();
+    m_followed = path;
+    m_watcher->addPath(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folder.isEmpty())
+        m_watcher->addPath(folder);
+}
+
+void TForm1::stopFollowing()
+{
+    m_followTimer->stop();
+    m_followed.clear();
+    m_declined.reset();
+    m_shownReloadFailure.reset();
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+}
+
+void TForm1::checkFollowed()
+{
+    if (m_followed.isEmpty())
+        return;
+    // A question is open: what changes meanwhile is looked at once it is answered.
+    if (m_askingReload) {
+        m_recheck = true;
+        return;
+    }
+    if (!QFileInfo::exists(m_followed)) {
+        stopFollowing();
+        return;
+    }
+    // The file that was watched may have been replaced by a rename.
+    if (!m_watcher->files().contains(m_followed))
+        m_watcher->addPath(m_followed);
+    const auto showOnce = [this](const QString &message) {
+        if (m_shownReloadFailure == message)
+            return;
+        m_shownReloadFailure = message;
+        showError(message);
+    };
+    QByteArray now;
+    try {
+        now = mapfile::readFile(m_followed, *m_calls);
+    } catch (const Failure &failure) {
+        showOnce(failure.message());
+        return;
+    }
+    // The editor's own saves leave the file as it knows it.
+    if (now == m_knownFiles.value(QFileInfo(m_followed).canonicalFilePath()) || now == m_declined)
+        return;
+    if (hasUnsavedEntries()) {
+        m_askingReload = true;
+        const bool yes = m_dialogs->ask(
+                this, title(),
+                QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(m_followed));
+        m_askingReload = false;
+        if (!yes) {
+            // No means no to what is there now, also to what came while asking.
+            try {
+                m_declined = mapfile::readFile(m_followed, *m_calls);
+            } catch (const Failure &) {
+                m_declined = now;
+            }
+            m_recheck = false;
+            return;
+        }
+    }
+    if (std::exchange(m_recheck, false))
+        m_followTimer->start();
+    const QVector<QString> before = m_table->cells();
+    try {
+        rememberFile(m_followed, mapfile::load(m_followed, *m_table, *m_calls));
+    } catch (const Failure &failure) {
+        showOnce(failure.message());
+        return;
+    }
+    m_shownReloadFailure.reset();
+    m_declined.reset();
+    m_savedCells = m_table->cells();
+    recordStep(before);
+    maprajzol();
+    writeRecovery();
 }
 
 void TForm1::recordStep(const QVector<QString> &before)
@@ -454,8 +610,15 @@ void TForm1::showGridMenu(const QPoint &position)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!std::exchange(m_offered, true))
-        QTimer::singleShot(0, this, &TForm1::offerRecovery);
+    if (std::exchange(m_offered, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_fileToOpen.isEmpty()) {
+            OpenDialog1.fileName = m_fileToOpen;
+            loadFile(std::exchange(m_fileToOpen, QString()));
+        }
+        offerRecovery();
+    });
 }
 
 void TForm1::offerRecovery()

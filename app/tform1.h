@@ -12,6 +12,8 @@
 
 class ClientArea;
 class QAction;
+class QFileSystemWatcher;
+class QMimeData;
 class QTimer;
 class QUndoStack;
 class EntryCache;
@@ -46,6 +48,10 @@ public:
     explicit TForm1(Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // Loads path as Betöltés does once the window is shown, before anything
+    // left in the recovery file is offered.
+    void openWhenShown(const QString &path);
+
     static constexpr int ClientWidth = 1145;
     static constexpr int ClientHeight = 841;
     // Where the map's top-left corner lies in the client area.
@@ -54,6 +60,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     // The tests' one way in to the controls, the handlers and the state behind them.
@@ -94,6 +103,15 @@ private:
 
     // Asks for a file and saves the table there; true once it is saved.
     bool saveMap();
+    // What Betöltés does once a file is chosen: one step of the history, a
+    // redraw, and the file followed. Returns whether the file loaded.
+    bool loadFile(const QString &path);
+    // The one local file a drop brings, or nothing.
+    static QString droppedFile(const QMimeData *data);
+    // Watches path for another program's changes.
+    void follow(const QString &path);
+    void stopFollowing();
+    void checkFollowed();
     // Whether path is a file this editor loaded or saved whose content has changed since.
     bool changedOnDisk(const QString &path) const;
     void rememberFile(const QString &path, const QByteArray &bytes);
@@ -147,4 +165,15 @@ private:
     QTimer *m_recoveryTimer = nullptr;
     std::optional<QString> m_shownRecoveryFailure;
     bool m_offered = false;
+    QString m_fileToOpen;
+
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_followTimer = nullptr;
+    QString m_followed;
+    // The content the user chose not to load, so that it is not asked about again.
+    std::optional<QByteArray> m_declined;
+    // Why the followed file failed to load again, shown once until it loads.
+    std::optional<QString> m_shownReloadFailure;
+    bool m_askingReload = false;
+    bool m_recheck = false;
 };

@@ -16,14 +16,18 @@ bin/terkepszerkeszto
 share/applications/terkepszerkeszto.desktop
 share/doc/terkepszerkeszto/README.md
 share/icons/hicolor/256x256/apps/terkepszerkeszto.png
-share/man/man1/terkep.1.gz'
+share/man/man1/terkep.1.gz
+share/man/man1/terkepszerkeszto.1.gz'
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed tree differs:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 desktop-file-validate "$prefix/share/applications/terkepszerkeszto.desktop" || fail "desktop entry"
-gzip -t "$prefix/share/man/man1/terkep.1.gz" || fail "manual page"
+for page in terkep terkepszerkeszto; do
+    gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "manual page $page"
+done
+grep -q '^Exec=terkepszerkeszto %f$' "$prefix/share/applications/terkepszerkeszto.desktop" || fail "the desktop entry passes no file"
 for program in "$prefix"/bin/*; do
     ! grep -qF "$source" "$program" || fail "$program names the checkout"
 done

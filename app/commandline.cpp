@@ -1,0 +1,68 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+// The options QGuiApplication and QApplication read themselves.
+void addQtOptions(QCommandLineParser &parser)
+{
+    const char *valued[] = { "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                             "qwindowicon", "qwindowtitle", "display", "name", "style", "stylesheet", "session",
+                             "geometry", "title", "qmljsdebugger" };
+    const char *flags[] = { "reverse", "widgetcount", "nograb", "dograb", "sync", "testability" };
+    for (const char *name : valued) {
+        QCommandLineOption option(QLatin1String(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : flags) {
+        QCommandLineOption option{ QString::fromLatin1(name) };
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+} // namespace
+
+EditorCommand parseEditorCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // Qt's options are single-dash words, as "-platform xcb".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+            QStringLiteral("The map editor of the rover-model contest's test track. With FILE, the window opens with "
+                           "that map file loaded, as Betöltés loads it."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file to open."),
+                                 QStringLiteral("[FILE]"));
+    addQtOptions(parser);
+
+    EditorCommand command;
+    const auto usage = [&](const QString &message) {
+        command.action = EditorCommand::Usage;
+        command.text = message;
+        return command;
+    };
+    if (!parser.parse(arguments))
+        return usage(parser.errorText());
+    // Qt's own options are Qt's to tell of; --help-all shows the program's.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        command.action = EditorCommand::Help;
+        command.text = parser.helpText();
+        return command;
+    }
+    if (parser.isSet(version)) {
+        command.action = EditorCommand::Version;
+        command.text = QCoreApplication::applicationName() + QLatin1Char(' ')
+                + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return command;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usage(QStringLiteral("Only one map file can be opened, not %1.").arg(files.size()));
+    command.file = files.value(0);
+    return command;
+}
