@@ -511,8 +511,9 @@ void TForm1::checkFollowed()
     // The file that was watched may have been replaced by a rename.
     if (!m_watcher->files().contains(m_followed))
         m_watcher->addPath(m_followed);
+    // One box for a file that keeps failing, however often it changes.
     const auto showOnce = [this](const QString &message) {
-        if (m_shownReloadFailure == message)
+        if (m_shownReloadFailure)
             return;
         m_shownReloadFailure = message;
         showError(message);

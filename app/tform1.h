@@ -172,7 +172,7 @@ private:
     QString m_followed;
     // The content the user chose not to load, so that it is not asked about again.
     std::optional<QByteArray> m_declined;
-    // Why the followed file failed to load again, shown once until it loads.
+    // Why the followed file failed to load again: shown once, until it loads.
     std::optional<QString> m_shownReloadFailure;
     bool m_askingReload = false;
     bool m_recheck = false;

@@ -130,7 +130,8 @@ protected:
     // Shows the window and waits until it has the keyboard.
     bool showActive();
 
-private slots:
+protected slots:
+    // A test case with an init() of its own calls these from it.
     void init();
     void cleanup();
 

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts the built editor as a user or a file manager would: with --help and
+# --version and no display at all, with wrong command lines, and in a real
+# X server with a map file, a missing file and a FIFO as its argument.
+set -u
+program=$1
+fixtures=$2
+here=$(cd "$(dirname "$0")" && pwd)
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@"; }
+out=$(nodisplay --version 2>&1); status=$?
+[ $status -eq 0 ] && [ "$out" = "terkepszerkeszto 1.0" ] || fail "--version: $status, $out"
+out=$(nodisplay --help 2>&1); status=$?
+[ $status -eq 0 ] && [[ $out == *"[FILE]"* ]] || fail "--help: $status, $out"
+for wrong in "--bogus" "a.bin b.bin"; do
+    # shellcheck disable=SC2086
+    out=$(nodisplay $wrong 2>&1); status=$?
+    [ $status -eq 2 ] && [[ $out == *"Usage: terkepszerkeszto [FILE]"* ]] || fail "$wrong: $status, $out"
+done
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "SKIPPED: the real-window part needs Xvfb and xdotool (scripts/setup test installs them)"
+    [ $failed -eq 0 ] && exit 77 || exit 1
+fi
+. "$here/../scripts/xvfb-common"
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+start_xvfb 1280x1024x24 || exit 1
+
+# Starts the editor on one argument and waits for its window; sets pid and window.
+start() {
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$program" "$1" >"$work/out.txt" 2>&1 &
+    pid=$!
+    window=
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --pid "$pid" --name 'Ver. 1.0' 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { fail "$1: no window"; cat "$work/out.txt"; return 1; }
+}
+# Waits for the error box, captioned with the program's name. xdotool matches
+# names loosely, and Qt keeps an unmapped window of that name too, so the
+# visible ones are compared here.
+error_box() {
+    local w
+    for _ in $(seq 1 30); do
+        for w in $(xdotool search --onlyvisible --pid "$pid" --name 'kepszerkeszto' 2>/dev/null); do
+            [ "$(xdotool getwindowname "$w")" = terkepszerkeszto ] && return 0
+        done
+        sleep 0.1
+    done
+    return 1
+}
+stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=; }
+
+# The map file opens: the rock of known.bin at (250, 500), 30 cm wide, has
+# the left end of its circle at map pixel (235, 300).
+if start "$fixtures/known.bin"; then
+    xdotool windowmove "$window" 0 0 windowsize "$window" 1200 900
+    shown=
+    for _ in $(seq 1 30); do
+        sleep 0.2
+        import -window root "$work/shot.png" 2>/dev/null || continue
+        shown=$(convert "$work/shot.png" -format '%[pixel:p{250,315}]' info:)
+        [ "$shown" = black ] || [ "$shown" = "srgb(0,0,0)" ] && break
+    done
+    [ "$shown" = black ] || [ "$shown" = "srgb(0,0,0)" ] || fail "known.bin: the rock is not drawn ($shown)"
+    error_box && fail "known.bin: an error box"
+    stop
+fi
+# A missing file and a FIFO: the error box, and the window goes on.
+mkfifo "$work/fifo.bin"
+for argument in "$work/missing.bin" "$work/fifo.bin"; do
+    if start "$argument"; then
+        error_box || fail "$argument: no error box"
+        kill -0 "$pid" 2>/dev/null || fail "$argument: the editor ended"
+        stop
+    fi
+done
+exit $failed

@@ -1,0 +1,216 @@
+#include "mapview/mapstate.h"
+#include "support/files.h"
+#include "support/maps.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+// The file last loaded or saved is followed on disk, and a file dropped onto
+// the window is loaded.
+class TestWindowFollow : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void anotherProgramsSave_data();
+    void anotherProgramsSave();
+    void quickReplacementsEndWithTheLast();
+    void aBrokenVersionIsReportedOnce();
+    void aRemovedFileIsNoLongerFollowed();
+    void ownSavesAreNoChange();
+    void drops_data();
+    void drops();
+
+private:
+    // Another program's safe save: a temporary file renamed over the followed one.
+    void replace(const QByteArray &bytes);
+    QString m_path;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestWindowFollow::init()
+{
+    WindowTestCase::init();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("map.bin"));
+    writeAll(m_path, record(1, 100, 100, 10));
+}
+
+void TestWindowFollow::replace(const QByteArray &bytes)
+{
+    const QString temporary = m_dir->filePath(QStringLiteral(".map.bin.new"));
+    writeAll(temporary, bytes);
+    QCOMPARE(QProcess::execute(QStringLiteral("mv"), { temporary, m_path }), 0);
+}
+
+void TestWindowFollow::anotherProgramsSave_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("nothing unsaved: loaded") << false << false << true;
+    QTest::newRow("unsaved, yes: loaded") << true << true << true;
+    QTest::newRow("unsaved, no: kept") << true << false << false;
+}
+
+void TestWindowFollow::anotherProgramsSave()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(bool, answer);
+    QFETCH(bool, loaded);
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    dialogs().files << m_path;
+    QTest::mouseClick(p.BitBtn1(), Qt::LeftButton);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    if (unsaved)
+        p.setRow(2, { "e-kocka 1", "5", "5", "4" });
+    const QVector<QString> before = p.table().cells();
+    dialogs().answers << answer;
+
+    QElapsedTimer clock;
+    clock.start();
+    replace(record(2, 200, 200, 20));
+    if (loaded) {
+        QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 2"), 1000);
+        qInfo("the new version showed after %lld ms", clock.elapsed());
+        QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
+        QCOMPARE(p.map().mapcache().pixelColor(200, 590), QColor(Qt::black));
+        // One step of the history: undo brings the table back as it was.
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.table().cells(), before);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
+        QTest::qWait(300);
+        QCOMPARE(p.table().cells(), before);
+    }
+    QCOMPARE(dialogs().questions.size(), unsaved ? 1 : 0);
+    if (unsaved)
+        QCOMPARE(dialogs().questions[0].text,
+                 QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(m_path));
+}
+
+void TestWindowFollow::quickReplacementsEndWithTheLast()
+{
+    FormProbe p = probe();
+    dialogs().files << m_path;
+    p.load();
+    for (int n = 2; n <= 6; ++n) {
+        replace(record(quint16(n), 300, 300, 30));
+        QTest::qWait(30);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 6"), 1000);
+    QTest::qWait(400);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 6"));
+    QVERIFY(dialogs().questions.isEmpty());
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+void TestWindowFollow::aBrokenVersionIsReportedOnce()
+{
+    FormProbe p = probe();
+    dialogs().files << m_path;
+    p.load();
+    // Records of no kind, each time another, each change looked at.
+    for (quint16 t : { 0, 100, 300 }) {
+        replace(record(t, 1, 1, 1));
+        QTest::qWait(300);
+    }
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY(dialogs().errors[0].text.startsWith(QStringLiteral("Record 1 of the map file has t = 0")));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    // Once a version loads again, the next failure is shown again.
+    replace(record(7, 1, 1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 7"), 1000);
+    replace(record(0, 1, 1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs().errors.size(), 2, 1000);
+}
+
+void TestWindowFollow::aRemovedFileIsNoLongerFollowed()
+{
+    FormProbe p = probe();
+    dialogs().files << m_path;
+    p.load();
+    QVERIFY(QFile::remove(m_path));
+    QTest::qWait(400);
+    writeAll(m_path, record(9, 1, 1, 1));
+    QTest::qWait(400);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+void TestWindowFollow::ownSavesAreNoChange()
+{
+    FormProbe p = probe();
+    dialogs().files << m_path << m_path;
+    p.load();
+    p.setRow(2, { "szikla 2", "5", "5", "5" });
+    p.save();
+    p.setRow(3, { "szikla 3", "6", "6", "6" });
+    QTest::qWait(400);
+    QVERIFY(dialogs().questions.isEmpty());
+    QCOMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("szikla 3"));
+    // The saved file is followed now: another program's version after it is noticed.
+    replace(record(4, 1, 1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
+}
+
+void TestWindowFollow::drops_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("one local file") << "file" << true;
+    QTest::newRow("two files") << "files" << false;
+    QTest::newRow("a web address") << "url" << false;
+    QTest::newRow("text") << "text" << false;
+}
+
+void TestWindowFollow::drops()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, accepted);
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    QVERIFY(showActive());
+    p.setRow(1, { "e-kocka 1", "5", "5", "4" });
+    const QVector<QString> before = p.table().cells();
+    QMimeData data;
+    if (what == QLatin1String("file"))
+        data.setUrls({ QUrl::fromLocalFile(m_path) });
+    else if (what == QLatin1String("files"))
+        data.setUrls({ QUrl::fromLocalFile(m_path), QUrl::fromLocalFile(m_path) });
+    else if (what == QLatin1String("url"))
+        data.setUrls({ QUrl(QStringLiteral("https://example.org/map.bin")) });
+    else
+        data.setText(m_path);
+
+    // Over the map, as a file manager's drag ends there.
+    QWidget *target = p.Image1();
+    const QPoint at = target->mapTo(&form(), QPoint(400, 400));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    if (!accepted) {
+        QCOMPARE(p.table().cells(), before);
+        return;
+    }
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QCOMPARE(p.OpenDialog1().fileName, m_path);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.table().cells(), before);
+}
+
+QTEST_MAIN(TestWindowFollow)
+#include "tst_windowfollow.moc"
