@@ -3,6 +3,7 @@
 #include "cli/formats.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
+#include "mapview/sheet.h"
 #include "table/failure.h"
 #include "table/fileio.h"
 #include "table/intconv.h"
@@ -32,14 +33,21 @@ QString shown(const QString &path, const char *stream = "standard input")
     return path == QLatin1String("-") ? QLatin1String(stream) : path;
 }
 
-// Runs work on the file shown as name; a failure it throws is told with the name in front.
+// Runs work on the file shown as name; a failure it throws is told once,
+// after the name and, in a table's text, the line (and column) it concerns.
 template<class Work>
 auto aboutFile(const QString &name, Work &&work)
 {
     try {
         return work();
+    } catch (const formats::InputError &error) {
+        const formats::Place place = error.place();
+        QString where = name + QLatin1Char(':') + QString::number(place.line);
+        if (place.column > 0)
+            where += QLatin1Char(':') + QString::number(place.column);
+        throw Failure(where + QStringLiteral(": ") + error.detail());
     } catch (const Failure &failure) {
-        throw Failure(name + QStringLiteral(": ") + failure.message(), failure.row());
+        throw Failure(name + QStringLiteral(": ") + failure.detail(), failure.row());
     }
 }
 
@@ -95,19 +103,39 @@ formats::Format tableFormat(const QString &name, const QStringList &allowed)
     return byName.value(name);
 }
 
-// Reads the command's options once they are all added; --help shows the
-// command's help. Returns the command's count arguments.
+// Reads the command's options once they are all added; --help and
+// --help-all show the command's help, --version the version. Returns the
+// command's count arguments.
 QStringList parseCommand(QCommandLineParser &parser, int count)
 {
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(commandLine()))
         throw UsageError{ parser.errorText() };
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(Done);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     QStringList arguments = parser.positionalArguments().mid(1);
     if (arguments.size() != count)
         throw UsageError{ arguments.size() < count ? QStringLiteral("missing argument")
                                                    : QStringLiteral("too many arguments") };
     return arguments;
+}
+
+// What separates the fields of a CSV table: the one named, or none to go by its header.
+QChar csvDelimiter(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (name == QLatin1String(",") || name == QLatin1String(";"))
+        return name[0];
+    if (name == QLatin1String("tab") || name == QLatin1String("\t"))
+        return QLatin1Char('\t');
+    throw UsageError{ QStringLiteral("the delimiter must be ',', ';' or 'tab', not '%1'").arg(name) };
+}
+
+QCommandLineOption delimiterOption(const QString &what)
+{
+    return QCommandLineOption({ QStringLiteral("d"), QStringLiteral("delimiter") }, what, QStringLiteral("char"));
 }
 
 QString mapFileArgument()
@@ -151,18 +179,44 @@ QImage palettePicture(const QImage &picture)
 
 } // namespace
 
+QStringList pictureFormats()
+{
+    QStringList names;
+    for (const QByteArray &name : QImageWriter::supportedImageFormats())
+        names << QString::fromLatin1(name).toLower();
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+static QStringList theCommandLine;
+
+void setCommandLine(const QStringList &arguments)
+{
+    theCommandLine = arguments;
+}
+
+QStringList commandLine()
+{
+    return theCommandLine;
+}
+
 int show(QCommandLineParser &parser)
 {
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
                                     QStringLiteral("Output format: text (an aligned table), csv or json."),
                                     QStringLiteral("format"), QStringLiteral("text"));
     parser.addOption(format);
+    const QCommandLineOption delimiter =
+            delimiterOption(QStringLiteral("Between CSV fields: ',' (the default), ';' or 'tab'."));
+    parser.addOption(delimiter);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
     const QString path = parseCommand(parser, 1)[0];
     const auto chosen = tableFormat(parser.value(format), { "text", "csv", "json" });
+    const QChar between = csvDelimiter(parser.value(delimiter));
     MemoryTable table;
     load(path, table);
-    writeOutput(QStringLiteral("-"), formats::write(table, chosen));
+    writeOutput(QStringLiteral("-"), formats::write(table, chosen, between.isNull() ? QLatin1Char(',') : between));
     return Done;
 }
 
@@ -192,17 +246,28 @@ int render(QCommandLineParser &parser)
                                    QStringLiteral("Enlarge by whole pixels, 1 to 16 times."), QStringLiteral("N"),
                                    QStringLiteral("1"));
     parser.addOption(scale);
+    const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
+                                    QStringLiteral("The picture's format (by OUTPUT's suffix when not given; PNG "
+                                                   "for -): ")
+                                            + pictureFormats().join(QStringLiteral(", ")) + QLatin1Char('.'),
+                                    QStringLiteral("name"));
+    parser.addOption(format);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
-                                 QStringLiteral("The picture: .png, .bmp or .ppm (PNG otherwise), or - for PNG on "
-                                                "standard output."));
+                                 QStringLiteral("The picture, in the format its suffix names, or - for standard "
+                                                "output."));
     const QStringList arguments = parseCommand(parser, 2);
     bool ok = false;
     const int factor = parser.value(scale).toInt(&ok);
     if (!ok || factor < 1 || factor > 16)
         throw UsageError{ QStringLiteral("the scale must be a whole number from 1 to 16") };
-    const QString suffix = QFileInfo(arguments[1]).suffix().toLower();
-    const QByteArray imageFormat = QStringList{ "png", "bmp", "ppm" }.contains(suffix) ? suffix.toLatin1() : "png";
+    QString formatName = parser.value(format).toLower();
+    if (formatName.isEmpty())
+        formatName = arguments[1] == QLatin1String("-") ? QStringLiteral("png") : QFileInfo(arguments[1]).suffix().toLower();
+    if (!pictureFormats().contains(formatName))
+        throw UsageError{ QStringLiteral("no picture format '%1' (%2); name one with --format")
+                                  .arg(formatName, pictureFormats().join(QStringLiteral(", "))) };
+    const QByteArray imageFormat = formatName.toLatin1();
 
     MemoryTable table;
     load(arguments[0], table);
@@ -229,6 +294,28 @@ int render(QCommandLineParser &parser)
     return Done;
 }
 
+int sheet(QCommandLineParser &parser)
+{
+    const QCommandLineOption paper({ QStringLiteral("p"), QStringLiteral("paper") },
+                                   QStringLiteral("The paper: a4 (the default) or a3."), QStringLiteral("size"),
+                                   QStringLiteral("a4"));
+    parser.addOption(paper);
+    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
+    parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The PDF, or - for standard output."));
+    const QStringList arguments = parseCommand(parser, 2);
+    const QString size = parser.value(paper).toLower();
+    if (size != QLatin1String("a4") && size != QLatin1String("a3"))
+        throw UsageError{ QStringLiteral("the paper must be a4 or a3, not '%1'").arg(parser.value(paper)) };
+    MemoryTable table;
+    load(arguments[0], table);
+    const QString title = arguments[0] == QLatin1String("-") ? QStringLiteral("map") : QFileInfo(arguments[0]).fileName();
+    const QByteArray pdf = aboutFile(shown(arguments[0]), [&] {
+        return buildersSheet(table, title, size == QLatin1String("a3") ? QPageSize::A3 : QPageSize::A4);
+    });
+    writeOutput(arguments[1], pdf);
+    return Done;
+}
+
 int import(QCommandLineParser &parser)
 {
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
@@ -239,7 +326,11 @@ int import(QCommandLineParser &parser)
                                  QStringLiteral("The table: CSV with the header name,x,y,r, or the JSON that show "
                                                 "writes; - for standard input."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The map file to write, or - for standard output."));
+    const QCommandLineOption delimiter =
+            delimiterOption(QStringLiteral("Between CSV fields: ',', ';' or 'tab' (the header's when not given)."));
+    parser.addOption(delimiter);
     const QStringList arguments = parseCommand(parser, 2);
+    const QChar between = csvDelimiter(parser.value(delimiter));
     QString name = parser.value(format);
     if (name.isEmpty()) {
         name = QFileInfo(arguments[0]).suffix().toLower();
@@ -258,14 +349,14 @@ int import(QCommandLineParser &parser)
         if (input.size() > limit)
             throw Failure(QStringLiteral("larger than a table of %1 objects can be").arg(ObjectTable::EntryRows));
         MemoryTable table;
-        const QStringList origins = formats::read(input, chosen, table);
+        const QVector<formats::Place> places = formats::read(input, chosen, table, between);
         try {
             // The editor's save, rule for rule.
             return mapfile::bytesOf(table);
         } catch (const Failure &failure) {
             if (failure.row() < 1)
                 throw;
-            throw Failure(origins.value(failure.row() - 1) + QStringLiteral(": ") + failure.message());
+            throw formats::InputError(places.value(failure.row() - 1), failure.detail());
         }
     });
     writeOutput(arguments[1], bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -17,9 +18,17 @@ struct UsageError
     QString message;
 };
 
+// The arguments the commands read, program name first.
+void setCommandLine(const QStringList &arguments);
+QStringList commandLine();
+
+// What render can write, by the names its suffixes and --format take.
+QStringList pictureFormats();
+
 int show(QCommandLineParser &parser);
 int check(QCommandLineParser &parser);
 int render(QCommandLineParser &parser);
 int import(QCommandLineParser &parser);
+int sheet(QCommandLineParser &parser);
 
 } // namespace commands

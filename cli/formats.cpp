@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace formats {
 
@@ -48,9 +50,9 @@ QByteArray text(const QVector<QStringList> &rows)
     return out.toUtf8();
 }
 
-QString csvField(const QString &field)
+QString csvField(const QString &field, QChar delimiter)
 {
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\r'))
+    if (!field.contains(delimiter) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\r'))
         && !field.contains(QLatin1Char('\n')))
         return field;
     QString quoted = field;
@@ -58,14 +60,15 @@ QString csvField(const QString &field)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QByteArray csv(const QVector<QStringList> &rows)
+// Lines end in \n, as the tools of a shell pipeline expect.
+QByteArray csv(const QVector<QStringList> &rows, QChar delimiter)
 {
-    QString out = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    QString out = header.join(delimiter) + QLatin1Char('\n');
     for (const QStringList &row : rows) {
         QStringList fields;
         for (const QString &cell : row)
-            fields << csvField(cell);
-        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            fields << csvField(cell, delimiter);
+        out += fields.join(delimiter) + QLatin1Char('\n');
     }
     return out.toUtf8();
 }
@@ -83,30 +86,50 @@ QString jsonCell(const QString &cell)
     return value && QString::number(*value) == cell ? cell : jsonString(cell);
 }
 
+// What show writes for a name's kind and number: null for a name of neither.
+QJsonValue kindValue(const QString &name)
+{
+    const std::optional<Kind> kind = kindOf(name);
+    if (!kind)
+        return QJsonValue::Null;
+    return *kind == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube");
+}
+
+QJsonValue numberValue(const QString &name)
+{
+    const std::optional<Kind> kind = kindOf(name);
+    if (!kind)
+        return QJsonValue::Null;
+    const auto number = parseInteger(name.mid(numberPosition(*kind)));
+    return number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null);
+}
+
+QString jsonText(const QJsonValue &value)
+{
+    if (value.isNull())
+        return QStringLiteral("null");
+    const QByteArray array = QJsonDocument(QJsonArray{ value }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
 QByteArray json(const QVector<QStringList> &rows)
 {
     QString out = QStringLiteral("[");
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList &row = rows[i];
         const QString &name = row[0];
-        QString kind = QStringLiteral("null");
-        QString number = QStringLiteral("null");
-        if (const std::optional<Kind> k = kindOf(name)) {
-            kind = jsonString(*k == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube"));
-            if (const auto n = parseInteger(name.mid(numberPosition(*k))))
-                number = QString::number(*n);
-        }
         out += QString(i ? QStringLiteral(",\n  ") : QStringLiteral("\n  "))
                 + QStringLiteral("{\"name\": %1, \"kind\": %2, \"number\": %3, \"x\": %4, \"y\": %5, \"r\": %6}")
-                          .arg(jsonString(name), kind, number, jsonCell(row[1]), jsonCell(row[2]), jsonCell(row[3]));
+                          .arg(jsonString(name), jsonText(kindValue(name)), jsonText(numberValue(name)),
+                               jsonCell(row[1]), jsonCell(row[2]), jsonCell(row[3]));
     }
     out += rows.isEmpty() ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
     return out.toUtf8();
 }
 
-[[noreturn]] void refuse(const QString &where, const QString &message)
+[[noreturn]] void refuse(Place place, const QString &what)
 {
-    throw Failure(where + QStringLiteral(": ") + message);
+    throw InputError(place, what);
 }
 
 struct Record
@@ -115,24 +138,28 @@ struct Record
     int line; // where the record starts
 };
 
-// Stops after most records: what lies beyond them is refused unread.
-QVector<Record> csvRecords(const QString &input, int most)
+// The records of CSV text with one delimiter, blank lines skipped. Stops
+// after most records: what lies beyond them is refused unread.
+QVector<Record> csvRecords(const QString &input, QChar delimiter, int most)
 {
     QVector<Record> records;
     Record record{ {}, 1 };
     QString field;
-    bool quoted = false;     // inside a quoted field
-    bool wasQuoted = false;  // the current field was quoted
+    bool quoted = false;    // inside a quoted field
+    bool wasQuoted = false; // the current field was quoted
     int line = 1;
     const qsizetype n = input.size();
     const auto endRecord = [&] {
         record.fields << field;
-        records.append(record);
+        // A line of nothing but blanks is no record.
+        const bool blank = record.fields.size() == 1 && !wasQuoted && field.trimmed().isEmpty();
+        if (!blank)
+            records.append(record);
         record = { {}, line };
         field.clear();
         wasQuoted = false;
     };
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n && records.size() < most; ++i) {
         const QChar c = input[i];
         if (quoted) {
             if (c == QLatin1Char('"')) {
@@ -149,9 +176,9 @@ QVector<Record> csvRecords(const QString &input, int most)
             }
         } else if (c == QLatin1Char('"')) {
             if (!field.isEmpty() || wasQuoted)
-                refuse(QStringLiteral("line %1").arg(line), QStringLiteral("a quote inside an unquoted field"));
+                refuse({ line, 0 }, QStringLiteral("a quote inside an unquoted field"));
             quoted = wasQuoted = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == delimiter) {
             record.fields << field;
             field.clear();
             wasQuoted = false;
@@ -160,18 +187,16 @@ QVector<Record> csvRecords(const QString &input, int most)
         } else if (c == QLatin1Char('\n')) {
             ++line;
             endRecord();
-            if (records.size() >= most)
-                return records;
         } else {
             if (wasQuoted)
-                refuse(QStringLiteral("line %1").arg(line), QStringLiteral("text after a quoted field"));
+                refuse({ line, 0 }, QStringLiteral("text after a quoted field"));
             field += c;
         }
     }
     if (quoted)
-        refuse(QStringLiteral("line %1").arg(record.line), QStringLiteral("a quoted field is not closed"));
+        refuse({ record.line, 0 }, QStringLiteral("a quoted field is not closed"));
     // The last line need not end in a line break.
-    if (!field.isEmpty() || !record.fields.isEmpty() || wasQuoted)
+    if (records.size() < most && (!field.isEmpty() || !record.fields.isEmpty() || wasQuoted))
         endRecord();
     return records;
 }
@@ -179,29 +204,107 @@ QVector<Record> csvRecords(const QString &input, int most)
 struct Row
 {
     QStringList cells;
-    QString where;
+    Place place;
 };
 
-QVector<Row> csvRows(const QByteArray &input)
+const QString delimiters = QStringLiteral(",;\t");
+
+QString delimiterName(QChar delimiter)
+{
+    return delimiter == QLatin1Char('\t') ? QStringLiteral("a tab") : QStringLiteral("'%1'").arg(delimiter);
+}
+
+QVector<Row> csvRows(const QByteArray &input, QChar delimiter)
 {
     QString textInput = QString::fromUtf8(input);
     if (textInput.startsWith(QChar(0xFEFF)))
         textInput.remove(0, 1);
+    // Without a delimiter given, the one the header is written with.
+    if (delimiter.isNull()) {
+        for (const QChar candidate : delimiters) {
+            try {
+                const QVector<Record> first = csvRecords(textInput, candidate, 1);
+                if (!first.isEmpty() && first[0].fields == header) {
+                    delimiter = candidate;
+                    break;
+                }
+            } catch (const InputError &) {
+                // Not a header with this delimiter: "name";"x" is text after a quote for a comma.
+            }
+        }
+    }
+    QVector<Record> headerRecord;
+    try {
+        headerRecord = csvRecords(textInput, delimiter.isNull() ? QLatin1Char(',') : delimiter, 1);
+    } catch (const InputError &) {
+        // Told below as a header that is not one.
+    }
+    if (delimiter.isNull() || headerRecord.isEmpty() || headerRecord[0].fields != header) {
+        const int line = headerRecord.isEmpty() ? 1 : headerRecord[0].line;
+        refuse({ line, 0 }, delimiter.isNull()
+                       ? QStringLiteral("the header must be name,x,y,r, with a comma, a semicolon or a tab between "
+                                        "the fields")
+                       : QStringLiteral("the header must be name,x,y,r with %1 between the fields")
+                                 .arg(delimiterName(delimiter)));
+    }
     // The header, a table's worth of rows and one more, which is refused.
-    const QVector<Record> records = csvRecords(textInput, ObjectTable::EntryRows + 2);
-    if (records.isEmpty() || records[0].fields != header)
-        refuse(QStringLiteral("line 1"), QStringLiteral("the header must be name,x,y,r"));
+    const QVector<Record> records = csvRecords(textInput, delimiter, ObjectTable::EntryRows + 2);
     QVector<Row> rows;
     for (int i = 1; i < records.size(); ++i) {
-        const QString where = QStringLiteral("line %1").arg(records[i].line);
+        const Place place{ records[i].line, 0 };
         if (records[i].fields.size() != header.size())
-            refuse(where, QStringLiteral("%1 fields where name,x,y,r are 4").arg(records[i].fields.size()));
-        rows.append({ records[i].fields, where });
+            refuse(place, QStringLiteral("%1 fields where name,x,y,r are 4").arg(records[i].fields.size()));
+        rows.append({ records[i].fields, place });
     }
     return rows;
 }
 
-QString jsonCellText(const QJsonValue &value, const QString &key, const QString &where)
+// The line and column of a byte offset, the column counted in characters.
+Place placeOf(const QByteArray &input, qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, input.size());
+    const QByteArray before = input.left(offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return { int(before.count('\n')) + 1, int(QString::fromUtf8(before.mid(lineStart)).size()) + 1 };
+}
+
+// Where each element of the top-level array starts.
+QVector<qsizetype> elementOffsets(const QByteArray &input)
+{
+    QVector<qsizetype> offsets;
+    int depth = 0;
+    bool inString = false;
+    bool expectValue = false;
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const char c = input[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (depth == 1 && expectValue) {
+            offsets.append(i);
+            expectValue = false;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth == 1)
+                expectValue = true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            expectValue = true;
+        }
+    }
+    return offsets;
+}
+
+QString jsonCellText(const QJsonValue &value, const QString &key, const Place &place, int index)
 {
     if (value.isString())
         return value.toString();
@@ -212,7 +315,7 @@ QString jsonCellText(const QJsonValue &value, const QString &key, const QString 
             return QString::number(qint64(d));
         return QString::number(d, 'g', 17);
     }
-    refuse(where, QStringLiteral("\"%1\" must be a number or a string").arg(key));
+    refuse(place, QStringLiteral("object %1: \"%2\" must be a number or a string").arg(index).arg(key));
 }
 
 QVector<Row> jsonRows(const QByteArray &input)
@@ -220,35 +323,53 @@ QVector<Row> jsonRows(const QByteArray &input)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(input, &error);
     if (error.error != QJsonParseError::NoError)
-        refuse(QStringLiteral("offset %1").arg(error.offset), error.errorString());
+        refuse(placeOf(input, error.offset), error.errorString());
     if (!document.isArray())
-        refuse(QStringLiteral("the document"), QStringLiteral("must be an array of objects"));
+        refuse(placeOf(input, 0), QStringLiteral("the document must be an array of objects"));
+    const QVector<qsizetype> offsets = elementOffsets(input);
     QVector<Row> rows;
     const QJsonArray array = document.array();
     for (int i = 0; i < array.size(); ++i) {
-        const QString where = QStringLiteral("object %1").arg(i + 1);
+        const Place place = placeOf(input, offsets.value(i));
+        const int index = i + 1;
         if (!array[i].isObject())
-            refuse(where, QStringLiteral("is not an object"));
+            refuse(place, QStringLiteral("object %1 is not an object").arg(index));
         const QJsonObject object = array[i].toObject();
         QStringList cells;
         for (const QString &key : header) {
             if (!object.contains(key))
-                refuse(where, QStringLiteral("has no \"%1\"").arg(key));
-            cells << jsonCellText(object.value(key), key, where);
+                refuse(place, QStringLiteral("object %1 has no \"%2\"").arg(index).arg(key));
+            cells << jsonCellText(object.value(key), key, place, index);
         }
-        rows.append({ cells, where });
+        // Given, the kind and the number must be the name's: a name decides both.
+        const QString &name = cells[0];
+        const std::pair<const char *, QJsonValue> derived[] = { { "kind", kindValue(name) },
+                                                                 { "number", numberValue(name) } };
+        for (const auto &[key, expected] : derived) {
+            const QString field = QLatin1String(key);
+            if (object.contains(field) && object.value(field) != expected)
+                refuse(place, QStringLiteral("object %1: \"%2\" is %3, but the name '%4' gives %5")
+                                      .arg(index)
+                                      .arg(field, jsonText(object.value(field)), name, jsonText(expected)));
+        }
+        rows.append({ cells, place });
     }
     return rows;
 }
 
 } // namespace
 
-QByteArray write(const ObjectTable &table, Format format)
+InputError::InputError(Place place, const QString &what)
+    : Failure(QStringLiteral("line %1: ").arg(place.line) + what, 0, what), m_place(place)
+{
+}
+
+QByteArray write(const ObjectTable &table, Format format, QChar delimiter)
 {
     const QVector<QStringList> rows = entries(table);
     switch (format) {
     case Format::Csv:
-        return csv(rows);
+        return csv(rows, delimiter);
     case Format::Json:
         return json(rows);
     case Format::Text:
@@ -257,20 +378,20 @@ QByteArray write(const ObjectTable &table, Format format)
     return text(rows);
 }
 
-QStringList read(const QByteArray &input, Format format, ObjectTable &table)
+QVector<Place> read(const QByteArray &input, Format format, ObjectTable &table, QChar delimiter)
 {
-    const QVector<Row> rows = format == Format::Json ? jsonRows(input) : csvRows(input);
-    QStringList origins;
+    const QVector<Row> rows = format == Format::Json ? jsonRows(input) : csvRows(input, delimiter);
+    QVector<Place> places;
     for (int i = 0; i < rows.size(); ++i) {
         if (i >= ObjectTable::EntryRows)
-            refuse(rows[i].where, QStringLiteral("the table has room for %1 objects only").arg(ObjectTable::EntryRows));
+            refuse(rows[i].place, QStringLiteral("the table has room for %1 objects only").arg(ObjectTable::EntryRows));
         if (rows[i].cells[0].isEmpty())
-            refuse(rows[i].where, QStringLiteral("the name is empty, which would end the table's list of objects here"));
+            refuse(rows[i].place, QStringLiteral("the name is empty, which would end the table's list of objects here"));
         for (int column = 0; column < ObjectTable::ColumnCount; ++column)
             table.setCell(column, i + 1, rows[i].cells[column]);
-        origins << rows[i].where;
+        places << rows[i].place;
     }
-    return origins;
+    return places;
 }
 
 } // namespace formats

@@ -23,32 +23,46 @@ const char *commandsHelp = "Commands:\n"
                            "  show     the objects of a map file as a table (text, csv or json)\n"
                            "  check    the editor's checks of a map file, and warnings\n"
                            "  render   the map picture of a map file\n"
+                           "  sheet    a PDF to build the track from: the map to scale and a table\n"
                            "  import   a map file from a CSV or JSON table\n"
+                           "  help     the help of a command\n"
                            "\n"
-                           "Run terkep COMMAND --help for a command's options.";
+                           "Run terkep COMMAND --help, or terkep help COMMAND, for a command's options.";
 
-int run()
+const QStringList commandNames = { "show", "check", "render", "sheet", "import" };
+
+int run(QStringList arguments)
 {
+    // terkep help [COMMAND] is terkep [COMMAND] --help.
+    if (arguments.size() >= 2 && arguments[1] == QLatin1String("help")) {
+        if (arguments.size() > 3)
+            throw UsageError{ QStringLiteral("help takes one command at most") };
+        arguments = arguments.mid(0, 1) + arguments.mid(2) + QStringList{ QStringLiteral("--help") };
+    }
+    setCommandLine(arguments);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reads, checks, draws and writes the track's map file.\n\n")
                                      + QLatin1String(commandsHelp));
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("show, check, render or import."),
+    parser.addPositionalArgument(QStringLiteral("command"), commandNames.join(QStringLiteral(", ")) + QLatin1Char('.'),
                                  QStringLiteral("COMMAND [options] ARGS"));
     parser.addHelpOption();
     parser.addVersionOption();
     // Options after the command are the command's: they are read once it is known.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(QCoreApplication::arguments()))
+    if (!parser.parse(arguments))
         throw UsageError{ parser.errorText() };
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
-    const QStringList arguments = parser.positionalArguments();
-    if (parser.isSet(QStringLiteral("help")) && arguments.isEmpty())
-        parser.showHelp(Done);
-    if (arguments.isEmpty())
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        if (parser.isSet(QStringLiteral("version")))
+            parser.showVersion();
+        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+            parser.showHelp(Done);
         throw UsageError{ QStringLiteral("no command given") };
+    }
 
-    const QString command = arguments.first();
+    const QString command = positional.first();
+    if (!commandNames.contains(command))
+        throw UsageError{ QStringLiteral("unknown command '%1'").arg(command) };
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.clearPositionalArguments();
     parser.setApplicationDescription(QString());
@@ -59,9 +73,9 @@ int run()
         return check(parser);
     if (command == QLatin1String("render"))
         return render(parser);
-    if (command == QLatin1String("import"))
-        return import(parser);
-    throw UsageError{ QStringLiteral("unknown command '%1'").arg(command) };
+    if (command == QLatin1String("sheet"))
+        return sheet(parser);
+    return import(parser);
 }
 
 // Qt's own messages go to standard error as usual, but for one: without a
@@ -79,11 +93,10 @@ void qtMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(qtMessage);
-    // Only drawing needs the fonts, and so a platform: without a display the
-    // offscreen one, unless the caller chose another.
-    const bool drawing = argc > 1 && qstrcmp(argv[1], "render") == 0;
-    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only drawing needs the fonts, and so a platform: always the offscreen
+    // one, whatever display the environment names, as no command shows anything.
+    const bool drawing = argc > 1 && (qstrcmp(argv[1], "render") == 0 || qstrcmp(argv[1], "sheet") == 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(drawing ? new QGuiApplication(argc, argv)
                                                           : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("terkep"));
@@ -97,7 +110,7 @@ int main(int argc, char *argv[])
                 throw UsageError{ QStringLiteral("the argument '%1' is not valid UTF-8, so it cannot be passed on "
                                                  "unchanged as a file name")
                                           .arg(arguments[i]) };
-        return run();
+        return run(arguments);
     } catch (const UsageError &error) {
         printError(error.message);
         printError(QStringLiteral("run terkep --help for how to use it"));

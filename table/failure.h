@@ -10,17 +10,22 @@
 class Failure : public std::exception
 {
 public:
-    explicit Failure(QString message, int row = 0)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_row(row)
+    // detail: the message without the place it names ("Row 3: …"), where it names one.
+    explicit Failure(QString message, int row = 0, QString detail = QString())
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_row(row), m_detail(std::move(detail))
     {
     }
     const QString &message() const noexcept { return m_message; }
     // The table row the failure arose in, where it arose in one; 0 otherwise.
     int row() const noexcept { return m_row; }
+    // What went wrong, for a caller that names the place its own way. For a
+    // file that is not a regular one, the system's wording ("Is a directory").
+    const QString &detail() const noexcept { return m_detail.isEmpty() ? m_message : m_detail; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_message;
     QByteArray m_utf8;
     int m_row;
+    QString m_detail;
 };

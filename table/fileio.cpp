@@ -68,6 +68,15 @@ SystemCalls &SystemCalls::system()
     return calls;
 }
 
+namespace {
+
+QString systemText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
 QString errorMessage(int err)
 {
     switch (err) {
@@ -91,7 +100,7 @@ QString errorMessage(int err)
     case EFBIG:
         return QStringLiteral("Disk full");
     default:
-        return QStringLiteral("I/O error %1 (%2)").arg(QString::number(err), QString::fromLocal8Bit(std::strerror(err)));
+        return QStringLiteral("I/O error %1 (%2)").arg(QString::number(err), systemText(err));
     }
 }
 
@@ -99,12 +108,20 @@ namespace {
 
 [[noreturn]] void fail(int err)
 {
-    throw Failure(errorMessage(err));
+    // The window's box keeps the program's own text; a directory is also
+    // told as the system tells it, for a caller that names the file itself.
+    throw Failure(errorMessage(err), 0, err == EISDIR ? systemText(err) : QString());
 }
 
-[[noreturn]] void failNotRegular(const QString &path)
+[[noreturn]] void failNotRegular(const QString &path, mode_t mode)
 {
-    throw Failure(QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"));
+    const char *kind = S_ISCHR(mode) ? "Is a character device"
+            : S_ISBLK(mode)          ? "Is a block device"
+            : S_ISFIFO(mode)         ? "Is a FIFO"
+            : S_ISSOCK(mode)         ? "Is a socket"
+                                     : "Is not a regular file";
+    throw Failure(QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"), 0,
+                  QLatin1String(kind));
 }
 
 // A directory is refused as the program always refused it; other kinds by name.
@@ -113,7 +130,7 @@ void requireRegular(const struct stat &info, const QString &path)
     if (S_ISDIR(info.st_mode))
         fail(EISDIR);
     if (!S_ISREG(info.st_mode))
-        failNotRegular(path);
+        failNotRegular(path, info.st_mode);
 }
 
 } // namespace
@@ -161,7 +178,7 @@ QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls
         err = errno;
     } else if (!S_ISREG(info.st_mode)) {
         calls.close(fd);
-        failNotRegular(path);
+        failNotRegular(path, info.st_mode);
     } else {
         // Read to the end, not by the stated size, in pieces, so that what
         // is held never runs far ahead of what was read.

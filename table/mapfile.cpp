@@ -12,12 +12,17 @@ namespace {
 constexpr int CubeOffset = 100;
 constexpr int MaxRecords = ObjectTable::EntryRows;
 
+[[noreturn]] void refuse(int row, const QString &what)
+{
+    throw Failure(QStringLiteral("Row %1: ").arg(row) + what, row, what);
+}
+
 quint16 fieldValue(const ObjectTable &table, int column, int row, const char *field)
 {
     const qint32 value = readCell(table, column, row);
     if (value < 0 || value > 0xFFFF)
-        throw Failure(QStringLiteral("Row %1: %2 value %3 does not fit in the map file (0 to 65535)")
-                              .arg(row).arg(QLatin1String(field)).arg(value));
+        refuse(row, QStringLiteral("%1 value %2 does not fit in the map file (0 to 65535)")
+                            .arg(QLatin1String(field)).arg(value));
     return quint16(value);
 }
 
@@ -26,20 +31,19 @@ quint16 kindValue(const QString &name, int row)
 {
     const std::optional<Kind> found = kindOf(name);
     if (!found)
-        throw Failure(QStringLiteral("Row %1: the name '%2' is neither a rock ('szikla N') nor an e-cube "
-                                     "('e-kocka N'), so the map file has no kind for it")
-                              .arg(QString::number(row), name));
+        refuse(row, QStringLiteral("the name '%1' is neither a rock ('szikla N') nor an e-cube "
+                                   "('e-kocka N'), so the map file has no kind for it")
+                            .arg(name));
     const Kind kind = *found;
     const int numberAt = numberPosition(kind);
     const qint32 number = readInteger(name.mid(numberAt, 2));
     if (name.size() > numberAt + 2)
-        throw Failure(QStringLiteral("Row %1: the name '%2' goes on after its two-digit number, "
-                                     "which the map file cannot hold")
-                              .arg(QString::number(row), name));
+        refuse(row, QStringLiteral("the name '%1' goes on after its two-digit number, which the map file cannot hold")
+                            .arg(name));
     const QString word = kind == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube");
     if (number < 1 || number > MaxObjectNumber)
-        throw Failure(QStringLiteral("Row %1: the %2 number of '%3' does not fit in the map file (1 to %4)")
-                              .arg(QString::number(row), word, name, QString::number(MaxObjectNumber)));
+        refuse(row, QStringLiteral("the %1 number of '%2' does not fit in the map file (1 to %3)")
+                            .arg(word, name, QString::number(MaxObjectNumber)));
     return quint16(kind == Kind::Rock ? number : number + CubeOffset);
 }
 
@@ -57,7 +61,7 @@ QVector<adatbazistype> recordsFromTable(const ObjectTable &table)
             record.r = fieldValue(table, ObjectTable::R, row, "R");
             records.append(record);
         } catch (const Failure &failure) {
-            throw Failure(failure.message(), row);
+            throw Failure(failure.message(), row, failure.detail());
         }
     });
     return records;

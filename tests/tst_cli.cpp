@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,7 +65,7 @@ const QByteArray knownText = "name          x      y   r\n"
                              "szikla 3    250    500  30\n"
                              "e-kocka 12    1  65535   4\n"
                              "szikla 1    256    258   0\n";
-const QByteArray knownCsv = "name,x,y,r\r\nszikla 3,250,500,30\r\ne-kocka 12,1,65535,4\r\nszikla 1,256,258,0\r\n";
+const QByteArray knownCsv = "name,x,y,r\nszikla 3,250,500,30\ne-kocka 12,1,65535,4\nszikla 1,256,258,0\n";
 const QByteArray knownJson =
         "[\n"
         "  {\"name\": \"szikla 3\", \"kind\": \"rock\", \"number\": 3, \"x\": 250, \"y\": 500, \"r\": 30},\n"
@@ -125,7 +127,7 @@ void TestCli::commands_data()
             << 1;
     QTest::newRow("show a missing file") << QStringList{ "show", "missing.bin" } << none << none
                                          << "terkep: missing.bin: File not found" << 1;
-    QTest::newRow("show a folder") << QStringList{ "show", "." } << none << none << "terkep: .: File access denied" << 1;
+    QTest::newRow("show a folder") << QStringList{ "show", "." } << none << none << "terkep: .: Is a directory" << 1;
     QTest::newRow("bad option") << QStringList{ "show", "--colour", "known.bin" } << none << none
                                 << "terkep: Unknown option 'colour'." << 2;
     QTest::newRow("bad format") << QStringList{ "show", "-f", "xml", "known.bin" } << none << none
@@ -156,25 +158,25 @@ void TestCli::commands_data()
     QTest::newRow("import standard input") << QStringList{ "import", "--format", "csv", "-", "-" } << knownCsv << known
                                            << "" << 0;
     QTest::newRow("import a bad cell") << QStringList{ "import", "badcell.csv", "-" } << none << none
-                                       << "terkep: badcell.csv: line 3: '12 cm' is not a valid integer value" << 1;
+                                       << "terkep: badcell.csv:3: '12 cm' is not a valid integer value" << 1;
     QTest::newRow("import a value the file cannot hold")
             << QStringList{ "import", "-f", "csv", "-", "-" } << QByteArray("name,x,y,r\nszikla 1,1,1,1\n\"szikla 2\",70000,1,1\n")
-            << none << "terkep: standard input: line 3: Row 2: X value 70000 does not fit in the map file (0 to 65535)" << 1;
+            << none << "terkep: standard input:3: X value 70000 does not fit in the map file (0 to 65535)" << 1;
     QTest::newRow("import an empty name") << QStringList{ "import", "-f", "csv", "-", "-" }
                                           << QByteArray("name,x,y,r\nszikla 1,1,1,1\n,2,2,2\nszikla 2,3,3,3\n") << none
-                                          << "terkep: standard input: line 3: the name is empty, which would end the "
+                                          << "terkep: standard input:3: the name is empty, which would end the "
                                              "table's list of objects here"
                                           << 1;
     QTest::newRow("import a short line") << QStringList{ "import", "-f", "csv", "-", "-" }
                                          << QByteArray("name,x,y,r\r\nszikla 1,1,1\r\n") << none
-                                         << "terkep: standard input: line 2: 3 fields where name,x,y,r are 4" << 1;
+                                         << "terkep: standard input:2: 3 fields where name,x,y,r are 4" << 1;
     QTest::newRow("import an empty table file") << QStringList{ "import", "-f", "csv", "-", "-" } << none << none
-                                                << "terkep: standard input: line 1: the header must be name,x,y,r" << 1;
+                                                << "terkep: standard input:1: the header must be name,x,y,r, with a comma, a semicolon or a tab between the fields" << 1;
     QTest::newRow("import just the header") << QStringList{ "import", "-f", "csv", "-", "-" }
                                             << QByteArray("name,x,y,r\n") << none << "" << 0;
     QTest::newRow("import bad json") << QStringList{ "import", "-f", "json", "-", "-" }
                                      << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2}]") << none
-                                     << "terkep: standard input: object 1: has no \"r\"" << 1;
+                                     << "terkep: standard input:1:2: object 1 has no \"r\"" << 1;
     QTest::newRow("import without a format") << QStringList{ "import", "-", "-" } << knownCsv << none
                                              << "terkep: cannot tell the format of standard input: give --format csv "
                                                 "or --format json"
@@ -186,6 +188,61 @@ void TestCli::commands_data()
                                               "names neither a rock (1 to 99) nor an e-cube (101 to 199)"
                                            << 1;
     QTest::newRow("version") << QStringList{ "--version" } << none << QByteArray("terkep 1.0\n") << "" << 0;
+
+    // As teams' shells and spreadsheets use it.
+    QTest::newRow("version after a command") << QStringList{ "show", "--version" } << none << QByteArray("terkep 1.0\n")
+                                             << "" << 0;
+    QTest::newRow("help of an unknown command") << QStringList{ "help", "draw" } << none << none
+                                                << "terkep: unknown command 'draw'" << 2;
+    QTest::newRow("csv ending in a blank line") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                                << QByteArray("name,x,y,r\nszikla 1,1,2,3\n\n") << record(1, 1, 2, 3) << ""
+                                                << 0;
+    QTest::newRow("csv with blank lines between") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                                  << QByteArray("\nname,x,y,r\r\n\r\nszikla 1,1,2,3\n  \ne-kocka 1,4,5,4")
+                                                  << record(1, 1, 2, 3) + record(101, 4, 5, 4) << "" << 0;
+    QTest::newRow("csv with semicolons") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                         << QByteArray("name;x;y;r\n\"szikla 1\";1;2;3\n") << record(1, 1, 2, 3) << ""
+                                         << 0;
+    QTest::newRow("csv with tabs") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                   << QByteArray("name\tx\ty\tr\nszikla 1\t1\t2\t3\n") << record(1, 1, 2, 3) << "" << 0;
+    QTest::newRow("csv with a named delimiter") << QStringList{ "import", "-f", "csv", "-d", ";", "-", "-" }
+                                                << QByteArray("name,x,y,r\nszikla 1,1,2,3\n") << none
+                                                << "terkep: standard input:1: the header must be name,x,y,r with ';' "
+                                                   "between the fields"
+                                                << 1;
+    QTest::newRow("a bad delimiter") << QStringList{ "import", "-f", "csv", "-d", "|", "-", "-" } << none << none
+                                     << "terkep: the delimiter must be ',', ';' or 'tab', not '|'" << 2;
+    QTest::newRow("show csv with semicolons") << QStringList{ "show", "-f", "csv", "-d", ";", "known.bin" } << none
+                                              << QByteArray(knownCsv).replace(',', ';') << "" << 0;
+    QTest::newRow("a device") << QStringList{ "check", "/dev/null" } << none << none
+                              << "terkep: /dev/null: Is a character device" << 1;
+    QTest::newRow("a bad name in csv") << QStringList{ "import", "-f", "csv", "-", "-" }
+                                       << QByteArray("name,x,y,r\nkráter,1,1,1\n") << none
+                                       << "terkep: standard input:2: the name 'kráter' is neither a rock ('szikla N') nor "
+                                          "an e-cube ('e-kocka N'), so the map file has no kind for it"
+                                       << 1;
+    QTest::newRow("json syntax, by line and column") << QStringList{ "import", "-f", "json", "-", "-" }
+                                                     << QByteArray("[\n  {\"name\": \"szikla 1\", \"x\": 1,\n   \"y\" 2}\n]")
+                                                     << none << "terkep: standard input:3:9: missing name separator" << 1;
+    QTest::newRow("json kind against the name")
+            << QStringList{ "import", "-f", "json", "-", "-" }
+            << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2, \"r\": 3},\n {\"name\": \"szikla 2\", "
+                          "\"kind\": \"e-cube\", \"x\": 1, \"y\": 2, \"r\": 3}]")
+            << none << "terkep: standard input:2:2: object 2: \"kind\" is \"e-cube\", but the name 'szikla 2' gives \"rock\""
+            << 1;
+    QTest::newRow("json number against the name")
+            << QStringList{ "import", "-f", "json", "-", "-" }
+            << QByteArray("[{\"name\": \"szikla 1\", \"kind\": \"rock\", \"number\": 7, \"x\": 1, \"y\": 2, \"r\": 3}]")
+            << none << "terkep: standard input:1:2: object 1: \"number\" is 7, but the name 'szikla 1' gives 1" << 1;
+    QTest::newRow("json kind and number that agree")
+            << QStringList{ "import", "-f", "json", "-", "-" }
+            << QByteArray("[{\"name\": \"e-kocka 7\", \"kind\": \"e-cube\", \"number\": 7, \"x\": 1, \"y\": 2, "
+                          "\"r\": 4}]")
+            << record(107, 1, 2, 4) << "" << 0;
+    QTest::newRow("render to a suffix of no format") << QStringList{ "render", "known.bin", "c.kep" } << none << none
+                                                     << "terkep: no picture format 'kep' (" << 2;
+    QTest::newRow("render with no suffix") << QStringList{ "render", "known.bin", "picture" } << none << none
+                                           << "terkep: no picture format '' (" << 2;
 }
 
 void TestCli::commands()
@@ -198,7 +255,12 @@ void TestCli::commands()
 
     const Run run = terkep(arguments, input);
     QCOMPARE(run.out, out);
-    QCOMPARE(QString::fromUtf8(run.err).section(QLatin1Char('\n'), 0, 0), err);
+    const QString first = QString::fromUtf8(run.err).section(QLatin1Char('\n'), 0, 0);
+    // A list the installed Qt decides is not spelt out.
+    if (err.endsWith(QLatin1Char('(')))
+        QVERIFY2(first.startsWith(err), qPrintable(first));
+    else
+        QCOMPARE(first, err);
     QCOMPARE(run.status, status);
 }
 
@@ -206,33 +268,48 @@ void TestCli::renderIsTheEditorsPicture_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("scale");
-    QTest::newRow("png") << "map.png" << 1;
-    QTest::newRow("bmp, scale 3") << "map.bmp" << 3;
-    QTest::newRow("ppm") << "map.ppm" << 1;
-    QTest::newRow("no known suffix: png") << "map.kep" << 1;
-    QTest::newRow("standard output") << "-" << 2;
+    QTest::addColumn<QString>("format"); // --format, or by the suffix
+    QTest::addColumn<QByteArray>("written"); // what the file holds
+    QTest::newRow("png") << "map.png" << 1 << "" << QByteArray("png");
+    QTest::newRow("bmp, scale 3") << "map.bmp" << 3 << "" << QByteArray("bmp");
+    QTest::newRow("ppm") << "map.ppm" << 1 << "" << QByteArray("ppm");
+    QTest::newRow("capital suffix") << "MAP.PNG" << 1 << "" << QByteArray("png");
+    QTest::newRow("jpeg by suffix") << "map.jpg" << 1 << "" << QByteArray("jpeg");
+    QTest::newRow("a format named for any suffix") << "map.kep" << 1 << "bmp" << QByteArray("bmp");
+    QTest::newRow("standard output") << "-" << 2 << "" << QByteArray("png");
+    QTest::newRow("standard output as ppm") << "-" << 1 << "ppm" << QByteArray("ppm");
 }
 
 void TestCli::renderIsTheEditorsPicture()
 {
     QFETCH(QString, output);
     QFETCH(int, scale);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, written);
 
     QTemporaryDir dir;
     QFile map(dir.filePath(QStringLiteral("map.bin")));
     QVERIFY(map.open(QIODevice::WriteOnly));
     QVERIFY(map.write(fullMap()) == 198 * 8);
     map.close();
-    const Run run = terkep({ "render", "--scale", QString::number(scale), "map.bin", output }, {}, dir.path());
+    QStringList arguments{ "render", "--scale", QString::number(scale), "map.bin", output };
+    if (!format.isEmpty())
+        arguments << "--format" << format;
+    const Run run = terkep(arguments, {}, dir.path());
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    QImage picture;
-    if (output == QLatin1String("-")) {
-        QVERIFY(run.out.startsWith("\x89PNG"));
-        QVERIFY(picture.loadFromData(run.out, "PNG"));
-    } else {
-        QVERIFY(picture.load(dir.filePath(output), output.endsWith(QLatin1String(".kep")) ? "PNG" : nullptr));
+    QByteArray bytes = run.out;
+    if (output != QLatin1String("-")) {
+        QFile file(dir.filePath(output));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
     }
+    // The format is the one asked for, whatever the suffix says: read by its content.
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(QImageReader::imageFormat(&buffer), written);
+    QImage picture;
+    QVERIFY(picture.loadFromData(bytes));
 
     // The editor's map right after loading the same file, through the core.
     MemoryTable table;
@@ -242,6 +319,9 @@ void TestCli::renderIsTheEditorsPicture()
     editor.maprajzol(table);
     const QImage expected = editor.mapcache();
     QCOMPARE(picture.size(), expected.size() * scale);
+    // JPEG keeps the picture, not each pixel.
+    if (written == "jpeg")
+        return;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             if (picture.pixel(x, y) != expected.pixel(x / scale, y / scale))
