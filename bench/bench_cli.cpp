@@ -1,5 +1,5 @@
-// terkep render of a 198-entry map file as a whole process, beside a Qt
-// program that only starts and ends, in the same run.
+// terkep render and terkep sheet of a 198-entry map file as whole processes,
+// beside a Qt program that only starts and ends, in the same run.
 #include "support/maps.h"
 #include "table/mapfile.h"
 
@@ -61,6 +61,13 @@ void BM_TerkepRender198(benchmark::State &state)
     runProcess(state, { TERKEP_CLI, "render", map, folder().filePath(QStringLiteral("map.png")).toLocal8Bit() });
 }
 BENCHMARK(BM_TerkepRender198)->Unit(benchmark::kMillisecond);
+
+void BM_TerkepSheet198(benchmark::State &state)
+{
+    static const QByteArray map = mapFile();
+    runProcess(state, { TERKEP_CLI, "sheet", map, folder().filePath(QStringLiteral("map.pdf")).toLocal8Bit() });
+}
+BENCHMARK(BM_TerkepSheet198)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

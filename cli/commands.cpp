@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -111,7 +112,7 @@ QStringList parseCommand(QCommandLineParser &parser, int count)
     if (!parser.parse(commandLine()))
         throw UsageError{ parser.errorText() };
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-        parser.showHelp(Done);
+        showHelp(parser);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     QStringList arguments = parser.positionalArguments().mid(1);
@@ -138,6 +139,13 @@ QCommandLineOption delimiterOption(const QString &what)
     return QCommandLineOption({ QStringLiteral("d"), QStringLiteral("delimiter") }, what, QStringLiteral("char"));
 }
 
+bool helpAsked()
+{
+    const QStringList arguments = commandLine();
+    return arguments.contains(QLatin1String("-h")) || arguments.contains(QLatin1String("--help"))
+            || arguments.contains(QLatin1String("--help-all"));
+}
+
 QString mapFileArgument()
 {
     return QStringLiteral("The map file, or - for standard input.");
@@ -154,12 +162,13 @@ QImage palettePicture(const QImage &picture)
 {
     QImage indexed(picture.size(), QImage::Format_Indexed8);
     QVector<QRgb> colours;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         uchar *out = indexed.scanLine(y);
         QRgb last = 0;
         int index = -1;
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (index < 0 || in[x] != last) {
                 last = in[x];
                 index = int(colours.indexOf(last));
@@ -178,6 +187,24 @@ QImage palettePicture(const QImage &picture)
 }
 
 } // namespace
+
+void showHelp(const QCommandLineParser &parser)
+{
+    // Qt names the program by the path it was started as; the help names it as it is typed.
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype at = text.indexOf(started);
+    if (!started.isEmpty() && at >= 0 && at < text.indexOf(QLatin1Char('\n')))
+        text.replace(at, started.size(), QStringLiteral("terkep"));
+    const QByteArray bytes = text.toUtf8();
+    try {
+        fileio::writeAll(STDOUT_FILENO, bytes);
+    } catch (const Failure &failure) {
+        std::fprintf(stderr, "terkep: standard output: %s\n", failure.what());
+        std::exit(Refused);
+    }
+    std::exit(Done);
+}
 
 QStringList pictureFormats()
 {
@@ -246,10 +273,14 @@ int render(QCommandLineParser &parser)
                                    QStringLiteral("Enlarge by whole pixels, 1 to 16 times."), QStringLiteral("N"),
                                    QStringLiteral("1"));
     parser.addOption(scale);
+    // Asking Qt for every format loads its image plugins: only the help and
+    // a format Qt has no writer of its own for ask.
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
                                     QStringLiteral("The picture's format (by OUTPUT's suffix when not given; PNG "
-                                                   "for -): ")
-                                            + pictureFormats().join(QStringLiteral(", ")) + QLatin1Char('.'),
+                                                   "for -)")
+                                            + (helpAsked() ? QStringLiteral(": ") + pictureFormats().join(QStringLiteral(", "))
+                                                           : QString())
+                                            + QLatin1Char('.'),
                                     QStringLiteral("name"));
     parser.addOption(format);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
@@ -264,7 +295,8 @@ int render(QCommandLineParser &parser)
     QString formatName = parser.value(format).toLower();
     if (formatName.isEmpty())
         formatName = arguments[1] == QLatin1String("-") ? QStringLiteral("png") : QFileInfo(arguments[1]).suffix().toLower();
-    if (!pictureFormats().contains(formatName))
+    const QStringList builtIn = { "bmp", "pbm", "pgm", "png", "ppm", "xbm", "xpm" };
+    if (!builtIn.contains(formatName) && !pictureFormats().contains(formatName))
         throw UsageError{ QStringLiteral("no picture format '%1' (%2); name one with --format")
                                   .arg(formatName, pictureFormats().join(QStringLiteral(", "))) };
     const QByteArray imageFormat = formatName.toLatin1();
@@ -285,6 +317,11 @@ int render(QCommandLineParser &parser)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    // Qt asks each image plugin whether it writes a format, loading every
+    // one, before it takes its own writer: for a format it writes itself no
+    // plugin is looked for. That halves the time of a render.
+    if (builtIn.contains(formatName))
+        QCoreApplication::setLibraryPaths({});
     QImageWriter writer(&buffer, imageFormat);
     if (imageFormat == "png")
         writer.setCompression(20);

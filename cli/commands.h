@@ -22,6 +22,9 @@ struct UsageError
 void setCommandLine(const QStringList &arguments);
 QStringList commandLine();
 
+// Prints the parser's help to standard output and ends the program.
+[[noreturn]] void showHelp(const QCommandLineParser &parser);
+
 // What render can write, by the names its suffixes and --format take.
 QStringList pictureFormats();
 

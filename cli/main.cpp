@@ -56,7 +56,7 @@ int run(QStringList arguments)
         if (parser.isSet(QStringLiteral("version")))
             parser.showVersion();
         if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-            parser.showHelp(Done);
+            showHelp(parser);
         throw UsageError{ QStringLiteral("no command given") };
     }
 

@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 expected='bin/terkep
 bin/terkepszerkeszto
 share/applications/terkepszerkeszto.desktop
+share/bash-completion/completions/terkep
 share/doc/terkepszerkeszto/README.md
 share/icons/hicolor/256x256/apps/terkepszerkeszto.png
 share/man/man1/terkep.1.gz

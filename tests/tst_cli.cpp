@@ -14,7 +14,11 @@
 #include <QPalette>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -96,6 +100,13 @@ private slots:
     void fullStandardOutputIsAFailure_data();
     void fullStandardOutputIsAFailure();
     void helpAndVersion();
+    void helpEverywhere_data();
+    void helpEverywhere();
+    void whateverTheEnvironmentSays_data();
+    void whateverTheEnvironmentSays();
+    void aFifoIsNamedOnce();
+    void sheet_data();
+    void sheet();
     void namesAreBytes_data();
     void namesAreBytes();
     void oversizedInputsUnderAMemoryLimit_data();
@@ -431,6 +442,118 @@ Run shell(const QString &script, const QString &folder)
              process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1 };
 }
 
+void TestCli::helpEverywhere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage"); // the help's first line
+    QTest::newRow("--help") << QStringList{ "--help" } << "Usage: terkep [options] COMMAND [options] ARGS";
+    QTest::newRow("--help-all") << QStringList{ "--help-all" } << "Usage: terkep [options] COMMAND [options] ARGS";
+    QTest::newRow("help") << QStringList{ "help" } << "Usage: terkep [options] COMMAND [options] ARGS";
+    for (const char *command : { "show", "check", "render", "sheet", "import" }) {
+        const QString name = QLatin1String(command);
+        const QString usage = QStringLiteral("Usage: terkep [options] %1 [options] ").arg(name);
+        QTest::newRow(qPrintable(name + " --help")) << QStringList{ name, "--help" } << usage;
+        QTest::newRow(qPrintable(name + " --help-all")) << QStringList{ name, "--help-all" } << usage;
+        QTest::newRow(qPrintable("help " + name)) << QStringList{ "help", name } << usage;
+        QTest::newRow(qPrintable(name + " --help after its arguments")) << QStringList{ name, "a", "b", "--help" } << usage;
+    }
+}
+
+void TestCli::helpEverywhere()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const Run run = terkep(arguments);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(QString::fromUtf8(run.out).startsWith(usage), run.out.constData());
+    // help COMMAND says just what COMMAND --help says.
+    if (arguments.value(0) == QLatin1String("help"))
+        QCOMPARE(run.out, terkep(arguments.mid(1) + QStringList{ "--help" }).out);
+}
+
+void TestCli::whateverTheEnvironmentSays_data()
+{
+    QTest::addColumn<QString>("environment");
+    QTest::newRow("a desktop's platform, no display") << "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb";
+    QTest::newRow("a display that is not there") << "env DISPLAY=:97 QT_QPA_PLATFORM=xcb";
+    QTest::newRow("wayland") << "env -u DISPLAY WAYLAND_DISPLAY=wayland-9 QT_QPA_PLATFORM=wayland";
+    QTest::newRow("a platform that does not exist") << "env QT_QPA_PLATFORM=nosuchplatform";
+}
+
+void TestCli::whateverTheEnvironmentSays()
+{
+    QFETCH(QString, environment);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(QStringLiteral(TERKEP_FIXTURES "/known.bin"), dir.filePath(QStringLiteral("known.bin"))));
+    for (const char *command : { "render known.bin z.png", "sheet known.bin z.pdf", "show known.bin" }) {
+        const Run run = shell(environment + QStringLiteral(" $T ") + QLatin1String(command), dir.path());
+        QVERIFY2(run.status == 0, qPrintable(QLatin1String(command) + QLatin1String(": ") + QString::fromUtf8(run.err)));
+    }
+    QVERIFY(QImage(dir.filePath(QStringLiteral("z.png"))).size() == QSize(800, 800));
+}
+
+void TestCli::aFifoIsNamedOnce()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("map.bin"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const Run run = terkep({ "check", fifo });
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("terkep: %1: Is a FIFO\n").arg(fifo));
+    QCOMPARE(run.status, 1);
+}
+
+void TestCli::sheet_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("paper"); // as pdfinfo names it
+    QTest::newRow("A4 by default") << QStringList{} << "(A4)";
+    QTest::newRow("A3") << QStringList{ "--paper", "a3" } << "(A3)";
+    QTest::newRow("A4 named") << QStringList{ "-p", "A4" } << "(A4)";
+}
+
+void TestCli::sheet()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, paper);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("needs pdfinfo and pdftotext (scripts/setup test installs poppler-utils)");
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("map.bin")), fullMap());
+    const Run run = terkep(QStringList{ "sheet", "map.bin", "track.pdf" } + options, {}, dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    const QString pdf = dir.filePath(QStringLiteral("track.pdf"));
+    QVERIFY(readAll(pdf).startsWith("%PDF-"));
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    QVERIFY(info.waitForFinished());
+    QCOMPARE(info.exitCode(), 0);
+    const QString about = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(about.contains(QRegularExpression(QStringLiteral("Page size: .*") + QRegularExpression::escape(paper))),
+             qPrintable(about));
+
+    // Every object by name, with its numbers, and the grid's labels: as text a reader finds.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished());
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    MemoryTable table;
+    mapfile::fillTable(table, fullMapRecords());
+    table.forEachEntry([&](int row, const QString &name) {
+        const QRegularExpression line(QStringLiteral("%1 +%2 +%3 +%4\\b")
+                                              .arg(QRegularExpression::escape(name), table.cell(ObjectTable::X, row),
+                                                   table.cell(ObjectTable::Y, row), table.cell(ObjectTable::R, row)));
+        QVERIFY2(words.contains(line), qPrintable(name));
+    });
+    // The labels' narrow blank may be read as none.
+    for (int metre = 0; metre <= 8; ++metre)
+        QVERIFY2(words.contains(QRegularExpression(QStringLiteral("\\b%1 ?m\\b").arg(metre))), qPrintable(QString::number(metre)));
+    for (const char *header : { "Objektum", "X (cm)", "Y (cm)", "R (cm)" })
+        QVERIFY2(words.contains(QLatin1String(header)), header);
+}
+
 void TestCli::namesAreBytes_data()
 {
     QTest::addColumn<QString>("script");
@@ -466,6 +589,8 @@ void TestCli::namesAreBytes()
     // No file was made, and none replaced.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
     QCOMPARE(readAll(QFile::decodeName(lossy)), knownBytes);
+    // Qt cannot name it to remove it.
+    QCOMPARE(::unlink(odd.constData()), 0);
 }
 
 void TestCli::oversizedInputsUnderAMemoryLimit_data()

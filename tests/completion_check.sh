@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# What bash completes for terkep, from the completion script as installed.
+set -u
+script=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" && touch map.bin track.csv
+failed=0
+# complete WORDS... : what completing the last word offers.
+check() {
+    local expected=$1
+    shift
+    local got
+    got=$(bash --norc -c '
+        source "$0"
+        COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _terkep
+        printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' "$script" "$@")
+    if [ "$got" != "$expected" ]; then
+        echo "FAIL: terkep ${*:2}: '$got', not '$expected'"
+        failed=1
+    fi
+}
+check "sheet show " terkep s
+check "check " terkep ch
+check "--help --help-all " terkep --he
+check "--delimiter --format --help --help-all --version -d -f -h -v " terkep show -
+check "csv json text " terkep show --format ''
+check "csv json " terkep import -f ''
+check "a3 a4 " terkep sheet --paper ''
+check "--scale " terkep render --sc
+check "--strict " terkep check --st
+check "map.bin " terkep show m
+check "map.bin track.csv " terkep import ''
+check "render " terkep help r
+exit $failed
