@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starts the built editor in a real X server and checks from a screenshot
-# that its window shows the sand map.
+# Starts the built editor in a real X server, with the further arguments
+# given, and checks from a screenshot that its window shows the sand map.
 set -u
 program=$1
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v Xvfb >/dev/null; then
@@ -24,7 +25,7 @@ trap cleanup EXIT
 start_xvfb 1280x1024x24 || exit 1
 # The X server made here, whatever platform the caller chose for Qt.
 # Its recovery file goes to the scratch folder, not to the home folder.
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$program" >"$work/out.txt" 2>&1 &
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$program" "$@" >"$work/out.txt" 2>&1 &
 app_pid=$!
 
 # Without a window manager the window keeps its restored size, 696 x 480,
