@@ -321,10 +321,7 @@ void TForm1::Image1MouseMove(int column, int row)
         m_map->hitTest(*m_entries, [this](const QString &name) { objektum->setFittedText(name); });
         m_shownMoveFailure.reset();
     } catch (const Failure &failure) {
-        if (m_shownMoveFailure == failure.message())
-            return;
-        m_shownMoveFailure = failure.message();
-        showError(failure.message());
+        showErrorOnce(m_shownMoveFailure, failure.message());
     }
 }
 
@@ -447,14 +444,12 @@ QString TForm1::droppedFile(const QMimeData *data)
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (droppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    dragMoveEvent(event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent *event)
 {
+    // The drop cursor says at once whether the drop would load anything.
     if (droppedFile(event->mimeData()).isEmpty())
         event->ignore();
     else
@@ -675,10 +670,7 @@ void TForm1::writeRecovery()
         m_shownRecoveryFailure.reset();
     } catch (const Failure &failure) {
         // A disk that keeps failing would otherwise open a box every second.
-        if (m_shownRecoveryFailure == failure.message())
-            return;
-        m_shownRecoveryFailure = failure.message();
-        showError(failure.message());
+        showErrorOnce(m_shownRecoveryFailure, failure.message());
     }
 }
 
@@ -769,6 +761,14 @@ void TForm1::BitBtn4Click()
 void TForm1::showError(const QString &message)
 {
     m_dialogs->errorBox(this, title(), errorBoxText(message));
+}
+
+void TForm1::showErrorOnce(std::optional<QString> &shown, const QString &message)
+{
+    if (shown == message)
+        return;
+    shown = message;
+    showError(message);
 }
 
 void TForm1::repaintMap()

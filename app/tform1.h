@@ -133,6 +133,9 @@ private:
     void createControls();
     void tableCellChanged(int column, int row);
     void showError(const QString &message);
+    // Shows a failure unless it is the one shown last; shown keeps it. A
+    // failure that every move or every second repeats opens one box.
+    void showErrorOnce(std::optional<QString> &shown, const QString &message);
     // Runs a handler's work; a failure it throws is shown in the error box.
     template<class Work> bool guarded(Work &&work);
     void repaintMap();
