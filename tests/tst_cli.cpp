@@ -105,6 +105,8 @@ private slots:
     void whateverTheEnvironmentSays_data();
     void whateverTheEnvironmentSays();
     void aFifoIsNamedOnce();
+    void pipelines_data();
+    void pipelines();
     void sheet_data();
     void sheet();
     void namesAreBytes_data();
@@ -501,6 +503,31 @@ void TestCli::aFifoIsNamedOnce()
     const Run run = terkep({ "check", fifo });
     QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("terkep: %1: Is a FIFO\n").arg(fifo));
     QCOMPARE(run.status, 1);
+}
+
+void TestCli::pipelines_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("awk on the fields") << R"sh($T show -f csv known.bin | awk -F, '$4==30')sh"
+                                       << QByteArray("szikla 3,250,500,30\n");
+    QTest::newRow("a spreadsheet's table through import and show")
+            << R"sh(printf 'name;x;y;r\r\n"szikla 1";1;2;3\r\n\r\n' | $T import -f csv - - | $T show -f csv -d ';' -)sh"
+            << QByteArray("name;x;y;r\nszikla 1;1;2;3\n");
+    QTest::newRow("help through a pager") << R"sh($T help show | head -n 1)sh"
+                                          << QByteArray("Usage: terkep [options] show [options] FILE\n");
+    QTest::newRow("the counts by cut") << R"sh($T check warnings.bin | tail -n 1 | cut -d, -f1)sh"
+                                       << QByteArray("3 rocks\n");
+}
+
+void TestCli::pipelines()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, out);
+    const Run run = shell(script, QStringLiteral(TERKEP_FIXTURES));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, 0);
 }
 
 void TestCli::sheet_data()
