@@ -606,7 +606,7 @@ void TForm1::showGridMenu(const QPoint &position)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (std::exchange(m_offered, true))
+    if (std::exchange(m_shown, true))
         return;
     QTimer::singleShot(0, this, [this] {
         if (!m_fileToOpen.isEmpty()) {
@@ -619,6 +619,7 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::offerRecovery()
 {
+    m_offered = true;
     if (!m_recoveryProblem.isEmpty()) {
         showError(m_recoveryProblem);
         return;

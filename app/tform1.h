@@ -167,6 +167,8 @@ private:
     QString m_recoveryProblem;
     QTimer *m_recoveryTimer = nullptr;
     std::optional<QString> m_shownRecoveryFailure;
+    bool m_shown = false;
+    // Whether what a stopped editor left has been offered; until then its file stays as it is.
     bool m_offered = false;
     QString m_fileToOpen;
 

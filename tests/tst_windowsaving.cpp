@@ -31,6 +31,7 @@ private slots:
     void recoveryIsOffered_data();
     void recoveryIsOffered();
     void damagedRecoveryIsReported();
+    void recoveryIsOfferedAfterAFileArgument();
 
 private:
     void clearName(int row);
@@ -271,6 +272,33 @@ void TestWindowSaving::damagedRecoveryIsReported()
     QVERIFY(boxes.questions.isEmpty());
     QCOMPARE(n.table().endRow(), 1);
     QVERIFY(!QFile::exists(file));
+}
+
+void TestWindowSaving::recoveryIsOfferedAfterAFileArgument()
+{
+    {
+        ScriptedDialogs boxes;
+        TForm1 stopped(&boxes);
+        FormProbe s(stopped);
+        s.setRow(1, { "e-kocka 1", "1", "2", "4" });
+        s.writeRecovery();
+    }
+    // The file given loads first, and leaves what the stopped editor left alone.
+    const QString map = m_dir.filePath(QStringLiteral("given.bin"));
+    writeAll(map, record(5, 5, 5, 5));
+    ScriptedDialogs boxes;
+    boxes.answers << true;
+    TForm1 next(&boxes);
+    FormProbe n(next);
+    next.openWhenShown(map);
+    next.show();
+    QTRY_COMPARE(boxes.questions.size(), 1);
+    QVERIFY(boxes.questions[0].text.startsWith(QStringLiteral("Az előző futás nem mentett adatai megmaradtak (1")));
+    QCOMPARE(n.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
+    // The loaded file is one undo away.
+    QTest::keyClick(n.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(n.cell(ObjectTable::Name, 1), QStringLiteral("szikla 5"));
+    QFile::remove(map);
 }
 
 QTEST_MAIN(TestWindowSaving)
