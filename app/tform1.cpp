@@ -678,7 +678,8 @@ void TForm1::writeRecovery()
 void TForm1::discardRecovery()
 {
     m_recoveryTimer->stop();
-    if (m_recovery)
+    // Closed before it was offered, a stopped editor's work stays for the next one.
+    if (m_recovery && !(m_recovery->leftOver() && !m_offered))
         guarded([&] { m_recovery->remove(); });
 }
 
