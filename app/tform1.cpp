@@ -544,7 +544,9 @@ void TForm1::checkFollowed()
         m_followTimer->start();
     const QVector<QString> before = m_table->cells();
     try {
-        rememberFile(m_followed, mapfile::load(m_followed, *m_table, *m_calls));
+        // What was read is what is loaded: the file is not read a second time.
+        mapfile::fillTable(*m_table, mapfile::decode(now));
+        rememberFile(m_followed, now);
     } catch (const Failure &failure) {
         showOnce(failure.message());
         return;
@@ -635,8 +637,7 @@ void TForm1::offerRecovery()
         return;
     }
     MemoryTable table;
-    for (int i = 0; i < left.cells.size(); ++i)
-        table.setCell(i % ObjectTable::ColumnCount, i / ObjectTable::ColumnCount + 1, left.cells[i]);
+    table.setCells(left.cells);
     if (!m_dialogs->ask(this, title(),
                         QStringLiteral("Az előző futás nem mentett adatai megmaradtak (%1 kitöltött sor). "
                                        "Visszaállítsam őket?")
@@ -645,9 +646,7 @@ void TForm1::offerRecovery()
         return;
     }
     const QVector<QString> before = m_table->cells();
-    for (int row = 1; row <= ObjectTable::EntryRows; ++row)
-        for (int column = 0; column < ObjectTable::ColumnCount; ++column)
-            m_table->setCell(column, row, table.cell(column, row));
+    m_table->setCells(left.cells);
     if (!left.mapFile.isEmpty()) {
         OpenDialog1.fileName = SaveDialog1.fileName = left.mapFile;
         m_lastFile = left.mapFile;
@@ -659,8 +658,7 @@ void TForm1::offerRecovery()
 
 void TForm1::writeRecovery()
 {
-    // A file left by a stopped editor stays as it is until it has been offered.
-    if (!m_recovery || (m_recovery->leftOver() && !m_offered))
+    if (!recoveryIsOurs())
         return;
     m_recoveryTimer->stop();
     try {
@@ -675,11 +673,17 @@ void TForm1::writeRecovery()
     }
 }
 
+bool TForm1::recoveryIsOurs() const
+{
+    // A file left by a stopped editor stays as it is until it has been offered.
+    return m_recovery && !(m_recovery->leftOver() && !m_offered);
+}
+
 void TForm1::discardRecovery()
 {
     m_recoveryTimer->stop();
     // Closed before it was offered, a stopped editor's work stays for the next one.
-    if (m_recovery && !(m_recovery->leftOver() && !m_offered))
+    if (recoveryIsOurs())
         guarded([&] { m_recovery->remove(); });
 }
 

@@ -127,6 +127,8 @@ private:
     // Brings the recovery file up to the table: gone when nothing is unsaved.
     void writeRecovery();
     void discardRecovery();
+    // Whether the recovery file may be written or removed now.
+    bool recoveryIsOurs() const;
     QString title() const;
     // Whether the table's cells differ from what was last loaded or saved.
     bool hasUnsavedEntries() const;

@@ -15,6 +15,12 @@ QVector<QString> ObjectTable::cells() const
     return all;
 }
 
+void ObjectTable::setCells(const QVector<QString> &cells)
+{
+    for (int i = 0; i < cells.size() && i < EntryRows * ColumnCount; ++i)
+        setCell(i % ColumnCount, i / ColumnCount + 1, cells[i]);
+}
+
 void ObjectTable::writeHeader()
 {
     setCell(Name, 0, QStringLiteral("Objektum"));

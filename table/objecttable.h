@@ -37,6 +37,8 @@ public:
 
     // Every cell of rows 1..EntryRows, row by row: what "the table changed" compares.
     QVector<QString> cells() const;
+    // Writes cells as cells() gives them back.
+    void setCells(const QVector<QString> &cells);
     void writeHeader();
 };
 

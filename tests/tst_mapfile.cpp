@@ -14,22 +14,6 @@ using Rows = QVector<QStringList>;
 
 namespace {
 
-Rows rowsOf(const ObjectTable &table)
-{
-    Rows rows;
-    for (int row = 1; row < ObjectTable::RowCount; ++row) {
-        QStringList cells;
-        bool any = false;
-        for (int column = 0; column < ObjectTable::ColumnCount; ++column) {
-            cells << table.cell(column, row);
-            any = any || !cells.last().isEmpty();
-        }
-        if (any)
-            rows.resize(row), rows[row - 1] = cells;
-    }
-    return rows;
-}
-
 const Rows knownRows = { { "szikla 3", "250", "500", "30" },
                          { "e-kocka 12", "1", "65535", "4" },
                          { "szikla 1", "256", "258", "0" } };

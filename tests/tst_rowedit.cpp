@@ -1,3 +1,4 @@
+#include "support/maps.h"
 #include "table/rowedit.h"
 
 #include <QTest>
@@ -5,21 +6,6 @@
 using Rows = QVector<QStringList>;
 
 namespace {
-
-Rows rowsOf(const ObjectTable &table)
-{
-    Rows rows;
-    for (int row = 1; row <= ObjectTable::EntryRows; ++row) {
-        QStringList cells;
-        for (int column = 0; column < ObjectTable::ColumnCount; ++column)
-            cells << table.cell(column, row);
-        if (cells.join(QString()).isEmpty())
-            continue;
-        rows.resize(row);
-        rows[row - 1] = cells;
-    }
-    return rows;
-}
 
 QStringList rock(int n)
 {

@@ -16,8 +16,7 @@ namespace {
 QImage rendered(const QVector<QString> &cells, const QImage &background, const QColor &text)
 {
     MemoryTable table;
-    for (int i = 0; i < cells.size(); ++i)
-        table.setCell(i % ObjectTable::ColumnCount, i / ObjectTable::ColumnCount + 1, cells[i]);
+    table.setCells(cells);
     MapState map;
     map.prepareBackground(baseNameFont(), text);
     if (map.background() != background)

@@ -20,3 +20,18 @@ QByteArray fullMap()
 {
     return mapfile::encode(fullMapRecords());
 }
+
+QVector<QStringList> rowsOf(const ObjectTable &table)
+{
+    QVector<QStringList> rows;
+    for (int row = 1; row <= ObjectTable::EntryRows; ++row) {
+        QStringList cells;
+        for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+            cells << table.cell(column, row);
+        if (cells.join(QString()).isEmpty())
+            continue;
+        rows.resize(row);
+        rows[row - 1] = cells;
+    }
+    return rows;
+}

@@ -3,6 +3,7 @@
 #include "table/mapfile.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QVector>
 
 // The map files the tests and benchmarks work on.
@@ -14,3 +15,7 @@ QByteArray record(quint16 t, quint16 x, quint16 y, quint16 r);
 // past its right edge: rocks of 10 to 70 cm, e-cubes of 4.
 QVector<adatbazistype> fullMapRecords();
 QByteArray fullMap();
+
+// Rows 1..198 up to the last that holds anything, each as its four cells;
+// an empty row in between stays an empty list.
+QVector<QStringList> rowsOf(const ObjectTable &table);
