@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,7 @@ private slots:
     void symbolicLinkIsFollowed();
     void writeKeepsPermissions_data();
     void writeKeepsPermissions();
+    void unwritableFileIsNotReplaced();
 };
 
 void TestFileIo::readOnlyFolderKeepsFile()
@@ -241,11 +245,15 @@ void TestFileIo::onlyRegularFiles()
     QFETCH(QString, kind);
     QFETCH(bool, saving);
     QTemporaryDir dir;
-    QString path = QStringLiteral("/dev/null");
-    if (kind == QLatin1String("fifo")) {
-        path = dir.filePath(QStringLiteral("map.bin"));
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-    }
+    // The device is a node of the test's own, with the numbers of the null
+    // device: a save that wrongly went ahead would replace only this node,
+    // never a device the system relies on.
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(name.constData(), 0644), 0);
+    else if (mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        QSKIP("this user may not make a device node");
     // A FIFO nobody writes to would block an open or a read for good.
     const QString message = failureOf([&] {
         if (saving)
@@ -283,6 +291,44 @@ void TestFileIo::writeKeepsPermissions_data()
     QTest::newRow("0444") << 0444;
 }
 
+namespace {
+
+// The message of the Failure work throws when run by a user without root's
+// powers: as itself when it is one, else in a child process that gives them
+// up for good, once it owns dir. Nothing when work does not throw.
+QString failureAsUnprivileged(const QString &dir, const std::function<void()> &work)
+{
+    if (geteuid() != 0)
+        return failureOf(work);
+    const uid_t nobody = 65534;
+    if (chown(QFile::encodeName(dir).constData(), nobody, nobody) != 0)
+        return QStringLiteral("chown failed");
+    int channel[2];
+    if (pipe(channel) != 0)
+        return QStringLiteral("pipe failed");
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray message = "setuid failed";
+        if (setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0)
+            message = failureOf(work).toUtf8();
+        const bool sent = ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
+        _exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray message;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, int(n));
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the unprivileged child failed");
+    return QString::fromUtf8(message);
+}
+
+} // namespace
+
 void TestFileIo::writeKeepsPermissions()
 {
     QFETCH(int, mode);
@@ -303,6 +349,21 @@ void TestFileIo::writeKeepsPermissions()
         QCOMPARE(message, QString());
         QCOMPARE(readAll(path), known);
     }
+}
+
+void TestFileIo::unwritableFileIsNotReplaced()
+{
+    // The folder may be written, the file itself may not: replacing it by a
+    // rename would be allowed, and must not happen. Root may write anything,
+    // so this runs as an ordinary user.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    const QByteArray before = record(7, 7, 7, 7);
+    writeAll(path, before);
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const QString message = failureAsUnprivileged(dir.path(), [&] { fileio::AtomicFile(path).write(known); });
+    QCOMPARE(message, QStringLiteral("File access denied"));
+    QCOMPARE(readAll(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestFileIo)
