@@ -7,7 +7,7 @@
 
 QString GridTable::cell(int column, int row) const
 {
-    if (column < 0 || column >= ColumnCount || row < 0 || row >= RowCount)
+    if (!contains(column, row))
         return {};
     const QTableWidgetItem *item = row == 0 ? m_grid->horizontalHeaderItem(column) : m_grid->item(row - 1, column);
     return item ? item->text() : QString();
@@ -15,7 +15,7 @@ QString GridTable::cell(int column, int row) const
 
 void GridTable::setCell(int column, int row, const QString &text)
 {
-    if (column < 0 || column >= ColumnCount || row < 0 || row >= RowCount)
+    if (!contains(column, row))
         return;
     if (row == 0) {
         m_grid->setHorizontalHeaderItem(column, new QTableWidgetItem(text));

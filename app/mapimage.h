@@ -12,6 +12,9 @@ class MapImage : public QWidget
 public:
     MapImage(const MapState *map, QWidget *parent);
 
+    // The map view whose picture this shows.
+    const MapState &map() const { return *m_map; }
+
 signals:
     void moved(int column, int row);
     void pressed(Qt::MouseButton button);

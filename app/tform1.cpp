@@ -5,7 +5,6 @@
 #include "app/framepacer.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
-#include "app/tablecommand.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/placing.h"
@@ -15,26 +14,25 @@
 #include "table/intconv.h"
 #include "table/fileio.h"
 #include "table/mapfile.h"
-#include "table/recovery.h"
+#include "table/filefollower.h"
+#include "table/mapdocument.h"
+#include "table/recoverykeeper.h"
 #include "table/rowedit.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileSystemWatcher>
 #include <QMimeData>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
-#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -75,11 +73,11 @@ bool TForm1::guarded(Work &&work)
     return false;
 }
 
-TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
+TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     : QWidget(parent),
       m_ownDialogs(dialogs ? nullptr : new QtDialogs),
       m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
-      m_calls(&fileio::SystemCalls::system())
+      m_calls(calls ? calls : &fileio::SystemCalls::system())
 {
     Q_INIT_RESOURCE(resources);
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
@@ -92,17 +90,36 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
         if (Image1)
             Image1->update(m_map->takeChangedRegion());
     });
+    m_document = new MapDocument(StringGrid1->table(), *m_calls, this);
+    connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     FormCreate();
+    createActions();
 
-    m_history = new QUndoStack(this);
+    m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), this);
+    connect(m_keeper, &RecoveryKeeper::failed, this, &TForm1::showError);
+    setAcceptDrops(true);
+    m_follower = new FileFollower(*m_document, *m_calls, this);
+    m_follower->setQuestion([this](const QString &path) {
+        return m_dialogs->ask(this, title(),
+                              QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path));
+    });
+    connect(m_follower, &FileFollower::failed, this, &TForm1::showError);
+    connect(m_follower, &FileFollower::reloaded, m_keeper, &RecoveryKeeper::write);
+}
+
+void TForm1::createActions()
+{
+    // The window's own actions rather than the stack's: their texts stay as
+    // the menu shows them, and an open cell editor keeps its own undo.
+    QUndoStack *history = m_document->undoStack();
     m_undo = new QAction(QStringLiteral("Visszavonás"), this);
     m_undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     m_redo = new QAction(QStringLiteral("Mégis"), this);
     m_redo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) });
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
-    connect(m_history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
-    connect(m_history, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
     connect(m_undo, &QAction::triggered, this, &TForm1::undoStep);
     connect(m_redo, &QAction::triggered, this, &TForm1::redoStep);
     addAction(m_undo);
@@ -115,40 +132,7 @@ TForm1::TForm1(Dialogs *dialogs, QWidget *parent)
     StringGrid1->addAction(m_deleteRow);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TForm1::showGridMenu);
-    connect(StringGrid1, &ObjectGrid::cellEdited, this, &TForm1::cellEdited);
-
-    // Unsaved work goes to the recovery file soon after each change, so
-    // that a crash loses at most the last second of it.
-    m_recoveryTimer = new QTimer(this);
-    m_recoveryTimer->setSingleShot(true);
-    m_recoveryTimer->setInterval(1000);
-    connect(m_recoveryTimer, &QTimer::timeout, this, &TForm1::writeRecovery);
-    // The file last loaded or saved is followed: another program's new
-    // version shows here too. A safe save renames a new file over the old
-    // one, which only the folder's watch sees.
-    setAcceptDrops(true);
-    m_watcher = new QFileSystemWatcher(this);
-    m_followTimer = new QTimer(this);
-    m_followTimer->setSingleShot(true);
-    m_followTimer->setInterval(200);
-    connect(m_followTimer, &QTimer::timeout, this, &TForm1::checkFollowed);
-    const auto changed = [this] {
-        if (!m_followTimer->isActive())
-            m_followTimer->start();
-    };
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, changed);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, changed);
-
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty()) {
-        m_recoveryProblem = QStringLiteral("There is no folder for the recovery file, so unsaved work is not kept");
-    } else {
-        try {
-            m_recovery = std::make_unique<recovery::File>(data + QStringLiteral("/terkepszerkeszto"));
-        } catch (const Failure &failure) {
-            m_recoveryProblem = failure.message();
-        }
-    }
+    connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
 }
 
 TForm1::~TForm1()
@@ -203,13 +187,13 @@ void TForm1::createControls()
 {
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
+    m_scroll = named(new QScrollArea(this), "scroll");
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     frame->addWidget(m_scroll);
 
-    m_client = new ClientArea;
+    m_client = named(new ClientArea, "client");
     m_client->setMinimumSize(ClientWidth, ClientHeight);
     m_client->setBackgroundRole(QPalette::Button);
     m_client->setAutoFillBackground(true);
@@ -264,8 +248,7 @@ void TForm1::createControls()
 
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm1::StringGrid1DblClick);
     connect(StringGrid1, &ObjectGrid::tableCellChanged, this, &TForm1::tableCellChanged);
-    m_table = &StringGrid1->table();
-    m_entries = std::make_unique<EntryCache>(*m_table);
+    m_entries = std::make_unique<EntryCache>(StringGrid1->table());
 
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -291,10 +274,10 @@ void TForm1::createControls()
 void TForm1::FormCreate()
 {
     m_map->prepareBackground(baseNameFont(), palette().color(QPalette::WindowText));
-    m_table->writeHeader();
+    m_document->table().writeHeader();
     m_map->clearRestored();
     maprajzol();
-    m_savedCells = m_table->cells();
+    m_document->markSaved();
 }
 
 void TForm1::FormDestroy()
@@ -319,9 +302,9 @@ void TForm1::Image1MouseMove(int column, int row)
     repaintMap();
     try {
         m_map->hitTest(*m_entries, [this](const QString &name) { objektum->setFittedText(name); });
-        m_shownMoveFailure.reset();
+        m_moveFailure.reset();
     } catch (const Failure &failure) {
-        showErrorOnce(m_shownMoveFailure, failure.message());
+        showErrorOnce(m_moveFailure, failure.message());
     }
 }
 
@@ -329,9 +312,9 @@ void TForm1::tableCellChanged(int column, int row)
 {
     m_entries->cellChanged(column, row);
     // The edit may have mended the cell that failed, so its failure shows again.
-    m_shownMoveFailure.reset();
-    if (m_recoveryTimer && !m_recoveryTimer->isActive())
-        m_recoveryTimer->start();
+    m_moveFailure.reset();
+    if (m_keeper)
+        m_keeper->scheduleWrite();
 }
 
 // Wired to the grid's double click, which does nothing else.
@@ -350,7 +333,7 @@ void TForm1::BitBtn2Click()
 
 bool TForm1::saveMap()
 {
-    const HiddenRows hidden = hiddenRows(*m_table);
+    const HiddenRows hidden = hiddenRows(m_document->table());
     if (hidden.count > 0
         && !m_dialogs->ask(this, title(),
                            QStringLiteral("A(z) %1. sor neve üres, ezért az alatta levő %2 sor nem kerül a fájlba. "
@@ -361,50 +344,19 @@ bool TForm1::saveMap()
     if (!m_dialogs->execute(this, SaveDialog1))
         return false;
     const QString path = SaveDialog1.fileName;
-    if (changedOnDisk(path)
+    if (m_document->changedOnDisk(path)
         && !m_dialogs->ask(this, title(),
                            QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
                                    .arg(path)))
         return false;
-    QByteArray bytes;
     QString warning;
-    try {
-        fileio::requireFaithfulName(path);
-        bytes = mapfile::save(path, *m_table, *m_calls);
-    } catch (const fileio::UnsyncedSave &unsynced) {
-        // The file holds the new map: the table is saved, and the box says how safely.
-        bytes = mapfile::bytesOf(*m_table);
-        warning = unsynced.message();
-    } catch (const Failure &failure) {
-        showError(failure.message());
+    if (!guarded([&] { warning = m_document->save(path); }))
         return false;
-    }
-    rememberFile(path, bytes);
-    m_savedCells = m_table->cells();
-    follow(path);
-    writeRecovery();
+    m_follower->follow(path);
+    m_keeper->write();
     if (!warning.isEmpty())
         showError(warning);
     return true;
-}
-
-bool TForm1::changedOnDisk(const QString &path) const
-{
-    const auto known = m_knownFiles.constFind(QFileInfo(path).canonicalFilePath());
-    if (known == m_knownFiles.constEnd())
-        return false;
-    try {
-        return mapfile::readFile(path, *m_calls) != *known;
-    } catch (const Failure &) {
-        // What cannot be read now is not there to be lost; the save says what is wrong.
-        return false;
-    }
-}
-
-void TForm1::rememberFile(const QString &path, const QByteArray &bytes)
-{
-    m_knownFiles.insert(QFileInfo(path).canonicalFilePath(), bytes);
-    m_lastFile = path;
 }
 
 void TForm1::BitBtn1Click()
@@ -415,19 +367,14 @@ void TForm1::BitBtn1Click()
 
 bool TForm1::loadFile(const QString &path)
 {
-    const QVector<QString> before = m_table->cells();
-    const bool loaded = guarded([&] {
-        fileio::requireFaithfulName(path);
-        rememberFile(path, mapfile::load(path, *m_table, *m_calls));
-    });
-    if (loaded) {
-        m_savedCells = m_table->cells();
-        follow(path);
-        writeRecovery();
+    if (!guarded([&] { m_document->load(path); })) {
+        // A refused file leaves the table as it was; the map is drawn again as after any load.
+        maprajzol();
+        return false;
     }
-    recordStep(before);
-    maprajzol();
-    return loaded;
+    m_follower->follow(path);
+    m_keeper->write();
+    return true;
 }
 
 void TForm1::openWhenShown(const QString &path)
@@ -468,131 +415,28 @@ void TForm1::dropEvent(QDropEvent *event)
     loadFile(path);
 }
 
-void TForm1::follow(const QString &path)
-{
-    stopFollowing();
-    m_followed = path;
-    m_watcher->addPath(path);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!folder.isEmpty())
-        m_watcher->addPath(folder);
-}
-
-void TForm1::stopFollowing()
-{
-    m_followTimer->stop();
-    m_followed.clear();
-    m_declined.reset();
-    m_shownReloadFailure.reset();
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-}
-
-void TForm1::checkFollowed()
-{
-    if (m_followed.isEmpty())
-        return;
-    // A question is open: what changes meanwhile is looked at once it is answered.
-    if (m_askingReload) {
-        m_recheck = true;
-        return;
-    }
-    if (!QFileInfo::exists(m_followed)) {
-        stopFollowing();
-        return;
-    }
-    // The file that was watched may have been replaced by a rename.
-    if (!m_watcher->files().contains(m_followed))
-        m_watcher->addPath(m_followed);
-    // One box for a file that keeps failing, however often it changes.
-    const auto showOnce = [this](const QString &message) {
-        if (m_shownReloadFailure)
-            return;
-        m_shownReloadFailure = message;
-        showError(message);
-    };
-    QByteArray now;
-    try {
-        now = mapfile::readFile(m_followed, *m_calls);
-    } catch (const Failure &failure) {
-        showOnce(failure.message());
-        return;
-    }
-    // The editor's own saves leave the file as it knows it.
-    if (now == m_knownFiles.value(QFileInfo(m_followed).canonicalFilePath()) || now == m_declined)
-        return;
-    if (hasUnsavedEntries()) {
-        m_askingReload = true;
-        const bool yes = m_dialogs->ask(
-                this, title(),
-                QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(m_followed));
-        m_askingReload = false;
-        if (!yes) {
-            // No means no to what is there now, also to what came while asking.
-            try {
-                m_declined = mapfile::readFile(m_followed, *m_calls);
-            } catch (const Failure &) {
-                m_declined = now;
-            }
-            m_recheck = false;
-            return;
-        }
-    }
-    if (std::exchange(m_recheck, false))
-        m_followTimer->start();
-    const QVector<QString> before = m_table->cells();
-    try {
-        // What was read is what is loaded: the file is not read a second time.
-        mapfile::fillTable(*m_table, mapfile::decode(now));
-        rememberFile(m_followed, now);
-    } catch (const Failure &failure) {
-        showOnce(failure.message());
-        return;
-    }
-    m_shownReloadFailure.reset();
-    m_declined.reset();
-    m_savedCells = m_table->cells();
-    recordStep(before);
-    maprajzol();
-    writeRecovery();
-}
-
-void TForm1::recordStep(const QVector<QString> &before)
-{
-    QVector<TableCommand::Change> changes = TableCommand::changesBetween(before, m_table->cells());
-    if (!changes.isEmpty())
-        m_history->push(new TableCommand(*m_table, std::move(changes), [this] { maprajzol(); }));
-}
-
-void TForm1::cellEdited(int column, int row, const QString &before, const QString &after)
-{
-    if (before != after)
-        m_history->push(new TableCommand(*m_table, { { column, row, before, after } }, [this] { maprajzol(); }));
-}
-
 void TForm1::undoStep()
 {
     // An open cell editor undoes its own typing.
     if (!StringGrid1->openEditor())
-        m_history->undo();
+        m_document->undoStack()->undo();
 }
 
 void TForm1::redoStep()
 {
     if (!StringGrid1->openEditor())
-        m_history->redo();
+        m_document->undoStack()->redo();
 }
 
 void TForm1::deleteCurrentRow()
 {
     if (StringGrid1->openEditor() || StringGrid1->currentRow() < 0)
         return;
-    const QVector<QString> before = m_table->cells();
-    deleteRow(*m_table, StringGrid1->currentRow() + 1);
-    recordStep(before);
-    maprajzol();
+    const int row = StringGrid1->currentRow() + 1;
+    m_document->edit(QStringLiteral("Sor törlése"), [&] {
+        deleteRow(m_document->table(), row);
+        return true;
+    });
 }
 
 void TForm1::showGridMenu(const QPoint &position)
@@ -621,70 +465,20 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::offerRecovery()
 {
-    m_offered = true;
-    if (!m_recoveryProblem.isEmpty()) {
-        showError(m_recoveryProblem);
+    const auto ask = [this](int filledRows) {
+        return m_dialogs->ask(this, title(),
+                              QStringLiteral("Az előző futás nem mentett adatai megmaradtak (%1 kitöltött sor). "
+                                             "Visszaállítsam őket?")
+                                      .arg(filledRows));
+    };
+    const std::optional<recovery::Contents> left =
+            m_keeper->offer(ask, [this](const QString &message) { showError(message); });
+    if (!left)
         return;
-    }
-    if (!m_recovery || !m_recovery->leftOver())
-        return;
-    recovery::Contents left;
-    try {
-        left = m_recovery->read();
-    } catch (const Failure &failure) {
-        showError(failure.message());
-        guarded([&] { m_recovery->remove(); });
-        return;
-    }
-    MemoryTable table;
-    table.setCells(left.cells);
-    if (!m_dialogs->ask(this, title(),
-                        QStringLiteral("Az előző futás nem mentett adatai megmaradtak (%1 kitöltött sor). "
-                                       "Visszaállítsam őket?")
-                                .arg(filledRows(table)))) {
-        guarded([&] { m_recovery->remove(); });
-        return;
-    }
-    const QVector<QString> before = m_table->cells();
-    m_table->setCells(left.cells);
-    if (!left.mapFile.isEmpty()) {
-        OpenDialog1.fileName = SaveDialog1.fileName = left.mapFile;
-        m_lastFile = left.mapFile;
-    }
-    recordStep(before);
-    maprajzol();
-    writeRecovery();
-}
-
-void TForm1::writeRecovery()
-{
-    if (!recoveryIsOurs())
-        return;
-    m_recoveryTimer->stop();
-    try {
-        if (hasUnsavedEntries())
-            m_recovery->write({ m_table->cells(), m_lastFile });
-        else
-            m_recovery->remove();
-        m_shownRecoveryFailure.reset();
-    } catch (const Failure &failure) {
-        // A disk that keeps failing would otherwise open a box every second.
-        showErrorOnce(m_shownRecoveryFailure, failure.message());
-    }
-}
-
-bool TForm1::recoveryIsOurs() const
-{
-    // A file left by a stopped editor stays as it is until it has been offered.
-    return m_recovery && !(m_recovery->leftOver() && !m_offered);
-}
-
-void TForm1::discardRecovery()
-{
-    m_recoveryTimer->stop();
-    // Closed before it was offered, a stopped editor's work stays for the next one.
-    if (recoveryIsOurs())
-        guarded([&] { m_recovery->remove(); });
+    m_document->restore(*left);
+    if (!left->mapFile.isEmpty())
+        OpenDialog1.fileName = SaveDialog1.fileName = left->mapFile;
+    m_keeper->write();
 }
 
 QString TForm1::title() const
@@ -692,14 +486,9 @@ QString TForm1::title() const
     return applicationTitle(QCoreApplication::applicationFilePath());
 }
 
-bool TForm1::hasUnsavedEntries() const
-{
-    return m_table->cells() != m_savedCells;
-}
-
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (hasUnsavedEntries()) {
+    if (m_document->isModified()) {
         switch (m_dialogs->askToSave(this, title(), QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
         case Dialogs::Answer::Yes:
             event->setAccepted(saveMap());
@@ -715,28 +504,26 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->accept();
     }
     if (event->isAccepted())
-        discardRecovery();
+        guarded([&] { m_keeper->discard(); });
 }
 
 void TForm1::maprajzol()
 {
-    guarded([&] { m_map->maprajzol(*m_table); });
+    guarded([&] { m_map->maprajzol(m_document->table()); });
     repaintMap();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)
 {
-    const QVector<QString> before = m_table->cells();
-    Placement placement = Placement::Ignored;
+    const auto askDiameter = [this] {
+        return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
+    };
     guarded([&] {
-        placement = placeObject(*m_table, button, m_map->mapx(), m_map->mapy(), [this] {
-            return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
+        m_document->edit(QStringLiteral("Elhelyezés"), [&] {
+            return placeObject(m_document->table(), button, m_map->mapx(), m_map->mapy(), askDiameter)
+                    == Placement::Placed;
         });
     });
-    if (placement != Placement::Placed)
-        return;
-    recordStep(before);
-    maprajzol();
 }
 
 void TForm1::BitBtn3Click()
@@ -746,12 +533,10 @@ void TForm1::BitBtn3Click()
     const QString answer = m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"),
                                                QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"),
                                                QStringLiteral("0"));
-    const QVector<QString> before = m_table->cells();
-    bool changed = false;
-    if (guarded([&] { changed = correctDiameters(*m_table, readInteger(answer)); }) && changed) {
-        recordStep(before);
-        maprajzol();
-    }
+    guarded([&] {
+        m_document->edit(QStringLiteral("Pontosság"),
+                         [&] { return correctDiameters(m_document->table(), readInteger(answer)); });
+    });
 }
 
 void TForm1::BitBtn4Click()
@@ -769,12 +554,10 @@ void TForm1::showError(const QString &message)
     m_dialogs->errorBox(this, title(), errorBoxText(message));
 }
 
-void TForm1::showErrorOnce(std::optional<QString> &shown, const QString &message)
+void TForm1::showErrorOnce(RepeatedFailure &failure, const QString &message)
 {
-    if (shown == message)
-        return;
-    shown = message;
-    showError(message);
+    if (failure.isNew(message))
+        showError(message);
 }
 
 void TForm1::repaintMap()

@@ -1,33 +1,27 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "table/failure.h"
 
-#include <QHash>
 #include <QPoint>
 #include <QString>
-#include <QVector>
 #include <QWidget>
 #include <memory>
-#include <optional>
 
 class ClientArea;
 class QAction;
-class QFileSystemWatcher;
 class QMimeData;
-class QTimer;
-class QUndoStack;
 class EntryCache;
+class FileFollower;
 class FittedLabel;
 class FramePacer;
+class MapDocument;
 class MapImage;
 class MapState;
 class ObjectGrid;
-class ObjectTable;
+class RecoveryKeeper;
 namespace fileio {
 class SystemCalls;
-}
-namespace recovery {
-class File;
 }
 class QGroupBox;
 class QPlainTextEdit;
@@ -35,17 +29,15 @@ class QPushButton;
 class QScrollArea;
 
 // The editor's one window. It owns the controls and turns their events into
-// calls on the table and the map; every failure of a handler ends in one
-// error box, and the window goes on.
-// The editor's one window. It owns the controls and turns their events into
-// calls on the table and the map; every failure of a handler ends in one
-// error box, and the window goes on.
+// calls on the document, the file follower and the recovery keeper; every
+// failure of a handler ends in one error box, and the window goes on.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    // dialogs answers the modal boxes; the real Qt boxes when null.
-    explicit TForm1(Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    // dialogs answers the modal boxes, the real Qt boxes when null; calls
+    // makes the loads and saves, the system's own when null.
+    explicit TForm1(Dialogs *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Loads path as Betöltés does once the window is shown, before anything
@@ -63,11 +55,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The first step of the window's destruction: from here on no control
+    // reaches a handler, while the controls themselves still exist.
+    void FormDestroy();
 
 private:
-    // The tests' one way in to the controls, the handlers and the state behind them.
-    friend class FormProbe;
-
     // The controls, in the order the form declares them.
     MapImage *Image1 = nullptr;                        // the 800 x 800 map
     FittedLabel *egerx = nullptr;                      // the pointer's map x
@@ -91,7 +83,6 @@ private:
 
     void FormCreate();
     void Image1MouseMove(int column, int row);
-    void FormDestroy();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
@@ -103,84 +94,44 @@ private:
 
     // Asks for a file and saves the table there; true once it is saved.
     bool saveMap();
-    // What Betöltés does once a file is chosen: one step of the history, a
-    // redraw, and the file followed. Returns whether the file loaded.
+    // What Betöltés does once a file is chosen. Returns whether the file loaded.
     bool loadFile(const QString &path);
     // The one local file a drop brings, or nothing.
     static QString droppedFile(const QMimeData *data);
-    // Watches path for another program's changes.
-    void follow(const QString &path);
-    void stopFollowing();
-    void checkFollowed();
-    // Whether path is a file this editor loaded or saved whose content has changed since.
-    bool changedOnDisk(const QString &path) const;
-    void rememberFile(const QString &path, const QByteArray &bytes);
-    // Makes what the table changed since before one step of its history.
-    void recordStep(const QVector<QString> &before);
-    void cellEdited(int column, int row, const QString &before, const QString &after);
     void undoStep();
     void redoStep();
     void deleteCurrentRow();
     void showGridMenu(const QPoint &position);
     // Offers what a stopped editor left in the recovery file.
     void offerRecovery();
-    // Brings the recovery file up to the table: gone when nothing is unsaved.
-    void writeRecovery();
-    void discardRecovery();
-    // Whether the recovery file may be written or removed now.
-    bool recoveryIsOurs() const;
     QString title() const;
-    // Whether the table's cells differ from what was last loaded or saved.
-    bool hasUnsavedEntries() const;
     void createControls();
+    void createActions();
     void tableCellChanged(int column, int row);
     void showError(const QString &message);
-    // Shows a failure unless it is the one shown last; shown keeps it. A
-    // failure that every move or every second repeats opens one box.
-    void showErrorOnce(std::optional<QString> &shown, const QString &message);
+    void showErrorOnce(RepeatedFailure &failure, const QString &message);
     // Runs a handler's work; a failure it throws is shown in the error box.
     template<class Work> bool guarded(Work &&work);
     void repaintMap();
 
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs *m_dialogs;
+    fileio::SystemCalls *m_calls;
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
-    ObjectTable *m_table = nullptr;
     std::unique_ptr<EntryCache> m_entries;
     std::unique_ptr<MapState> m_map;
-    QVector<QString> m_savedCells;
     // A pointer move's hit test fails on every move over the same bad cell:
     // the box shows that failure once, until the table changes.
-    std::optional<QString> m_shownMoveFailure;
+    RepeatedFailure m_moveFailure;
 
-    QUndoStack *m_history = nullptr;
+    MapDocument *m_document = nullptr;
+    FileFollower *m_follower = nullptr;
+    RecoveryKeeper *m_keeper = nullptr;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QAction *m_deleteRow = nullptr;
-    fileio::SystemCalls *m_calls;
-    // The files this editor loaded or saved, by their canonical path, with what it read or wrote.
-    QHash<QString, QByteArray> m_knownFiles;
-    QString m_lastFile;
-
-    std::unique_ptr<recovery::File> m_recovery;
-    // Why there is no recovery file, shown once the window is shown.
-    QString m_recoveryProblem;
-    QTimer *m_recoveryTimer = nullptr;
-    std::optional<QString> m_shownRecoveryFailure;
     bool m_shown = false;
-    // Whether what a stopped editor left has been offered; until then its file stays as it is.
-    bool m_offered = false;
     QString m_fileToOpen;
-
-    QFileSystemWatcher *m_watcher = nullptr;
-    QTimer *m_followTimer = nullptr;
-    QString m_followed;
-    // The content the user chose not to load, so that it is not asked about again.
-    std::optional<QByteArray> m_declined;
-    // Why the followed file failed to load again: shown once, until it loads.
-    std::optional<QString> m_shownReloadFailure;
-    bool m_askingReload = false;
-    bool m_recheck = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 // A failure that ends the running command: the one way the core reports an
 // error. Its message is shown to the user as it stands (the error box adds
@@ -28,4 +29,23 @@ private:
     QByteArray m_utf8;
     int m_row;
     QString m_detail;
+};
+
+// A failure that every pointer move or every second repeats is shown once:
+// again only when it changes, or once reset() says its cause may be gone.
+class RepeatedFailure
+{
+public:
+    // Whether message is to be shown now; it is then the one shown.
+    bool isNew(const QString &message)
+    {
+        if (m_shown && *m_shown == message)
+            return false;
+        m_shown = message;
+        return true;
+    }
+    void reset() { m_shown.reset(); }
+
+private:
+    std::optional<QString> m_shown;
 };

@@ -17,16 +17,22 @@ QVector<QString> ObjectTable::cells() const
 
 void ObjectTable::setCells(const QVector<QString> &cells)
 {
-    for (int i = 0; i < cells.size() && i < EntryRows * ColumnCount; ++i)
-        setCell(i % ColumnCount, i / ColumnCount + 1, cells[i]);
+    for (int i = 0; i < cells.size() && i < EntryRows * ColumnCount; ++i) {
+        const CellPlace place = placeOf(i);
+        setCell(place.column, place.row, cells[i]);
+    }
+}
+
+QStringList ObjectTable::headerTexts()
+{
+    return { QStringLiteral("Objektum"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("R") };
 }
 
 void ObjectTable::writeHeader()
 {
-    setCell(Name, 0, QStringLiteral("Objektum"));
-    setCell(X, 0, QStringLiteral("X"));
-    setCell(Y, 0, QStringLiteral("Y"));
-    setCell(R, 0, QStringLiteral("R"));
+    const QStringList texts = headerTexts();
+    for (int column = 0; column < ColumnCount; ++column)
+        setCell(column, 0, texts[column]);
 }
 
 namespace {
@@ -71,14 +77,14 @@ MemoryTable::MemoryTable() : m_cells(ColumnCount * RowCount) {}
 
 QString MemoryTable::cell(int column, int row) const
 {
-    if (column < 0 || column >= ColumnCount || row < 0 || row >= RowCount)
+    if (!contains(column, row))
         return {};
     return m_cells[row * ColumnCount + column];
 }
 
 void MemoryTable::setCell(int column, int row, const QString &text)
 {
-    if (column < 0 || column >= ColumnCount || row < 0 || row >= RowCount)
+    if (!contains(column, row))
         return;
     m_cells[row * ColumnCount + column] = text;
 }

@@ -35,10 +35,25 @@ public:
     }
     int endRow() const;
 
+    // Whether (column, row) is a cell of the grid, header row included.
+    static bool contains(int column, int row)
+    {
+        return column >= 0 && column < ColumnCount && row >= 0 && row < RowCount;
+    }
+
     // Every cell of rows 1..EntryRows, row by row: what "the table changed" compares.
     QVector<QString> cells() const;
     // Writes cells as cells() gives them back.
     void setCells(const QVector<QString> &cells);
+    // Where the cell at index of cells() stands.
+    struct CellPlace
+    {
+        int column, row;
+    };
+    static CellPlace placeOf(int index) { return { index % ColumnCount, index / ColumnCount + 1 }; }
+
+    // The header row's texts, column by column.
+    static QStringList headerTexts();
     void writeHeader();
 };
 

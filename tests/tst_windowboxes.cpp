@@ -169,7 +169,15 @@ void TestWindowBoxes::realFileDialogs()
     QVERIFY(checked);
     // Saved under exactly the typed name, and offered next time.
     QCOMPARE(QFileInfo(path).size(), qint64(8));
-    QCOMPARE(p.SaveDialog1().fileName, path);
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(box);
+        auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(QDir(box->directory()).filePath(name->text()), path);
+        box->reject();
+    });
+    p.save();
 
     checked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -206,7 +214,6 @@ void TestWindowBoxes::realFileDialogs()
         });
         p.load();
         QVERIFY(checked);
-        QCOMPARE(p.OpenDialog1().fileName, path);
     }
 }
 

@@ -388,7 +388,7 @@ void TestWindowCommands::dialogsRememberPaths()
     QVERIFY(!QFileInfo::exists(opened));
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found."));
-    QCOMPARE(p.SaveDialog1().filter, QStringLiteral("térképfájl (*.bin)"));
+    QCOMPARE(dialogs().filters, QStringList(7, QStringLiteral("térképfájl (*.bin)")));
 }
 
 void TestWindowCommands::loadFailureRedraws()
@@ -656,12 +656,26 @@ void TestWindowCommands::loadAndSaveMakeTheSavedState()
     QCOMPARE(dialogs().savePrompts.size(), 1);
 }
 
+namespace {
+
+// A window whose destruction has begun and goes no further.
+class DestroyedForm : public TForm1
+{
+public:
+    using TForm1::TForm1;
+    using TForm1::FormDestroy;
+};
+
+} // namespace
+
 void TestWindowCommands::nothingTracksAfterDestroy()
 {
-    FormProbe p = probe();
-    form().resize(1200, 900);
-    QVERIFY(showActive());
-    p.destroy();
+    DestroyedForm form(&dialogs());
+    FormProbe p(form);
+    form.resize(1200, 900);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.FormDestroy();
     // A move over the bare surface, an edit of a cell or a button reach no handler any more.
     QTest::mouseMove(p.clientArea(), QPoint(830, 400));
     QMouseEvent move(QEvent::MouseMove, QPointF(830, 400), p.clientArea()->mapToGlobal(QPointF(830, 400)), Qt::NoButton,

@@ -120,19 +120,23 @@ void TestWindowFollow::aBrokenVersionIsReportedOnce()
     FormProbe p = probe();
     dialogs().files << m_path;
     p.load();
-    // Records of no kind, each time another, each change looked at.
-    for (quint16 t : { 0, 100, 300 }) {
-        replace(record(t, 1, 1, 1));
+    // Versions broken the same way, each another file, each change looked at.
+    for (quint16 x : { 1, 2, 3 }) {
+        replace(record(0, x, 1, 1));
         QTest::qWait(300);
     }
     QCOMPARE(dialogs().errors.size(), 1);
     QVERIFY(dialogs().errors[0].text.startsWith(QStringLiteral("Record 1 of the map file has t = 0")));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    // Once a version loads again, the next failure is shown again.
+    // A version broken another way is another failure.
+    replace(record(300, 1, 1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs().errors.size(), 2, 1000);
+    QVERIFY(dialogs().errors[1].text.startsWith(QStringLiteral("Record 1 of the map file has t = 300")));
+    // Once a version loads again, the first failure is shown again.
     replace(record(7, 1, 1, 1));
     QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 7"), 1000);
     replace(record(0, 1, 1, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs().errors.size(), 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs().errors.size(), 3, 1000);
 }
 
 void TestWindowFollow::aRemovedFileIsNoLongerFollowed()
@@ -207,7 +211,9 @@ void TestWindowFollow::drops()
         return;
     }
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    QCOMPARE(p.OpenDialog1().fileName, m_path);
+    dialogs().files << std::nullopt;
+    p.load();
+    QCOMPARE(dialogs().offered.last(), m_path);
     QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(p.table().cells(), before);
 }

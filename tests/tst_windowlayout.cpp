@@ -228,7 +228,7 @@ void TestWindowLayout::focusAtStartAndTabOrder()
 void TestWindowLayout::startMap()
 {
     FormProbe p = probe();
-    MapState &map = p.map();
+    const MapState &map = p.map();
     QCOMPARE(map.picture(), map.background());
     QCOMPARE(map.mapcache(), map.background());
     // Sand, with the base names in the window-text colour along the bottom edge.

@@ -156,12 +156,11 @@ void TestWindowSaving::unsyncedFolderCountsAsSaved()
 {
     FormProbe p = probe();
     p.setRow(1, { "szikla 1", "1", "2", "3" });
-    FaultyCalls calls(FaultyCalls::Fsync, 1, EIO);
-    p.setSystemCalls(calls);
+    calls() = FaultyCalls(FaultyCalls::Fsync, 1, EIO);
     const QString path = m_dir.filePath(QStringLiteral("unsynced.bin"));
     dialogs().files << path;
     p.save();
-    QVERIFY(calls.failed());
+    QVERIFY(calls().failed());
     QCOMPARE(dialogs().errors.size(), 1);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("Saved, but the folder could not be synced: I/O error 5 "
                                                       "(Input/output error). A power cut may still undo the save."));
@@ -199,10 +198,10 @@ void TestWindowSaving::recoveryFollowsTheTable()
     QVERIFY(readAll(file).contains("70000"));
     // Back to the last load or save: nothing is unsaved, and the file goes.
     p.setRow(1, { "", "", "", "" });
-    p.writeRecovery();
+    p.recovery().write();
     QVERIFY(!QFile::exists(file));
     p.setRow(1, { "szikla 1", "1", "2", "3" });
-    p.writeRecovery();
+    p.recovery().write();
     QVERIFY(QFile::exists(file));
     dialogs().saveAnswers << Dialogs::Answer::No;
     QVERIFY(form().close());
@@ -228,7 +227,7 @@ void TestWindowSaving::recoveryIsOffered()
         FormProbe s(stopped);
         s.setRow(1, { "szikla 1", "1", "2", "3" });
         s.setRow(3, { "", "x", "", "" });
-        s.writeRecovery();
+        s.recovery().write();
         const QStringList files = QDir(recoveryFolder()).entryList({ QStringLiteral("*.json") });
         QCOMPARE(files.size(), 1);
         file = recoveryFolder() + QLatin1Char('/') + files[0];
@@ -281,7 +280,7 @@ void TestWindowSaving::recoveryIsOfferedAfterAFileArgument()
         TForm1 stopped(&boxes);
         FormProbe s(stopped);
         s.setRow(1, { "e-kocka 1", "1", "2", "4" });
-        s.writeRecovery();
+        s.recovery().write();
     }
     // The file given loads first, and leaves what the stopped editor left alone.
     const QString map = m_dir.filePath(QStringLiteral("given.bin"));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTest>
@@ -42,6 +43,7 @@ bool ScriptedDialogs::ask(QWidget *, const QString &caption, const QString &mess
 bool ScriptedDialogs::execute(QWidget *, FileDialogState &dialog)
 {
     offered << dialog.fileName;
+    filters << dialog.filter;
     const std::optional<QString> file = files.isEmpty() ? std::nullopt : files.takeFirst();
     if (!file)
         return false;
@@ -81,27 +83,25 @@ void whenModalOpens(std::function<void(QWidget *)> check)
 
 ObjectTable &FormProbe::table()
 {
-    return *m_form.m_table;
+    return StringGrid1()->table();
 }
 
-MapState &FormProbe::map()
+const MapState &FormProbe::map()
 {
-    return *m_form.m_map;
-}
-
-QWidget *FormProbe::clientArea()
-{
-    return m_form.m_client;
-}
-
-QScrollArea *FormProbe::scrollArea()
-{
-    return m_form.m_scroll;
+    return Image1()->map();
 }
 
 QRect FormProbe::geometryInClient(QWidget *widget)
 {
     return QRect(widget->mapTo(clientArea(), QPoint(0, 0)), widget->size());
+}
+
+RecoveryKeeper &FormProbe::recovery()
+{
+    auto *keeper = m_form.findChild<RecoveryKeeper *>();
+    if (!keeper)
+        qFatal("the window keeps no recovery file");
+    return *keeper;
 }
 
 QString FormProbe::cell(int column, int row)
@@ -115,6 +115,41 @@ void FormProbe::setRow(int row, const QStringList &cells)
         table().setCell(column, row, cells[column]);
 }
 
+void FormProbe::moveOverMap(int column, int row)
+{
+    MapImage *image = Image1();
+    const QPointF at(column, row);
+    QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+}
+
+void FormProbe::press(Qt::MouseButton button)
+{
+    const QPoint at(map().mapx(), MapState::Size - map().mapy());
+    QTest::mousePress(Image1(), button, {}, at);
+    QTest::mouseRelease(Image1(), button, {}, at);
+}
+
+void FormProbe::redraw()
+{
+    click(BitBtn4());
+    click(BitBtn4());
+}
+
+void FormProbe::correct()
+{
+    QPushButton *button = BitBtn3();
+    const bool enabled = button->isEnabled();
+    button->setEnabled(true);
+    click(button);
+    button->setEnabled(enabled);
+}
+
+void FormProbe::click(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 bool WindowTestCase::showActive()
 {
     m_form->show();
@@ -126,7 +161,8 @@ void WindowTestCase::init()
     m_data = std::make_unique<QTemporaryDir>();
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data->path()));
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr);
+    m_calls = FaultyCalls();
+    m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr, &m_calls);
 }
 
 void WindowTestCase::cleanup()

@@ -5,10 +5,13 @@
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
 #include "app/tform1.h"
+#include "support/faultycalls.h"
+#include "table/recoverykeeper.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <QObject>
 #include <QStringList>
@@ -19,7 +22,6 @@
 
 class MapState;
 class ObjectTable;
-class QScrollArea;
 
 // Answers the window's modal boxes from queues and records what was asked.
 class ScriptedDialogs : public Dialogs
@@ -47,6 +49,7 @@ public:
     QList<Box> savePrompts;
     QList<Box> questions;
     QStringList offered;
+    QStringList filters;
     QList<Box> errors;
 
     QString inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial) override;
@@ -61,57 +64,67 @@ public:
 // A box that never opens fails the test instead of hanging it.
 void whenModalOpens(std::function<void(QWidget *)> check);
 
-// The tests' way in to the window's handlers and the state behind them.
+// The tests' way in to a window: its controls by their object names, its
+// handlers through the events and clicks a user gives them.
 class FormProbe
 {
 public:
     explicit FormProbe(TForm1 &form) : m_form(form) {}
 
     // The controls, by the form's names.
-    MapImage *Image1() { return m_form.Image1; }
-    FittedLabel *egerx() { return m_form.egerx; }
-    FittedLabel *egery() { return m_form.egery; }
-    ObjectGrid *StringGrid1() { return m_form.StringGrid1; }
-    FileDialogState &SaveDialog1() { return m_form.SaveDialog1; }
-    QPushButton *BitBtn1() { return m_form.BitBtn1; }
-    QPushButton *BitBtn2() { return m_form.BitBtn2; }
-    FileDialogState &OpenDialog1() { return m_form.OpenDialog1; }
-    FittedLabel *objektum() { return m_form.objektum; }
-    FittedLabel *Label1() { return m_form.Label1; }
-    FittedLabel *Label2() { return m_form.Label2; }
-    FittedLabel *Label3() { return m_form.Label3; }
-    FittedLabel *Label4() { return m_form.Label4; }
-    FittedLabel *Label5() { return m_form.Label5; }
-    FittedLabel *Label6() { return m_form.Label6; }
-    QGroupBox *GroupBox1() { return m_form.GroupBox1; }
-    QPushButton *BitBtn3() { return m_form.BitBtn3; }
-    QPlainTextEdit *Memo1() { return m_form.Memo1; }
-    QPushButton *BitBtn4() { return m_form.BitBtn4; }
+    MapImage *Image1() { return control<MapImage>("Image1"); }
+    FittedLabel *egerx() { return control<FittedLabel>("egerx"); }
+    FittedLabel *egery() { return control<FittedLabel>("egery"); }
+    ObjectGrid *StringGrid1() { return control<ObjectGrid>("StringGrid1"); }
+    QPushButton *BitBtn1() { return control<QPushButton>("BitBtn1"); }
+    QPushButton *BitBtn2() { return control<QPushButton>("BitBtn2"); }
+    FittedLabel *objektum() { return control<FittedLabel>("objektum"); }
+    FittedLabel *Label1() { return control<FittedLabel>("Label1"); }
+    FittedLabel *Label2() { return control<FittedLabel>("Label2"); }
+    FittedLabel *Label3() { return control<FittedLabel>("Label3"); }
+    FittedLabel *Label4() { return control<FittedLabel>("Label4"); }
+    FittedLabel *Label5() { return control<FittedLabel>("Label5"); }
+    FittedLabel *Label6() { return control<FittedLabel>("Label6"); }
+    QGroupBox *GroupBox1() { return control<QGroupBox>("GroupBox1"); }
+    QPushButton *BitBtn3() { return control<QPushButton>("BitBtn3"); }
+    QPlainTextEdit *Memo1() { return control<QPlainTextEdit>("Memo1"); }
+    QPushButton *BitBtn4() { return control<QPushButton>("BitBtn4"); }
 
     ObjectTable &table();
-    MapState &map();
+    const MapState &map();
     // The surface behind the controls: positions of the controls and of
     // pointer moves over the window are in its coordinates.
-    QWidget *clientArea();
-    QScrollArea *scrollArea();
+    QWidget *clientArea() { return control<QWidget>("client"); }
+    QScrollArea *scrollArea() { return control<QScrollArea>("scroll"); }
     QRect geometryInClient(QWidget *widget);
+    RecoveryKeeper &recovery();
 
     QString cell(int column, int row);
     void setRow(int row, const QStringList &cells);
 
-    void moveOverMap(int column, int row) { m_form.Image1MouseMove(column, row); }
-    void press(Qt::MouseButton button) { m_form.Image1MouseDown(button); }
-    void redraw() { m_form.maprajzol(); }
-    void load() { m_form.BitBtn1Click(); }
-    void save() { m_form.BitBtn2Click(); }
-    void correct() { m_form.BitBtn3Click(); }
-    void toggleHelp() { m_form.BitBtn4Click(); }
-    void destroy() { m_form.FormDestroy(); }
-    // The system calls the window's loads and saves make.
-    void setSystemCalls(fileio::SystemCalls &calls) { m_form.m_calls = &calls; }
-    void writeRecovery() { m_form.writeRecovery(); }
+    // A pointer move over the map's picture column and row.
+    void moveOverMap(int column, int row);
+    // A press and release of button where the pointer last moved over the map.
+    void press(Qt::MouseButton button);
+    // ??? twice, which draws the map again and leaves the help as it was.
+    void redraw();
+    void load() { click(BitBtn1()); }
+    void save() { click(BitBtn2()); }
+    // Pontosság, which the window keeps disabled, enabled for the click.
+    void correct();
+    void toggleHelp() { click(BitBtn4()); }
 
 private:
+    template<class Control>
+    Control *control(const char *name)
+    {
+        auto *found = m_form.findChild<Control *>(QLatin1String(name));
+        if (!found)
+            qFatal("the window has no control %s", name);
+        return found;
+    }
+    static void click(QPushButton *button);
+
     TForm1 &m_form;
 };
 
@@ -123,6 +136,9 @@ protected:
     enum Boxes { ScriptedBoxes, RealBoxes };
     explicit WindowTestCase(Boxes boxes = ScriptedBoxes) : m_boxes(boxes) {}
 
+    // The system calls the window's loads and saves make: the system's own
+    // until a test sets a fault.
+    FaultyCalls &calls() { return m_calls; }
     // With scripted boxes only.
     ScriptedDialogs &dialogs() { return *m_dialogs; }
     TForm1 &form() { return *m_form; }
@@ -140,5 +156,6 @@ private:
     // Each window keeps its recovery file in a data folder of its own.
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
+    FaultyCalls m_calls;
     std::unique_ptr<TForm1> m_form;
 };

@@ -1,17 +1,20 @@
-#include "app/tablecommand.h"
+#include "table/tablecommand.h"
 
 QVector<TableCommand::Change> TableCommand::changesBetween(const QVector<QString> &before,
                                                            const QVector<QString> &after)
 {
     QVector<Change> changes;
     for (int i = 0; i < before.size() && i < after.size(); ++i)
-        if (before[i] != after[i])
-            changes.append({ i % ObjectTable::ColumnCount, i / ObjectTable::ColumnCount + 1, before[i], after[i] });
+        if (before[i] != after[i]) {
+            const ObjectTable::CellPlace place = ObjectTable::placeOf(i);
+            changes.append({ place.column, place.row, before[i], after[i] });
+        }
     return changes;
 }
 
-TableCommand::TableCommand(ObjectTable &table, QVector<Change> changes, std::function<void()> changed)
-    : m_table(table), m_changes(std::move(changes)), m_changed(std::move(changed))
+TableCommand::TableCommand(const QString &text, ObjectTable &table, QVector<Change> changes,
+                           std::function<void()> changed)
+    : QUndoCommand(text), m_table(table), m_changes(std::move(changes)), m_changed(std::move(changed))
 {
 }
 

@@ -21,7 +21,7 @@ public:
 
     // The action is done already: the first redo, which pushing makes, does
     // nothing. Undo and redo call changed once the cells are written.
-    TableCommand(ObjectTable &table, QVector<Change> changes, std::function<void()> changed);
+    TableCommand(const QString &text, ObjectTable &table, QVector<Change> changes, std::function<void()> changed);
 
     void undo() override;
     void redo() override;

@@ -1,0 +1,114 @@
+#include "table/mapdocument.h"
+
+#include "table/mapfile.h"
+#include "table/tablecommand.h"
+
+#include <QFileInfo>
+
+MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
+    : QObject(parent), m_table(table), m_calls(calls)
+{
+}
+
+void MapDocument::record(const QString &text, const QVector<QString> &before)
+{
+    QVector<TableCommand::Change> changes = TableCommand::changesBetween(before, m_table.cells());
+    if (!changes.isEmpty())
+        m_history.push(new TableCommand(text, m_table, std::move(changes), [this] { emit redrawRequested(); }));
+}
+
+void MapDocument::recordCellEdit(int column, int row, const QString &before, const QString &after)
+{
+    if (before != after)
+        m_history.push(new TableCommand(QStringLiteral("Gépelés"), m_table, { { column, row, before, after } },
+                                        [this] { emit redrawRequested(); }));
+}
+
+QByteArray MapDocument::load(const QString &path)
+{
+    QByteArray bytes;
+    edit(QStringLiteral("Betöltés"), [&] {
+        fileio::requireFaithfulName(path);
+        bytes = mapfile::load(path, m_table, m_calls);
+        remember(path, bytes);
+        markSaved();
+        return true;
+    });
+    return bytes;
+}
+
+void MapDocument::reload(const QString &path, const QByteArray &bytes)
+{
+    edit(QStringLiteral("Betöltés"), [&] {
+        mapfile::fillTable(m_table, mapfile::decode(bytes));
+        remember(path, bytes);
+        markSaved();
+        return true;
+    });
+}
+
+QString MapDocument::save(const QString &path)
+{
+    QByteArray bytes;
+    QString warning;
+    try {
+        fileio::requireFaithfulName(path);
+        bytes = mapfile::save(path, m_table, m_calls);
+    } catch (const fileio::UnsyncedSave &unsynced) {
+        // The file holds the new map: the table is saved, and the warning says how safely.
+        bytes = mapfile::bytesOf(m_table);
+        warning = unsynced.message();
+    }
+    remember(path, bytes);
+    markSaved();
+    return warning;
+}
+
+void MapDocument::restore(const recovery::Contents &contents)
+{
+    edit(QStringLiteral("Visszaállítás"), [&] {
+        m_table.setCells(contents.cells);
+        return true;
+    });
+    if (!contents.mapFile.isEmpty())
+        m_lastFile = contents.mapFile;
+}
+
+recovery::Contents MapDocument::recoveryContents() const
+{
+    return { m_table.cells(), m_lastFile };
+}
+
+void MapDocument::markSaved()
+{
+    m_savedCells = m_table.cells();
+}
+
+bool MapDocument::isModified() const
+{
+    return m_table.cells() != m_savedCells;
+}
+
+bool MapDocument::changedOnDisk(const QString &path) const
+{
+    const auto known = m_knownFiles.constFind(QFileInfo(path).canonicalFilePath());
+    if (known == m_knownFiles.constEnd())
+        return false;
+    try {
+        return mapfile::readFile(path, m_calls) != *known;
+    } catch (const Failure &) {
+        // What cannot be read now is not there to be lost; the save says what is wrong.
+        return false;
+    }
+}
+
+QByteArray MapDocument::knownBytes(const QString &path) const
+{
+    return m_knownFiles.value(QFileInfo(path).canonicalFilePath());
+}
+
+void MapDocument::remember(const QString &path, const QByteArray &bytes)
+{
+    m_knownFiles.insert(QFileInfo(path).canonicalFilePath(), bytes);
+    m_lastFile = path;
+}

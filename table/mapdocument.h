@@ -1,0 +1,88 @@
+#pragma once
+
+#include "table/fileio.h"
+#include "table/objecttable.h"
+#include "table/recovery.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <QVector>
+
+// The map being edited: the object table with its history, the cells last
+// loaded or saved, and the files this editor read or wrote. Every change to
+// the table goes through here, so each is one step of the history and asks
+// once for the map to be drawn again.
+class MapDocument : public QObject
+{
+    Q_OBJECT
+public:
+    // table is the store of the cells (the grid on screen); calls make every
+    // load and save.
+    MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent = nullptr);
+
+    ObjectTable &table() { return m_table; }
+    const ObjectTable &table() const { return m_table; }
+    QUndoStack *undoStack() { return &m_history; }
+
+    // Runs work on the table. When it returns true, what it changed becomes
+    // one step of the history named text, and the map is asked to be drawn
+    // again; when it returns false or throws, nothing is recorded.
+    template<class Work>
+    bool edit(const QString &text, Work &&work)
+    {
+        const QVector<QString> before = m_table.cells();
+        if (!work())
+            return false;
+        record(text, before);
+        emit redrawRequested();
+        return true;
+    }
+    // A cell editor closed on one cell: its typing is one step of the history.
+    void recordCellEdit(int column, int row, const QString &before, const QString &after);
+
+    // Loads the map file at path as one step. Throws Failure with the table
+    // as it was. Returns the file's bytes.
+    QByteArray load(const QString &path);
+    // The bytes of a map file at path that were read already, as one step.
+    // Throws Failure with the table as it was.
+    void reload(const QString &path, const QByteArray &bytes);
+    // Saves the table at path. Throws Failure with nothing changed. Returns
+    // a warning for a save that is in place but not synced, else nothing.
+    QString save(const QString &path);
+    // Takes what a stopped editor left, as one step; the cells saved stay
+    // what this editor last loaded or saved.
+    void restore(const recovery::Contents &contents);
+    // What the recovery file holds for the table now.
+    recovery::Contents recoveryContents() const;
+
+    // The table as it is now counts as saved.
+    void markSaved();
+    // Whether the cells differ from what was last loaded or saved.
+    bool isModified() const;
+
+    // Whether path is a file this editor loaded or saved whose content has changed since.
+    bool changedOnDisk(const QString &path) const;
+    // What this editor last read from or wrote to path, or nothing.
+    QByteArray knownBytes(const QString &path) const;
+    // The file last loaded or saved, or the one a restored session came from.
+    QString lastFile() const { return m_lastFile; }
+
+signals:
+    // The table changed by a step, its undo or its redo.
+    void redrawRequested();
+
+private:
+    void record(const QString &text, const QVector<QString> &before);
+    void remember(const QString &path, const QByteArray &bytes);
+
+    ObjectTable &m_table;
+    fileio::SystemCalls &m_calls;
+    QUndoStack m_history;
+    QVector<QString> m_savedCells;
+    // By canonical path, with what was read or written.
+    QHash<QString, QByteArray> m_knownFiles;
+    QString m_lastFile;
+};

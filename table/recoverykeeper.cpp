@@ -1,0 +1,104 @@
+#include "table/recoverykeeper.h"
+
+#include "table/mapdocument.h"
+#include "table/rowedit.h"
+
+#include <QStandardPaths>
+#include <QTimer>
+
+QString RecoveryKeeper::defaultFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/terkepszerkeszto");
+}
+
+RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folder, QObject *parent)
+    : QObject(parent), m_document(document), m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::write);
+    if (folder.isEmpty()) {
+        m_problem = QStringLiteral("There is no folder for the recovery file, so unsaved work is not kept");
+        return;
+    }
+    try {
+        m_file = std::make_unique<recovery::File>(folder);
+    } catch (const Failure &failure) {
+        m_problem = failure.message();
+    }
+}
+
+RecoveryKeeper::~RecoveryKeeper() = default;
+
+void RecoveryKeeper::scheduleWrite()
+{
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+bool RecoveryKeeper::isOurs() const
+{
+    // A file left by a stopped editor stays as it is until it has been offered.
+    return m_file && !(m_file->leftOver() && !m_offered);
+}
+
+void RecoveryKeeper::write()
+{
+    if (!isOurs())
+        return;
+    m_timer->stop();
+    try {
+        if (m_document.isModified())
+            m_file->write(m_document.recoveryContents());
+        else
+            m_file->remove();
+        m_failure.reset();
+    } catch (const Failure &failure) {
+        // A disk that keeps failing would otherwise be reported every second.
+        if (m_failure.isNew(failure.message()))
+            emit failed(failure.message());
+    }
+}
+
+std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool(int)> &ask,
+                                                        const std::function<void(const QString &)> &show)
+{
+    m_offered = true;
+    if (!m_problem.isEmpty()) {
+        show(m_problem);
+        return std::nullopt;
+    }
+    if (!m_file || !m_file->leftOver())
+        return std::nullopt;
+    const auto drop = [&] {
+        try {
+            m_file->remove();
+        } catch (const Failure &failure) {
+            show(failure.message());
+        }
+    };
+    recovery::Contents left;
+    try {
+        left = m_file->read();
+    } catch (const Failure &failure) {
+        show(failure.message());
+        drop();
+        return std::nullopt;
+    }
+    MemoryTable table;
+    table.setCells(left.cells);
+    if (!ask(filledRows(table))) {
+        drop();
+        return std::nullopt;
+    }
+    return left;
+}
+
+void RecoveryKeeper::discard()
+{
+    m_timer->stop();
+    // Closed before it was offered, a stopped editor's work stays for the next one.
+    if (isOurs())
+        m_file->remove();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "table/failure.h"
+#include "table/recovery.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MapDocument;
+class QTimer;
+
+// Keeps the document's unsaved work in a recovery file, so that a crash
+// loses at most the last second of it, and offers what a stopped editor left.
+class RecoveryKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the recovery files are kept, or nothing when the system names no place.
+    static QString defaultFolder();
+
+    // Takes a recovery file in folder; when there is none to take, says why
+    // once offer() is called.
+    RecoveryKeeper(const MapDocument &document, const QString &folder, QObject *parent = nullptr);
+    ~RecoveryKeeper() override;
+
+    // The table changed: the file is brought up to it within a second.
+    void scheduleWrite();
+    // Brings the file up to the document now: it holds the unsaved work, or
+    // is gone when there is none.
+    void write();
+
+    // Offers, once, what a stopped editor left: ask gets the number of rows
+    // that hold anything and says whether to restore them; show gets every
+    // problem. Returns what to restore.
+    std::optional<recovery::Contents> offer(const std::function<bool(int filledRows)> &ask,
+                                            const std::function<void(const QString &)> &show);
+    // The window closes with nothing left to keep. Throws Failure.
+    void discard();
+
+signals:
+    // A write failed; said once until it changes or a write succeeds.
+    void failed(const QString &message);
+
+private:
+    // Whether the file may be written or removed now.
+    bool isOurs() const;
+
+    const MapDocument &m_document;
+    std::unique_ptr<recovery::File> m_file;
+    // Why there is no recovery file.
+    QString m_problem;
+    QTimer *m_timer;
+    RepeatedFailure m_failure;
+    // Whether what a stopped editor left has been offered; until then its file stays as it is.
+    bool m_offered = false;
+};
