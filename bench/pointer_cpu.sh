@@ -19,16 +19,16 @@ cmake --build "$root/build" --target qt_empty_window xmoves makemap >/dev/null
 
 . "$root/scripts/xvfb-common"
 work=$(mktemp -d)
-pid=
+editor_pid=
 empty_pid=
-trap 'for p in $pid $empty_pid; do kill "$p" 2>/dev/null; done; stop_xvfb; rm -rf "$work"' EXIT
+trap 'for p in $editor_pid $empty_pid; do kill "$p" 2>/dev/null; done; stop_xvfb; rm -rf "$work"' EXIT
 "$root/build/tests/makemap" "$work/map.bin"
 start_xvfb 1280x1024x24
 
 # CPU time of every thread of a process so far, in microseconds.
 cpu_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum / 1000 }'; }
 
-sweep() { "$xmoves" "$moves" "$rate" 15 15 800; }
+sweep() { "$xmoves" "$moves" "$rate" "$map_left" "$map_top" "$map_size"; }
 
 measure() { # window pid: sets program_ms and server_ms
     local before_p before_x
@@ -52,18 +52,18 @@ empty_pid=$!
 empty_window=$(xdotool search --sync --pid "$empty_pid" --name '^empty$' | head -n 1)
 xdotool windowmove "$empty_window" 0 0
 
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$editor" >/dev/null 2>&1 &
-pid=$!
-window=$(xdotool search --sync --pid "$pid" --name 'Ver. 1.0' | head -n 1)
-xdotool windowmove "$window" 0 0 windowsize "$window" 1145 841 windowraise "$window"
+start_editor "$editor" || { echo "pointer_cpu.sh: the editor shows no window" >&2; exit 1; }
+place_editor
+xdotool windowraise "$editor_window"
 sleep 1
-xdotool mousemove 890 32 click 1 # Betöltés
+xdotool mousemove "$load_button_x" "$load_button_y" click 1
 sleep 1
 xdotool type --delay 5 "$work/map.bin"
 xdotool key Return
 sleep 1
 # Figures for an empty map would flatter the editor: its e-cubes must show.
-cube_pixels=$(import -window root -crop 800x800+15+15 +repage txt:- | grep -ci '#808080' || true)
+cube_pixels=$(import -window root -crop "${map_size}x${map_size}+${map_left}+${map_top}" +repage txt:- \
+              | grep -ci '#808080' || true)
 if [ "$cube_pixels" -lt 500 ]; then
     echo "pointer_cpu.sh: the map file did not load ($cube_pixels e-cube pixels on the map)" >&2
     exit 1
@@ -75,7 +75,7 @@ printf '%5s  %23s  %23s  %s\n' round "program ms (editor/empty)" "X server ms (e
 ratios=()
 for round in $(seq 1 "$rounds"); do
     measure "$empty_window" "$empty_pid"; empty_p=$program_ms; empty_x=$server_ms
-    measure "$window" "$pid"
+    measure "$editor_window" "$editor_pid"
     line=$(awk -v r="$round" -v p="$program_ms" -v ep="$empty_p" -v x="$server_ms" -v ex="$empty_x" 'BEGIN {
         printf "%5d  %11d / %-11d  %11d / %-11d  %.2f %.2f", r, p, ep, x, ex, (ep ? p / ep : 0), (ex ? x / ex : 0) }')
     echo "$line"

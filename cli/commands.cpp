@@ -107,9 +107,9 @@ formats::Format tableFormat(const QString &name, const QStringList &allowed)
 // Reads the command's options once they are all added; --help and
 // --help-all show the command's help, --version the version. Returns the
 // command's count arguments.
-QStringList parseCommand(QCommandLineParser &parser, int count)
+QStringList parseCommand(QCommandLineParser &parser, const QStringList &commandLine, int count)
 {
-    if (!parser.parse(commandLine()))
+    if (!parser.parse(commandLine))
         throw UsageError{ parser.errorText() };
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         showHelp(parser);
@@ -139,9 +139,8 @@ QCommandLineOption delimiterOption(const QString &what)
     return QCommandLineOption({ QStringLiteral("d"), QStringLiteral("delimiter") }, what, QStringLiteral("char"));
 }
 
-bool helpAsked()
+bool helpAsked(const QStringList &arguments)
 {
-    const QStringList arguments = commandLine();
     return arguments.contains(QLatin1String("-h")) || arguments.contains(QLatin1String("--help"))
             || arguments.contains(QLatin1String("--help-all"));
 }
@@ -216,19 +215,7 @@ QStringList pictureFormats()
     return names;
 }
 
-static QStringList theCommandLine;
-
-void setCommandLine(const QStringList &arguments)
-{
-    theCommandLine = arguments;
-}
-
-QStringList commandLine()
-{
-    return theCommandLine;
-}
-
-int show(QCommandLineParser &parser)
+int show(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
                                     QStringLiteral("Output format: text (an aligned table), csv or json."),
@@ -238,7 +225,7 @@ int show(QCommandLineParser &parser)
             delimiterOption(QStringLiteral("Between CSV fields: ',' (the default), ';' or 'tab'."));
     parser.addOption(delimiter);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
-    const QString path = parseCommand(parser, 1)[0];
+    const QString path = parseCommand(parser, commandLine, 1)[0];
     const auto chosen = tableFormat(parser.value(format), { "text", "csv", "json" });
     const QChar between = csvDelimiter(parser.value(delimiter));
     MemoryTable table;
@@ -247,12 +234,12 @@ int show(QCommandLineParser &parser)
     return Done;
 }
 
-int check(QCommandLineParser &parser)
+int check(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("Exit with 1 when there are warnings too."));
     parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
-    const QString path = parseCommand(parser, 1)[0];
+    const QString path = parseCommand(parser, commandLine, 1)[0];
     MemoryTable table;
     load(path, table);
 
@@ -267,7 +254,7 @@ int check(QCommandLineParser &parser)
     return parser.isSet(strict) && !report.findings.isEmpty() ? Refused : Done;
 }
 
-int render(QCommandLineParser &parser)
+int render(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption scale({ QStringLiteral("s"), QStringLiteral("scale") },
                                    QStringLiteral("Enlarge by whole pixels, 1 to 16 times."), QStringLiteral("N"),
@@ -278,7 +265,7 @@ int render(QCommandLineParser &parser)
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
                                     QStringLiteral("The picture's format (by OUTPUT's suffix when not given; PNG "
                                                    "for -)")
-                                            + (helpAsked() ? QStringLiteral(": ") + pictureFormats().join(QStringLiteral(", "))
+                                            + (helpAsked(commandLine) ? QStringLiteral(": ") + pictureFormats().join(QStringLiteral(", "))
                                                            : QString())
                                             + QLatin1Char('.'),
                                     QStringLiteral("name"));
@@ -287,7 +274,7 @@ int render(QCommandLineParser &parser)
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                  QStringLiteral("The picture, in the format its suffix names, or - for standard "
                                                 "output."));
-    const QStringList arguments = parseCommand(parser, 2);
+    const QStringList arguments = parseCommand(parser, commandLine, 2);
     bool ok = false;
     const int factor = parser.value(scale).toInt(&ok);
     if (!ok || factor < 1 || factor > 16)
@@ -331,7 +318,7 @@ int render(QCommandLineParser &parser)
     return Done;
 }
 
-int sheet(QCommandLineParser &parser)
+int sheet(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption paper({ QStringLiteral("p"), QStringLiteral("paper") },
                                    QStringLiteral("The paper: a4 (the default) or a3."), QStringLiteral("size"),
@@ -339,7 +326,7 @@ int sheet(QCommandLineParser &parser)
     parser.addOption(paper);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The PDF, or - for standard output."));
-    const QStringList arguments = parseCommand(parser, 2);
+    const QStringList arguments = parseCommand(parser, commandLine, 2);
     const QString size = parser.value(paper).toLower();
     if (size != QLatin1String("a4") && size != QLatin1String("a3"))
         throw UsageError{ QStringLiteral("the paper must be a4 or a3, not '%1'").arg(parser.value(paper)) };
@@ -353,7 +340,7 @@ int sheet(QCommandLineParser &parser)
     return Done;
 }
 
-int import(QCommandLineParser &parser)
+int import(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
                                     QStringLiteral("Input format: csv or json (by INPUT's suffix when not given)."),
@@ -366,7 +353,7 @@ int import(QCommandLineParser &parser)
     const QCommandLineOption delimiter =
             delimiterOption(QStringLiteral("Between CSV fields: ',', ';' or 'tab' (the header's when not given)."));
     parser.addOption(delimiter);
-    const QStringList arguments = parseCommand(parser, 2);
+    const QStringList arguments = parseCommand(parser, commandLine, 2);
     const QChar between = csvDelimiter(parser.value(delimiter));
     QString name = parser.value(format);
     if (name.isEmpty()) {
@@ -398,6 +385,26 @@ int import(QCommandLineParser &parser)
     });
     writeOutput(arguments[1], bytes);
     return Done;
+}
+
+const std::vector<Command> &all()
+{
+    static const std::vector<Command> commands = {
+        { "show", "the objects of a map file as a table (text, csv or json)", false, show },
+        { "check", "the editor's checks of a map file, and warnings", false, check },
+        { "render", "the map picture of a map file", true, render },
+        { "sheet", "a PDF to build the track from: the map to scale and a table", true, sheet },
+        { "import", "a map file from a CSV or JSON table", false, import },
+    };
+    return commands;
+}
+
+const Command *find(const QString &name)
+{
+    for (const Command &command : all())
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
 }
 
 } // namespace commands

@@ -2,11 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QCommandLineParser;
 
 // The commands of terkep. Each reads its own options and arguments from the
-// parser, which holds the top-level ones, and returns the exit status.
+// command line (program name first) with the parser, which holds the
+// top-level options, and returns the exit status.
 // A wrong command line throws UsageError; a refused input throws Failure
 // with the file it concerns named in front of the message.
 namespace commands {
@@ -18,20 +20,30 @@ struct UsageError
     QString message;
 };
 
-// The arguments the commands read, program name first.
-void setCommandLine(const QStringList &arguments);
-QStringList commandLine();
-
 // Prints the parser's help to standard output and ends the program.
 [[noreturn]] void showHelp(const QCommandLineParser &parser);
 
 // What render can write, by the names its suffixes and --format take.
 QStringList pictureFormats();
 
-int show(QCommandLineParser &parser);
-int check(QCommandLineParser &parser);
-int render(QCommandLineParser &parser);
-int import(QCommandLineParser &parser);
-int sheet(QCommandLineParser &parser);
+int show(QCommandLineParser &parser, const QStringList &commandLine);
+int check(QCommandLineParser &parser, const QStringList &commandLine);
+int render(QCommandLineParser &parser, const QStringList &commandLine);
+int import(QCommandLineParser &parser, const QStringList &commandLine);
+int sheet(QCommandLineParser &parser, const QStringList &commandLine);
+
+// A command: its name, what it does in the program's help, whether it draws
+// (and so needs fonts and a platform), and the function that runs it.
+struct Command
+{
+    const char *name;
+    const char *summary;
+    bool draws;
+    int (*run)(QCommandLineParser &parser, const QStringList &commandLine);
+};
+// Every command, in the order the help lists them.
+const std::vector<Command> &all();
+// The command called name, or none.
+const Command *find(const QString &name);
 
 } // namespace commands

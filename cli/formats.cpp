@@ -100,7 +100,7 @@ QJsonValue numberValue(const QString &name)
     const std::optional<Kind> kind = kindOf(name);
     if (!kind)
         return QJsonValue::Null;
-    const auto number = parseInteger(name.mid(numberPosition(*kind)));
+    const auto number = parseInteger(numberText(*kind, name));
     return number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null);
 }
 

@@ -19,17 +19,17 @@ void printError(const QString &message)
     fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
-const char *commandsHelp = "Commands:\n"
-                           "  show     the objects of a map file as a table (text, csv or json)\n"
-                           "  check    the editor's checks of a map file, and warnings\n"
-                           "  render   the map picture of a map file\n"
-                           "  sheet    a PDF to build the track from: the map to scale and a table\n"
-                           "  import   a map file from a CSV or JSON table\n"
-                           "  help     the help of a command\n"
-                           "\n"
-                           "Run terkep COMMAND --help, or terkep help COMMAND, for a command's options.";
-
-const QStringList commandNames = { "show", "check", "render", "sheet", "import" };
+QString commandsHelp()
+{
+    QString text = QStringLiteral("Commands:\n");
+    const auto line = [&](const char *name, const char *summary) {
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(name), -8).arg(QLatin1String(summary));
+    };
+    for (const Command &command : all())
+        line(command.name, command.summary);
+    line("help", "the help of a command");
+    return text + QStringLiteral("\nRun terkep COMMAND --help, or terkep help COMMAND, for a command's options.");
+}
 
 int run(QStringList arguments)
 {
@@ -39,11 +39,13 @@ int run(QStringList arguments)
             throw UsageError{ QStringLiteral("help takes one command at most") };
         arguments = arguments.mid(0, 1) + arguments.mid(2) + QStringList{ QStringLiteral("--help") };
     }
-    setCommandLine(arguments);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reads, checks, draws and writes the track's map file.\n\n")
-                                     + QLatin1String(commandsHelp));
-    parser.addPositionalArgument(QStringLiteral("command"), commandNames.join(QStringLiteral(", ")) + QLatin1Char('.'),
+                                     + commandsHelp());
+    QStringList names;
+    for (const Command &command : all())
+        names << QLatin1String(command.name);
+    parser.addPositionalArgument(QStringLiteral("command"), names.join(QStringLiteral(", ")) + QLatin1Char('.'),
                                  QStringLiteral("COMMAND [options] ARGS"));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -61,21 +63,14 @@ int run(QStringList arguments)
     }
 
     const QString command = positional.first();
-    if (!commandNames.contains(command))
+    const Command *found = find(command);
+    if (!found)
         throw UsageError{ QStringLiteral("unknown command '%1'").arg(command) };
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.clearPositionalArguments();
     parser.setApplicationDescription(QString());
     parser.addPositionalArgument(command, QStringLiteral("The command."), command + QStringLiteral(" [options]"));
-    if (command == QLatin1String("show"))
-        return show(parser);
-    if (command == QLatin1String("check"))
-        return check(parser);
-    if (command == QLatin1String("render"))
-        return render(parser);
-    if (command == QLatin1String("sheet"))
-        return sheet(parser);
-    return import(parser);
+    return found->run(parser, arguments);
 }
 
 // Qt's own messages go to standard error as usual, but for one: without a
@@ -95,7 +90,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(qtMessage);
     // Only drawing needs the fonts, and so a platform: always the offscreen
     // one, whatever display the environment names, as no command shows anything.
-    const bool drawing = argc > 1 && (qstrcmp(argv[1], "render") == 0 || qstrcmp(argv[1], "sheet") == 0);
+    const Command *command = argc > 1 ? find(QString::fromLocal8Bit(argv[1])) : nullptr;
+    const bool drawing = command && command->draws;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(drawing ? new QGuiApplication(argc, argv)
                                                           : new QCoreApplication(argc, argv));

@@ -1,5 +1,6 @@
 #include "mapview/mapstate.h"
 
+#include "mapview/outline.h"
 #include "mapview/raster.h"
 #include "table/failure.h"
 #include "table/intconv.h"
@@ -55,19 +56,16 @@ void MapState::maprajzol(const ObjectTable &table)
     const QRgb rock = rockColour().rgb();
     const QRgb cube = cubeColour().rgb();
     table.forEachEntry([&](int row, const QString &name) {
-        if (isRock(name)) {
-            const qint32 x = readCell(table, ObjectTable::X, row);
-            const qint32 d = readCell(table, ObjectTable::R, row);
-            const qint32 y = readCell(table, ObjectTable::Y, row);
-            const qint32 h = half(d);
-            const qint32 cy = wrapSub(Size, y);
+        const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); });
+        if (!outline)
+            return;
+        const qint32 x = outline->x;
+        const qint32 h = outline->half;
+        const qint32 cy = wrapSub(Size, outline->y);
+        if (outline->shape == Outline::Circle)
             raster::ellipseOutline(m_picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), rock);
-        }
-        if (isCube(name)) {
-            const qint32 x = readCell(table, ObjectTable::X, row);
-            const qint32 y = readCell(table, ObjectTable::Y, row);
-            raster::rectangleOutline(m_picture, wrapSub(x, 2), wrapSub(798, y), wrapAdd(x, 2), wrapSub(802, y), cube);
-        }
+        else
+            raster::rectangleOutline(m_picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), cube);
     });
     raster::copyPicture(m_mapcache, m_picture);
     m_shown = Shown::Mapcache;

@@ -18,7 +18,7 @@
 class MapState
 {
 public:
-    static constexpr int Size = 800;
+    static constexpr int Size = TrackSize;
     static QColor sand() { return QColor(255, 190, 105); }
     static QColor rockColour() { return QColor(0, 0, 0); }
     static QColor cubeColour() { return QColor(128, 128, 128); }

@@ -45,7 +45,7 @@ Placement placeObject(ObjectTable &table, Qt::MouseButton button, qint32 mapx, q
                             .arg(count.nextCube - 1)
                             .arg(MaxObjectNumber));
         table.setCell(ObjectTable::Name, e, objectName(Kind::Cube, count.nextCube));
-        table.setCell(ObjectTable::R, e, QStringLiteral("4"));
+        table.setCell(ObjectTable::R, e, integerText(CubeDiameter));
     }
     table.setCell(ObjectTable::X, e, integerText(mapx));
     table.setCell(ObjectTable::Y, e, integerText(mapy));

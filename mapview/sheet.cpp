@@ -2,6 +2,7 @@
 
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
+#include "mapview/outline.h"
 #include "table/failure.h"
 #include "table/intconv.h"
 
@@ -14,8 +15,8 @@
 namespace {
 
 constexpr qreal Margin = 15;      // mm, on every side
-constexpr int Metres = 8;         // the track's side
 constexpr int CmPerMetre = 100;
+constexpr int Metres = TrackSize / CmPerMetre; // the track's side
 constexpr qreal LineHeight = 5.5; // mm, of the table
 
 struct Entry
@@ -63,31 +64,31 @@ public:
         m_painter.setClipRect(field);
         m_painter.setFont(sheetFont(5));
         for (const Entry &entry : entries) {
-            // As the map draws them: a rock's circle in the box of half its
-            // diameter, rounded toward zero, an e-cube's 4 cm square.
-            const bool rock = isRock(entry.name);
-            const bool cube = isCube(entry.name);
-            const qint64 h = rock ? half(entry.r) : 2;
-            if (rock) {
-                m_painter.setPen(QPen(Qt::black, 0.25));
-                m_painter.drawEllipse(QRectF(at(entry.x - h, entry.y + h), at(entry.x + h, entry.y - h)).normalized());
-            }
-            if (cube) {
+            const auto outline = outlineOf(entry.name, [&](int column) {
+                return column == ObjectTable::X ? entry.x : column == ObjectTable::Y ? entry.y : entry.r;
+            });
+            if (!outline)
+                continue;
+            const qint64 h = outline->half;
+            const QRectF box = QRectF(at(entry.x - h, entry.y + h), at(entry.x + h, entry.y - h)).normalized();
+            if (outline->shape == Outline::Circle) {
+                m_painter.setPen(QPen(MapState::rockColour(), 0.25));
+                m_painter.drawEllipse(box);
+            } else {
                 m_painter.setPen(QPen(MapState::cubeColour(), 0.25));
-                m_painter.drawRect(QRectF(at(entry.x - 2, entry.y + 2), at(entry.x + 2, entry.y - 2)));
+                m_painter.drawRect(box);
             }
-            if (rock || cube) {
-                m_painter.setPen(Qt::black);
-                m_painter.drawText(at(entry.x + std::abs(h), entry.y) + QPointF(0.8, 1), entry.name);
-            }
+            m_painter.setPen(Qt::black);
+            m_painter.drawText(at(entry.x + std::abs(h), entry.y) + QPointF(0.8, 1), entry.name);
         }
         m_painter.restore();
     }
 
     void table(const QVector<Entry> &entries)
     {
-        const QStringList headers = { QStringLiteral("Objektum"), QStringLiteral("X (cm)"), QStringLiteral("Y (cm)"),
-                                      QStringLiteral("R (cm)") };
+        QStringList headers = ObjectTable::headerTexts();
+        for (int column = ObjectTable::X; column < ObjectTable::ColumnCount; ++column)
+            headers[column] += QStringLiteral(" (cm)");
         const qreal widths[] = { 60, 30, 30, 30 };
         qreal y = m_size.height(); // a new page first
         for (int i = -1; i < entries.size(); ++i) {

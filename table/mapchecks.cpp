@@ -4,15 +4,6 @@
 
 #include <QHash>
 
-namespace {
-
-// The track is 800 cm square; the map file itself would take more.
-constexpr qint32 TrackSize = 800;
-// What the editor places for every e-cube.
-constexpr qint32 CubeDiameter = 4;
-
-} // namespace
-
 MapReport checkMap(const ObjectTable &table)
 {
     MapReport report;
@@ -23,7 +14,7 @@ MapReport checkMap(const ObjectTable &table)
         const qint32 y = readCell(table, ObjectTable::Y, row);
         const qint32 r = readCell(table, ObjectTable::R, row);
         if (x < 0 || y < 0 || x > TrackSize || y > TrackSize)
-            find(QStringLiteral("its centre (%1, %2) lies off the 800 x 800 track").arg(x).arg(y));
+            find(QStringLiteral("its centre (%1, %2) lies off the %3 x %3 track").arg(x).arg(y).arg(TrackSize));
         if (const auto first = firstRow.constFind(name); first != firstRow.constEnd())
             find(QStringLiteral("the same name as record %1").arg(*first));
         else

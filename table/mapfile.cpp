@@ -26,7 +26,8 @@ quint16 fieldValue(const ObjectTable &table, int column, int row, const char *fi
     return quint16(value);
 }
 
-// The number stands in the two characters after the word and its blank.
+// The file holds a two-digit number, read from the name as a cell is read
+// (so "szikla $A" is rock 10, as saved files have it); more is refused.
 quint16 kindValue(const QString &name, int row)
 {
     const std::optional<Kind> found = kindOf(name);
@@ -35,9 +36,9 @@ quint16 kindValue(const QString &name, int row)
                                    "('e-kocka N'), so the map file has no kind for it")
                             .arg(name));
     const Kind kind = *found;
-    const int numberAt = numberPosition(kind);
-    const qint32 number = readInteger(name.mid(numberAt, 2));
-    if (name.size() > numberAt + 2)
+    const QString digits = numberText(kind, name);
+    const qint32 number = readInteger(digits.left(2));
+    if (digits.size() > 2)
         refuse(row, QStringLiteral("the name '%1' goes on after its two-digit number, which the map file cannot hold")
                             .arg(name));
     const QString word = kind == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube");

@@ -68,9 +68,9 @@ QString objectName(Kind kind, qint64 number)
     return word(kind) + QLatin1Char(' ') + QString::number(number);
 }
 
-int numberPosition(Kind kind)
+QString numberText(Kind kind, const QString &name)
 {
-    return int(word(kind).size()) + 1;
+    return name.mid(word(kind).size() + 1);
 }
 
 MemoryTable::MemoryTable() : m_cells(ColumnCount * RowCount) {}

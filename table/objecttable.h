@@ -67,10 +67,15 @@ bool isCube(const QString &name);
 // The kind a name is of, or nothing for a name of neither.
 std::optional<Kind> kindOf(const QString &name);
 QString objectName(Kind kind, qint64 number);
-// Where the number stands in a name of the kind: just after the word and its blank.
-int numberPosition(Kind kind);
 // Each kind is numbered from 1 to this, which is what the map file can hold.
 constexpr int MaxObjectNumber = 99;
+// The characters of a name of the kind after its word and blank, where its number stands.
+QString numberText(Kind kind, const QString &name);
+
+// The track is this many centimetres square, and the map as many pixels.
+constexpr int TrackSize = 800;
+// Every e-cube is placed with this diameter.
+constexpr int CubeDiameter = 4;
 
 // In-memory table, used where no grid is on screen.
 class MemoryTable : public ObjectTable

@@ -12,7 +12,7 @@ std::optional<std::pair<Kind, qint64>> placedName(const QString &name)
     if (!kind)
         return std::nullopt;
     bool ok = false;
-    const qint64 number = name.mid(numberPosition(*kind)).toLongLong(&ok);
+    const qint64 number = numberText(*kind, name).toLongLong(&ok);
     if (!ok || number < 1 || objectName(*kind, number) != name)
         return std::nullopt;
     return std::make_pair(*kind, number);

@@ -26,22 +26,13 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
 fi
 . "$here/../scripts/xvfb-common"
 work=$(mktemp -d)
-pid=
-cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; stop_xvfb; rm -rf "$work"; }
+editor_pid=
+cleanup() { [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null; stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 start_xvfb 1280x1024x24 || exit 1
 
-# Starts the editor on one argument and waits for its window; sets pid and window.
 start() {
-    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$program" "$1" >"$work/out.txt" 2>&1 &
-    pid=$!
-    window=
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --pid "$pid" --name 'Ver. 1.0' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { fail "$1: no window"; cat "$work/out.txt"; return 1; }
+    start_editor "$program" "$1" || { fail "$1: no window"; cat "$work/editor.log"; return 1; }
 }
 # Waits for the error box, captioned with the program's name. xdotool matches
 # names loosely, and Qt keeps an unmapped window of that name too, so the
@@ -49,24 +40,25 @@ start() {
 error_box() {
     local w
     for _ in $(seq 1 30); do
-        for w in $(xdotool search --onlyvisible --pid "$pid" --name 'kepszerkeszto' 2>/dev/null); do
+        for w in $(xdotool search --onlyvisible --pid "$editor_pid" --name 'kepszerkeszto' 2>/dev/null); do
             [ "$(xdotool getwindowname "$w")" = terkepszerkeszto ] && return 0
         done
         sleep 0.1
     done
     return 1
 }
-stop() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=; }
+stop() { kill "$editor_pid" 2>/dev/null; wait "$editor_pid" 2>/dev/null; editor_pid=; }
 
 # The map file opens: the rock of known.bin at (250, 500), 30 cm wide, has
-# the left end of its circle at map pixel (235, 300).
+# the left end of its circle at map point (235, 500).
 if start "$fixtures/known.bin"; then
-    xdotool windowmove "$window" 0 0 windowsize "$window" 1200 900
+    place_editor
+    rock_x=$(map_screen_x 235) rock_y=$(map_screen_y 500)
     shown=
     for _ in $(seq 1 30); do
         sleep 0.2
         import -window root "$work/shot.png" 2>/dev/null || continue
-        shown=$(convert "$work/shot.png" -format '%[pixel:p{250,315}]' info:)
+        shown=$(convert "$work/shot.png" -format "%[pixel:p{$rock_x,$rock_y}]" info:)
         [ "$shown" = black ] || [ "$shown" = "srgb(0,0,0)" ] && break
     done
     [ "$shown" = black ] || [ "$shown" = "srgb(0,0,0)" ] || fail "known.bin: the rock is not drawn ($shown)"
@@ -78,7 +70,7 @@ mkfifo "$work/fifo.bin"
 for argument in "$work/missing.bin" "$work/fifo.bin"; do
     if start "$argument"; then
         error_box || fail "$argument: no error box"
-        kill -0 "$pid" 2>/dev/null || fail "$argument: the editor ended"
+        kill -0 "$editor_pid" 2>/dev/null || fail "$argument: the editor ended"
         stop
     fi
 done

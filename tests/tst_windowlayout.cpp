@@ -4,6 +4,9 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <QGroupBox>
@@ -47,6 +50,7 @@ private slots:
     void noControlsOverlap();
     void textsFit();
     void mapWhereThePointerExpectsIt();
+    void scriptsKnowTheLayout();
     void controls_data();
     void controls();
     void labelsSizeToText();
@@ -347,6 +351,30 @@ void TestWindowLayout::mapWhereThePointerExpectsIt()
     QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(800, 300));
     QTRY_VERIFY(p.map().restored());
     QCOMPARE(p.map().picture(), p.map().mapcache());
+}
+
+void TestWindowLayout::scriptsKnowTheLayout()
+{
+    // The scripts that drive the real window under Xvfb place the pointer
+    // by these numbers; they must be the window's.
+    QFile file(QStringLiteral(TERKEP_SCRIPTS "/xvfb-common"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QHash<QString, int> numbers;
+    const QRegularExpression assignment(QStringLiteral("^([a-z_]+)=(\\d+)$"));
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QRegularExpressionMatch match = assignment.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            numbers.insert(match.captured(1), match.captured(2).toInt());
+    }
+    FormProbe p = probe();
+    const QRect load = p.geometryInClient(p.BitBtn1());
+    const QHash<QString, int> expected = {
+        { "client_width", TForm1::ClientWidth }, { "client_height", TForm1::ClientHeight },
+        { "map_left", p.geometryInClient(p.Image1()).left() }, { "map_top", p.geometryInClient(p.Image1()).top() },
+        { "map_size", p.Image1()->width() },  { "load_button_x", load.center().x() },
+        { "load_button_y", load.center().y() },
+    };
+    QCOMPARE(numbers, expected);
 }
 
 QTEST_MAIN(TestWindowLayout)

@@ -11,12 +11,13 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 command -v import >/dev/null || { echo "ImageMagick's import is missing"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 
 . "$here/../scripts/xvfb-common"
 work=$(mktemp -d)
-app_pid=
+editor_pid=
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
     stop_xvfb
     rm -rf "$work"
 }
@@ -25,14 +26,13 @@ trap cleanup EXIT
 start_xvfb 1280x1024x24 || exit 1
 # The X server made here, whatever platform the caller chose for Qt.
 # Its recovery file goes to the scratch folder, not to the home folder.
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work "$program" "$@" >"$work/out.txt" 2>&1 &
-app_pid=$!
+start_editor "$program" "$@" || { echo "no window:"; cat "$work/editor.log"; exit 1; }
 
 # Without a window manager the window keeps its restored size, 696 x 480,
 # of which the map fills most: about a quarter of this screen.
 for i in $(seq 1 100); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-        echo "the editor ended early:"; cat "$work/out.txt"; exit 1
+    if ! kill -0 "$editor_pid" 2>/dev/null; then
+        echo "the editor ended early:"; cat "$work/editor.log"; exit 1
     fi
     import -window root "$work/shot.png" 2>/dev/null || true
     share=$(sand_share "$work/shot.png" 2>/dev/null || echo 0)

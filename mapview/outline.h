@@ -1,0 +1,36 @@
+#pragma once
+
+#include "table/intconv.h"
+#include "table/objecttable.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// How an object is drawn, on the map and on the sheet alike: a rock as the
+// circle in the box reaching half its diameter, rounded toward zero, from
+// its centre each way, an e-cube as the square reaching half the e-cube
+// diameter; in map centimetres, y up.
+struct Outline
+{
+    enum Shape { Circle, Square };
+    Shape shape;
+    qint32 x, y, half;
+};
+
+// The outline of the entry called name, or nothing for a name of neither
+// kind. cell reads the entry's X, Y or R as an integer, and is asked in the
+// order the map reads them: X, R, Y for a rock, X and Y for an e-cube.
+inline std::optional<Outline> outlineOf(const QString &name, const std::function<qint32(int column)> &cell)
+{
+    if (isRock(name)) {
+        const qint32 x = cell(ObjectTable::X);
+        const qint32 h = half(cell(ObjectTable::R));
+        return Outline{ Outline::Circle, x, cell(ObjectTable::Y), h };
+    }
+    if (isCube(name)) {
+        const qint32 x = cell(ObjectTable::X);
+        return Outline{ Outline::Square, x, cell(ObjectTable::Y), CubeDiameter / 2 };
+    }
+    return std::nullopt;
+}
