@@ -58,6 +58,21 @@ bool centredOnScreen(QWidget *box)
     return off.manhattanLength() <= 4;
 }
 
+// Cancels the next file dialog once it shows that it offers the name in folder.
+void cancelWhenOffered(const QString &name, const QString &folder, bool &checked)
+{
+    whenModalOpens([=, &checked](QWidget *modal) {
+        auto *box = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(box);
+        QCOMPARE(QDir(box->directory()).canonicalPath(), QDir(folder).canonicalPath());
+        auto *edit = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), name);
+        checked = true;
+        box->reject();
+    });
+}
+
 } // namespace
 
 void TestWindowBoxes::realInputBox()
@@ -169,15 +184,10 @@ void TestWindowBoxes::realFileDialogs()
     QVERIFY(checked);
     // Saved under exactly the typed name, and offered next time.
     QCOMPARE(QFileInfo(path).size(), qint64(8));
-    whenModalOpens([&](QWidget *modal) {
-        auto *box = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(box);
-        auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        QCOMPARE(QDir(box->directory()).filePath(name->text()), path);
-        box->reject();
-    });
+    checked = false;
+    cancelWhenOffered(QStringLiteral("palya"), dir.path(), checked);
     p.save();
+    QVERIFY(checked);
 
     checked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -202,16 +212,7 @@ void TestWindowBoxes::realFileDialogs()
     // The next time it offers the path last confirmed in it; cancelling changes nothing.
     for (int i = 0; i < 2; ++i) {
         checked = false;
-        whenModalOpens([&](QWidget *modal) {
-            auto *box = qobject_cast<QFileDialog *>(modal);
-            QVERIFY(box);
-            QCOMPARE(QDir(box->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-            auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            QCOMPARE(name->text(), QStringLiteral("palya"));
-            checked = true;
-            box->reject();
-        });
+        cancelWhenOffered(QStringLiteral("palya"), dir.path(), checked);
         p.load();
         QVERIFY(checked);
     }

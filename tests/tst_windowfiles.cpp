@@ -1,0 +1,220 @@
+#include "mapview/mapstate.h"
+#include "support/pixels.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
+// Betöltés, Mentés and closing the window: the table, the dialogs and the saved state.
+class TestWindowFiles : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void saveAndLoadThroughWindow();
+    void dialogsRememberPaths();
+    void loadFailureRedraws();
+    void cancelledLoadDoesNotRedraw();
+    void closing_data();
+    void closing();
+    void loadAndSaveMakeTheSavedState();
+};
+
+void TestWindowFiles::saveAndLoadThroughWindow()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    p.setRow(1, { "szikla 3", "250", "500", "30" });
+    p.setRow(2, { "e-kocka 12", "1", "65535", "4" });
+    p.setRow(3, { "szikla 1", "256", "258", "0" });
+    dialogs().files << path;
+    p.save();
+    QVERIFY(dialogs().errors.isEmpty());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QFile fixture(QStringLiteral(TERKEP_FIXTURES "/known.bin"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), fixture.readAll());
+
+    TForm1 other(&dialogs());
+    FormProbe(other).setRow(4, { "szikla 9", "9", "9", "9" });
+    dialogs().files << path;
+    FormProbe(other).load();
+    QVERIFY(dialogs().errors.isEmpty());
+    for (int row = 1; row <= 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(FormProbe(other).cell(column, row), p.cell(column, row));
+    QCOMPARE(FormProbe(other).map().mapcache().pixelColor(235, 300), QColor(Qt::black));
+}
+
+void TestWindowFiles::dialogsRememberPaths()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    p.setRow(1, { "szikla 1", "1", "1", "1" });
+    const QString saved = dir.filePath(QStringLiteral("a.bin"));
+    const QString opened = dir.filePath(QStringLiteral("b.bin"));
+
+    p.save(); // cancelled
+    dialogs().files << saved;
+    p.save();
+    p.save(); // cancelled
+    dialogs().files << std::nullopt;
+    p.load(); // cancelled
+    dialogs().files << opened;
+    p.load(); // does not exist: File not found
+    p.load();
+    p.save();
+    QCOMPARE(dialogs().offered,
+             (QStringList{ "map.bin", "map.bin", saved, "map.bin", "map.bin", opened, saved }));
+    QVERIFY(!QFileInfo::exists(opened));
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found."));
+    QCOMPARE(dialogs().filters, QStringList(7, QStringLiteral("térképfájl (*.bin)")));
+}
+
+void TestWindowFiles::loadFailureRedraws()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.bin"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x00\x01\x00\x01\x00\x01\x00\xc8\x00\x01\x00\x01\x00\x01\x00", 16));
+    file.close();
+
+    p.setRow(1, { "szikla 1", "400", "400", "40" }); // not drawn yet
+    const QImage before = p.map().mapcache();
+    dialogs().files << path;
+    p.load();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY(dialogs().errors[0].text.startsWith(QStringLiteral("Record 2 of the map file has t = 200")));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("400"));
+    // Redrawn all the same.
+    QVERIFY(p.map().mapcache() != before);
+}
+
+void TestWindowFiles::cancelledLoadDoesNotRedraw()
+{
+    FormProbe p = probe();
+    const QImage before = p.map().mapcache();
+    p.setRow(1, { "szikla 1", "400", "400", "40" });
+    dialogs().files << std::nullopt;
+    p.load();
+    QCOMPARE(dialogs().offered.size(), 1);
+    QCOMPARE(p.map().mapcache(), before);
+    QCOMPARE(p.map().picture(), before);
+}
+
+void TestWindowFiles::closing_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QList<Dialogs::Answer>>("answers");
+    QTest::addColumn<QString>("saveTo"); // in the temporary folder; empty: the dialog is cancelled
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("error");
+
+    using A = Dialogs::Answer;
+    QTest::newRow("unchanged: no question") << false << QList<A>{} << "" << true << "";
+    QTest::newRow("No closes") << true << QList<A>{ A::No } << "" << true << "";
+    QTest::newRow("Cancel keeps it open") << true << QList<A>{ A::Cancel } << "" << false << "";
+    QTest::newRow("Yes saves, then closes") << true << QList<A>{ A::Yes } << "map.bin" << true << "";
+    QTest::newRow("Yes, dialog cancelled") << true << QList<A>{ A::Yes } << "" << false << "";
+    QTest::newRow("Yes, save fails") << true << QList<A>{ A::Yes } << "nowhere/map.bin" << false << "File not found.";
+}
+
+void TestWindowFiles::closing()
+{
+    QFETCH(bool, edit);
+    QFETCH(QList<Dialogs::Answer>, answers);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, closed);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    FormProbe p = probe();
+    const QStringList row = { "szikla 3", "250", "500", "30" };
+    if (edit)
+        p.setRow(1, row);
+    dialogs().saveAnswers = answers;
+    dialogs().files << (saveTo.isEmpty() ? std::optional<QString>() : dir.filePath(saveTo));
+    QVERIFY(showActive());
+
+    QCOMPARE(form().close(), closed);
+    QCOMPARE(dialogs().savePrompts.size(), edit ? 1 : 0);
+    if (edit) {
+        QCOMPARE(dialogs().savePrompts[0].caption, QStringLiteral("tst_windowfiles"));
+        QCOMPARE(dialogs().savePrompts[0].text, QStringLiteral("A térkép változott. Mentsem a változásokat?"));
+    }
+    QCOMPARE(form().isVisible(), !closed);
+    QCOMPARE(dialogs().errors.isEmpty() ? QString() : dialogs().errors[0].text, error);
+    if (saveTo == QLatin1String("map.bin") && closed) {
+        QFile saved(dir.filePath(saveTo));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray::fromHex("0300fa00f4011e00"));
+    }
+    // Nothing asked again changes the entries.
+    if (edit)
+        QCOMPARE(p.cell(ObjectTable::Name, 1), row[0]);
+}
+
+void TestWindowFiles::loadAndSaveMakeTheSavedState()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    FormProbe p = probe();
+    QVERIFY(showActive());
+
+    // Typing a value and typing the old one back is no change.
+    p.StringGrid1()->setCurrentCell(0, 0);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_A);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+
+    form().show();
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    dialogs().files << path;
+    p.save();
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+
+    form().show();
+    p.setRow(1, { "szikla 2", "1", "2", "3" });
+    dialogs().files << path;
+    p.load(); // back to what was saved
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    p.setRow(2, { "e-kocka 1", "1", "2", "4" });
+    p.setRow(2, { "", "", "", "" });
+    QVERIFY(form().close());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+
+    // A failed load leaves the entries as they were, and still unsaved.
+    form().show();
+    p.setRow(3, { "szikla 3", "1", "2", "3" });
+    dialogs().files << dir.filePath(QStringLiteral("missing.bin"));
+    p.load();
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY(!form().close());
+    QCOMPARE(dialogs().savePrompts.size(), 1);
+}
+
+QTEST_MAIN(TestWindowFiles)
+#include "tst_windowfiles.moc"
