@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
-    : QObject(parent), m_table(table), m_calls(calls)
+    : QObject(parent), m_table(table), m_calls(calls), m_savedCells(table.cells())
 {
 }
 

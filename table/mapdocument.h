@@ -19,8 +19,8 @@ class MapDocument : public QObject
 {
     Q_OBJECT
 public:
-    // table is the store of the cells (the grid on screen); calls make every
-    // load and save.
+    // table is the store of the cells (the grid on screen), saved as it is
+    // now; calls make every load and save.
     MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent = nullptr);
 
     ObjectTable &table() { return m_table; }
