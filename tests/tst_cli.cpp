@@ -252,6 +252,27 @@ void TestCli::commands_data()
             << QByteArray("[{\"name\": \"e-kocka 7\", \"kind\": \"e-cube\", \"number\": 7, \"x\": 1, \"y\": 2, "
                           "\"r\": 4}]")
             << record(107, 1, 2, 4) << "" << 0;
+    QTest::newRow("a line of an empty quoted field is no blank line")
+            << QStringList{ "import", "-f", "csv", "-", "-" } << QByteArray("name,x,y,r\n\"\"\nszikla 1,1,2,3\n") << none
+            << "terkep: standard input:2: 1 fields where name,x,y,r are 4" << 1;
+    QTest::newRow("a literal tab as the delimiter")
+            << QStringList{ "import", "-f", "csv", "-d", "\t", "-", "-" } << QByteArray("name\tx\ty\tr\nszikla 1\t1\t2\t3\n")
+            << record(1, 1, 2, 3) << "" << 0;
+    {
+        // The largest input taken: exactly 1 MiB, padded with blank lines.
+        QByteArray largest("name,x,y,r\nszikla 1,1,2,3\n");
+        largest.append(QByteArray(1024 * 1024 - largest.size(), '\n'));
+        QTest::newRow("an input of exactly 1 MiB") << QStringList{ "import", "-f", "csv", "-", "-" } << largest
+                                                   << record(1, 1, 2, 3) << "" << 0;
+        QTest::newRow("an input of 1 MiB and a byte")
+                << QStringList{ "import", "-f", "csv", "-", "-" } << largest + '\n' << none
+                << "terkep: standard input: larger than a table of 198 objects can be" << 1;
+    }
+    // The scale is checked before the map file is read.
+    QTest::newRow("the largest scale") << QStringList{ "render", "--scale", "16", "missing.bin", "z.png" } << none << none
+                                       << "terkep: missing.bin: File not found" << 1;
+    QTest::newRow("past the largest scale") << QStringList{ "render", "--scale", "17", "missing.bin", "z.png" } << none
+                                            << none << "terkep: the scale must be a whole number from 1 to 16" << 2;
     QTest::newRow("render to a suffix of no format") << QStringList{ "render", "known.bin", "c.kep" } << none << none
                                                      << "terkep: no picture format 'kep' (" << 2;
     QTest::newRow("render with no suffix") << QStringList{ "render", "known.bin", "picture" } << none << none

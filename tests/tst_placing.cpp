@@ -75,6 +75,9 @@ void TestPlacing::place_data()
     QTest::newRow("e-cubes counted apart") << Rows{ { "szikla 5", "1", "1", "1" }, { "e-kocka 9", "1", "1", "1" } }
                                            << right << "" << Placement::Placed << 3
                                            << QStringList{ "e-kocka 2", "250", "500", "4" };
+    // Only an empty answer cancels; a blank is an answer, stored as typed.
+    QTest::newRow("a blank answer") << Rows{} << left << " " << Placement::Placed << 1
+                                    << QStringList{ "szikla 1", "250", "500", " " };
     QTest::newRow("answer stored unchecked") << Rows{} << left << " 12 cm" << Placement::Placed << 1
                                              << QStringList{ "szikla 1", "250", "500", " 12 cm" };
     // A cancelled or empty answer empties name and R and leaves X and Y as they were.
@@ -151,6 +154,7 @@ void TestPlacing::refusals_data()
                                 << "The table already holds 99 e-cubes; the map file has room for e-cubes 1 to 99 only";
     QTest::newRow("120 e-cubes loaded") << 5 << 120 << Qt::RightButton << true << "already holds 120 e-cubes;";
     QTest::newRow("rock 99") << 98 << 3 << Qt::LeftButton << false << "";
+    QTest::newRow("the 198th object") << 98 << 99 << Qt::LeftButton << false << "";
 }
 
 void TestPlacing::refusals()

@@ -49,6 +49,9 @@ void TestRowEdit::deleteRow_data()
             << Rows{ cube(1), renamed(rock(2), "szikla 1"), cube(2), renamed(rock(3), "szikla 2") };
     QTest::newRow("earlier rows keep theirs") << Rows{ cube(3), cube(1), cube(2) } << 2
                                               << Rows{ cube(3), renamed(cube(2), "e-kocka 1") };
+    // A second rock of the same number is not the next one: it keeps its number.
+    QTest::newRow("the same number below stays") << Rows{ rock(1), rock(2), rock(2), rock(3) } << 2
+                                                 << Rows{ rock(1), rock(2), renamed(rock(3), "szikla 2") };
     QTest::newRow("lower numbers below stay") << Rows{ rock(5), rock(2), rock(7) } << 1
                                               << Rows{ rock(2), renamed(rock(7), "szikla 6") };
     // A name not as placing writes it renumbers nothing.
@@ -91,6 +94,9 @@ void TestRowEdit::hiddenRows_data()
     QTest::newRow("row 2 of 3 emptied") << Rows{ rock(1), { "", "2", "1", "30" }, rock(3) } << 2 << 1;
     // The empty-named row itself is not counted, nor empty rows below.
     QTest::newRow("a gap further down") << Rows{ rock(1), {}, {}, { "", "", "5", "" }, rock(2) } << 2 << 2;
+    Rows last(ObjectTable::EntryRows);
+    last.last() = { "", "", "", "9" };
+    QTest::newRow("the last row") << last << 1 << 1;
 }
 
 void TestRowEdit::hiddenRows()

@@ -24,7 +24,9 @@ public:
     TestWindowBoxes() : WindowTestCase(RealBoxes) {}
 
 private slots:
+    void realInputBox_data();
     void realInputBox();
+    void realQuestionTakesEnterAsYes();
     void realErrorBox();
     void realConfirmAndInput();
     void realFileDialogs();
@@ -75,8 +77,18 @@ void cancelWhenOffered(const QString &name, const QString &folder, bool &checked
 
 } // namespace
 
+void TestWindowBoxes::realInputBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("Enter takes the diameter") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape places nothing") << int(Qt::Key_Escape) << false;
+}
+
 void TestWindowBoxes::realInputBox()
 {
+    QFETCH(int, key);
+    QFETCH(bool, placed);
     FormProbe p = probe();
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
@@ -93,12 +105,38 @@ void TestWindowBoxes::realInputBox()
         QCOMPARE(edit->maxLength(), 255);
         QTest::keyClicks(edit, QStringLiteral("25"));
         checked = true;
-        box->accept();
+        QTest::keyClick(edit, Qt::Key(key));
     });
     p.press(Qt::LeftButton);
     QVERIFY(checked);
-    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("25"));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), placed ? QStringLiteral("szikla 1") : QString());
+    QCOMPARE(p.cell(ObjectTable::R, 1), placed ? QStringLiteral("25") : QString());
+}
+
+void TestWindowBoxes::realQuestionTakesEnterAsYes()
+{
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    // Row 1 ends the list, so row 2 would be left out: the save asks first.
+    p.setRow(2, { "szikla 1", "1", "2", "3" });
+    bool asked = false;
+    bool saving = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(looks(box).section(QStringLiteral(" | "), 2), QStringLiteral("question | &No &Yes"));
+        asked = true;
+        whenModalOpens([&](QWidget *next) {
+            saving = qobject_cast<QFileDialog *>(next) != nullptr;
+            if (auto *dialog = qobject_cast<QDialog *>(next))
+                dialog->reject();
+        });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    p.save();
+    QVERIFY(asked);
+    QTRY_VERIFY(saving);
 }
 
 void TestWindowBoxes::realErrorBox()

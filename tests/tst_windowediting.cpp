@@ -93,6 +93,10 @@ void TestWindowEditing::keys_data()
     QTest::newRow("backspace in the middle") << "500"
             << keyList({ { enter, none }, { home, none }, { right, none }, { Qt::Key_5, none }, { back, none }, { Qt::Key_7, none } })
             << "5700" << "editor";
+    QTest::newRow("the keypad's Enter") << "12"
+            << keyList({ { Qt::Key_Enter, Qt::KeypadModifier }, { end, none }, { Qt::Key_3, none },
+                         { Qt::Key_Enter, Qt::KeypadModifier } })
+            << "123" << "grid";
     QTest::newRow("typing at the start") << "12" << keyList({ { enter, none }, { home, none }, { Qt::Key_9, none } })
                                          << "912" << "editor";
     QTest::newRow("typing at the end") << "12" << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none } })

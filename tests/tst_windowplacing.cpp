@@ -85,7 +85,7 @@ void TestWindowPlacing::placementCancelAndName()
     p.setRow(2, { "", "7", "8", "old" });
     p.redraw();
     const QImage before = p.map().mapcache();
-    p.setRow(3, { "szikla 9", "400", "400", "40" }); // would show after a redraw
+    p.setRow(1, { "szikla 1", "400", "400", "40" }); // would show after a redraw
     QString shown;
     dialogs().whileAsking = [&] { shown = p.StringGrid1()->item(1, 0)->text(); };
     p.press(Qt::LeftButton); // no answer: cancelled

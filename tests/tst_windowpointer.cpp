@@ -136,6 +136,15 @@ void TestWindowPointer::repeatedMoveFailureShownOnce()
     p.table().setCell(ObjectTable::X, 1, QStringLiteral("sok2"));
     p.moveOverMap(16, 10);
     QCOMPARE(dialogs().errors.size(), 4);
+    // Another bad cell under the pointer is another failure, with no edit between.
+    p.setRow(1, { "szikla 1", "100", "rossz", "30" });
+    p.setRow(2, { "szikla 2", "hiba", "100", "30" });
+    p.moveOverMap(100, 10);
+    p.moveOverMap(101, 10);
+    p.moveOverMap(300, 10);
+    QCOMPARE(dialogs().errors.size(), 6);
+    QCOMPARE(dialogs().errors[4].text, QStringLiteral("'rossz' is not a valid integer value."));
+    QCOMPARE(dialogs().errors[5].text, QStringLiteral("'hiba' is not a valid integer value."));
 }
 
 void TestWindowPointer::helpBoxTakesMoves()

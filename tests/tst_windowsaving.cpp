@@ -203,6 +203,13 @@ void TestWindowSaving::recoveryFollowsTheTable()
     p.setRow(1, { "szikla 1", "1", "2", "3" });
     p.recovery().write();
     QVERIFY(QFile::exists(file));
+    // A save leaves nothing unsaved: the file goes at once.
+    dialogs().files << m_dir.filePath(QStringLiteral("saved.bin"));
+    p.save();
+    QVERIFY(!QFile::exists(file));
+    p.setRow(1, { "szikla 1", "1", "2", "4" });
+    p.recovery().write();
+    QVERIFY(QFile::exists(file));
     dialogs().saveAnswers << Dialogs::Answer::No;
     QVERIFY(form().close());
     QVERIFY(!QFile::exists(file));
@@ -219,12 +226,16 @@ void TestWindowSaving::recoveryIsOffered()
 {
     QFETCH(bool, answer);
     QString file;
+    const QString map = m_dir.filePath(QStringLiteral("palya.bin"));
     {
         // An editor that stops with work unsaved, as a crash would leave it.
         // The test's own window runs beside it and keeps its own file.
         ScriptedDialogs boxes;
         TForm1 stopped(&boxes);
         FormProbe s(stopped);
+        writeAll(map, QByteArray());
+        boxes.files << map;
+        s.load();
         s.setRow(1, { "szikla 1", "1", "2", "3" });
         s.setRow(3, { "", "x", "", "" });
         s.recovery().write();
@@ -246,6 +257,12 @@ void TestWindowSaving::recoveryIsOffered()
         QCOMPARE(n.cell(ObjectTable::X, 3), QStringLiteral("x"));
         QVERIFY(n.map().mapcache() != n.map().background());
         QVERIFY(QFile::exists(file));
+        // Both dialogs offer the map the work came from.
+        boxes.files << std::nullopt << std::nullopt;
+        n.load();
+        boxes.answers << true; // to saving without row 3
+        n.save();
+        QCOMPARE(boxes.offered, QStringList(2, map));
         boxes.saveAnswers << Dialogs::Answer::Cancel;
         QVERIFY(!next.close());
         QCOMPARE(boxes.savePrompts.size(), 1);
