@@ -1,4 +1,5 @@
 #include "mapview/mapstate.h"
+#include "support/maps.h"
 #include "table/failure.h"
 
 #include <QGuiApplication>
@@ -53,17 +54,6 @@ private slots:
 namespace {
 
 // A table that counts what is read from it.
-class CountingTable : public MemoryTable
-{
-public:
-    QString cell(int column, int row) const override
-    {
-        ++reads;
-        return MemoryTable::cell(column, row);
-    }
-    mutable int reads = 0;
-};
-
 QImage withCrosshair(QImage picture, int c, int w)
 {
     for (int i = 0; i < MapState::Size; ++i) {

@@ -16,6 +16,18 @@ QByteArray record(quint16 t, quint16 x, quint16 y, quint16 r);
 QVector<adatbazistype> fullMapRecords();
 QByteArray fullMap();
 
+// A table that counts the reads of its cells.
+class CountingTable : public MemoryTable
+{
+public:
+    QString cell(int column, int row) const override
+    {
+        ++reads;
+        return MemoryTable::cell(column, row);
+    }
+    mutable int reads = 0;
+};
+
 // Rows 1..198 up to the last that holds anything, each as its four cells;
 // an empty row in between stays an empty list.
 QVector<QStringList> rowsOf(const ObjectTable &table);
