@@ -66,12 +66,12 @@ Dialogs::Answer QtDialogs::askToSave(QWidget *parent, const QString &caption, co
     return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
-bool QtDialogs::ask(QWidget *parent, const QString &caption, const QString &message)
+bool QtDialogs::ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault)
 {
     QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(byDefault == Answer::Yes ? yes : no);
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;

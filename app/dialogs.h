@@ -33,8 +33,9 @@ public:
     virtual bool confirm(QWidget *parent, const QString &message) = 0;
     // Yes, No or Cancel; Escape is Cancel.
     virtual Answer askToSave(QWidget *parent, const QString &caption, const QString &message) = 0;
-    // A question with Yes and No; true only for Yes, Escape is No.
-    virtual bool ask(QWidget *parent, const QString &caption, const QString &message) = 0;
+    // A question with Yes and No; true only for Yes, Escape is No. Enter
+    // answers the default, which is Yes or No.
+    virtual bool ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault = Answer::Yes) = 0;
     // On OK stores the chosen full path in dialog.fileName and returns true.
     virtual bool execute(QWidget *parent, FileDialogState &dialog) = 0;
     virtual void errorBox(QWidget *parent, const QString &caption, const QString &text) = 0;
@@ -48,7 +49,7 @@ public:
                      const QString &initial) override;
     bool confirm(QWidget *parent, const QString &message) override;
     Answer askToSave(QWidget *parent, const QString &caption, const QString &message) override;
-    bool ask(QWidget *parent, const QString &caption, const QString &message) override;
+    bool ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(QWidget *parent, FileDialogState &dialog) override;
     void errorBox(QWidget *parent, const QString &caption, const QString &text) override;
 };

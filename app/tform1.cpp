@@ -100,8 +100,10 @@ TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     setAcceptDrops(true);
     m_follower = new FileFollower(*m_document, *m_calls, this);
     m_follower->setQuestion([this](const QString &path) {
+        // Enter keeps the table: the question may take a key meant for a cell.
         return m_dialogs->ask(this, title(),
-                              QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path));
+                              QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path),
+                              Dialogs::Answer::No);
     });
     connect(m_follower, &FileFollower::failed, this, &TForm1::showError);
     connect(m_follower, &FileFollower::reloaded, m_keeper, &RecoveryKeeper::write);

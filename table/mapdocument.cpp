@@ -8,6 +8,8 @@
 MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
     : QObject(parent), m_table(table), m_calls(calls), m_savedCells(table.cells())
 {
+    // Far more than a day's work, and a bound on what the history holds.
+    m_history.setUndoLimit(UndoLimit);
 }
 
 void MapDocument::record(const QString &text, const QVector<QString> &before)

@@ -23,6 +23,9 @@ public:
     // now; calls make every load and save.
     MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent = nullptr);
 
+    // The steps the history keeps; older ones are forgotten.
+    static constexpr int UndoLimit = 1000;
+
     ObjectTable &table() { return m_table; }
     const ObjectTable &table() const { return m_table; }
     QUndoStack *undoStack() { return &m_history; }

@@ -22,6 +22,7 @@ private slots:
     void aRefusedLoadChangesNothing();
     void restoredWorkRemembersItsFile();
     void changedOnDisk();
+    void theHistoryIsBounded();
 
 private:
     QString cell(int column, int row) const { return m_table.cell(column, row); }
@@ -163,6 +164,20 @@ void TestDocument::changedOnDisk()
     QVERIFY(m_document->changedOnDisk(path));
     QVERIFY(QFile::remove(path));
     QVERIFY(!m_document->changedOnDisk(path));
+}
+
+void TestDocument::theHistoryIsBounded()
+{
+    for (int step = 0; step <= MapDocument::UndoLimit; ++step)
+        m_document->edit(QStringLiteral("Gépelés"), [&] {
+            m_table.setCell(ObjectTable::X, 1, QString::number(step));
+            return true;
+        });
+    QCOMPARE(m_document->undoStack()->count(), MapDocument::UndoLimit);
+    while (m_document->undoStack()->canUndo())
+        m_document->undoStack()->undo();
+    // The oldest step is forgotten: undo ends at its result.
+    QCOMPARE(cell(ObjectTable::X, 1), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

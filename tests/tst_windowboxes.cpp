@@ -1,4 +1,6 @@
 #include "mapview/mapstate.h"
+#include "support/files.h"
+#include "support/maps.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
@@ -27,6 +29,7 @@ private slots:
     void realInputBox_data();
     void realInputBox();
     void realQuestionTakesEnterAsYes();
+    void realReloadQuestionTakesEnterAsNo();
     void realErrorBox();
     void realConfirmAndInput();
     void realFileDialogs();
@@ -137,6 +140,32 @@ void TestWindowBoxes::realQuestionTakesEnterAsYes()
     p.save();
     QVERIFY(asked);
     QTRY_VERIFY(saving);
+}
+
+void TestWindowBoxes::realReloadQuestionTakesEnterAsNo()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    writeAll(path, record(1, 100, 100, 10));
+    form().openWhenShown(path);
+    form().show();
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    p.setRow(2, { "szikla 2", "1", "2", "3" });
+    bool asked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("&No"));
+        asked = true;
+        // Someone typing in a cell presses Enter as the question opens.
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    writeAll(path, record(7, 100, 100, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 3000);
+    QTest::qWait(100);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("szikla 2"));
 }
 
 void TestWindowBoxes::realErrorBox()

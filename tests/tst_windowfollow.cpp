@@ -97,6 +97,8 @@ void TestWindowFollow::anotherProgramsSave()
     if (unsaved)
         QCOMPARE(dialogs().questions[0].text,
                  QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(m_path));
+    // Enter keeps the table.
+    QCOMPARE(dialogs().questionDefaults, QList<Dialogs::Answer>(unsaved ? 1 : 0, Dialogs::Answer::No));
 }
 
 void TestWindowFollow::quickReplacementsEndWithTheLast()

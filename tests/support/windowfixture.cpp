@@ -34,9 +34,10 @@ Dialogs::Answer ScriptedDialogs::askToSave(QWidget *, const QString &caption, co
     return saveAnswers.isEmpty() ? Answer::Cancel : saveAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::ask(QWidget *, const QString &caption, const QString &message)
+bool ScriptedDialogs::ask(QWidget *, const QString &caption, const QString &message, Answer byDefault)
 {
     questions.append({ caption, message });
+    questionDefaults.append(byDefault);
     return !answers.isEmpty() && answers.takeFirst();
 }
 

@@ -48,6 +48,7 @@ public:
     QStringList confirmed;
     QList<Box> savePrompts;
     QList<Box> questions;
+    QList<Answer> questionDefaults;
     QStringList offered;
     QStringList filters;
     QList<Box> errors;
@@ -55,7 +56,7 @@ public:
     QString inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial) override;
     bool confirm(QWidget *, const QString &message) override;
     Answer askToSave(QWidget *, const QString &caption, const QString &message) override;
-    bool ask(QWidget *, const QString &caption, const QString &message) override;
+    bool ask(QWidget *, const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(QWidget *, FileDialogState &dialog) override;
     void errorBox(QWidget *, const QString &caption, const QString &text) override;
 };
