@@ -62,7 +62,10 @@ QString MapDocument::save(const QString &path)
         warning = unsynced.message();
     }
     remember(path, bytes);
-    markSaved();
+    // What the file holds: rows the save left out below the list stay unsaved.
+    MemoryTable saved;
+    mapfile::fillTable(saved, mapfile::decode(bytes));
+    m_savedCells = saved.cells();
     return warning;
 }
 

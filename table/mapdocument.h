@@ -54,6 +54,7 @@ public:
     void reload(const QString &path, const QByteArray &bytes);
     // Saves the table at path. Throws Failure with nothing changed. Returns
     // a warning for a save that is in place but not synced, else nothing.
+    // What the file holds counts as saved; rows it leaves out do not.
     QString save(const QString &path);
     // Takes what a stopped editor left, as one step; the cells saved stay
     // what this editor last loaded or saved.

@@ -118,6 +118,14 @@ void TestDocument::loadAndSaveMakeTheSavedState()
     QCOMPARE(readAll(copy), record(1, 10, 20, 31));
     QCOMPARE(m_document->knownBytes(copy), record(1, 10, 20, 31));
     QCOMPARE(m_document->lastFile(), copy);
+
+    // Rows below an empty name are not in the file, so they are not saved.
+    m_table.setCell(ObjectTable::Name, 3, QStringLiteral("szikla 3"));
+    m_document->save(copy);
+    QCOMPARE(readAll(copy), record(1, 10, 20, 31));
+    QVERIFY(m_document->isModified());
+    m_table.setCell(ObjectTable::Name, 3, QString());
+    QVERIFY(!m_document->isModified());
 }
 
 void TestDocument::aRefusedLoadChangesNothing()
