@@ -75,13 +75,22 @@ void MapDocument::restore(const recovery::Contents &contents)
         m_table.setCells(contents.cells);
         return true;
     });
-    if (!contents.mapFile.isEmpty())
-        m_lastFile = contents.mapFile;
+    if (contents.mapFile.isEmpty())
+        return;
+    m_lastFile = contents.mapFile;
+    // Saving over it asks first if it has changed since, as it would have.
+    const QString canonical = QFileInfo(contents.mapFile).canonicalFilePath();
+    if (contents.mapBytes && !canonical.isEmpty())
+        m_knownFiles.insert(canonical, *contents.mapBytes);
 }
 
 recovery::Contents MapDocument::recoveryContents() const
 {
-    return { m_table.cells(), m_lastFile };
+    recovery::Contents contents{ m_table.cells(), m_lastFile, std::nullopt };
+    const auto known = m_knownFiles.constFind(QFileInfo(m_lastFile).canonicalFilePath());
+    if (!m_lastFile.isEmpty() && known != m_knownFiles.constEnd())
+        contents.mapBytes = *known;
+    return contents;
 }
 
 void MapDocument::markSaved()

@@ -39,6 +39,8 @@ QByteArray encode(const Contents &contents)
     QJsonObject object;
     object.insert(QStringLiteral("version"), Version);
     object.insert(QStringLiteral("mapFile"), contents.mapFile);
+    if (contents.mapBytes)
+        object.insert(QStringLiteral("mapBytes"), QString::fromLatin1(contents.mapBytes->toBase64()));
     object.insert(QStringLiteral("cells"), cells);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -58,6 +60,15 @@ Contents decode(const QByteArray &bytes)
         damaged(QStringLiteral("%1 cells where the table has %2").arg(cells.size()).arg(CellCount));
     Contents contents;
     contents.mapFile = mapFile.toString();
+    // Files of earlier editors do not hold it.
+    const QJsonValue mapBytes = object.value(QStringLiteral("mapBytes"));
+    if (!mapBytes.isUndefined()) {
+        const auto decoded = QByteArray::fromBase64Encoding(mapBytes.toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (!mapBytes.isString() || !decoded)
+            damaged(QStringLiteral("the map file's bytes are not Base64"));
+        contents.mapBytes = *decoded;
+    }
     contents.cells.reserve(CellCount);
     for (const QJsonValue &cell : cells) {
         if (!cell.isString())

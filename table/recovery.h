@@ -5,16 +5,19 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 // What the editor keeps of unsaved work, so that a crash loses nothing.
 namespace recovery {
 
-// Every cell of rows 1..198, also those the map file cannot hold, and the
-// map file last loaded or saved, if any.
+// Every cell of rows 1..198, also those the map file cannot hold, the map
+// file last loaded or saved, if any, and what it held then, so that a
+// restored session knows when another program has changed it since.
 struct Contents
 {
     QVector<QString> cells;
     QString mapFile;
+    std::optional<QByteArray> mapBytes;
 };
 
 QByteArray encode(const Contents &contents);

@@ -147,7 +147,7 @@ void TestDocument::restoredWorkRemembersItsFile()
 {
     MemoryTable left;
     left.setRows({ { "szikla 4", "1", "2", "3" } });
-    m_document->restore({ left.cells(), QStringLiteral("/somewhere/palya.bin") });
+    m_document->restore({ left.cells(), QStringLiteral("/somewhere/palya.bin"), std::nullopt });
     QCOMPARE(cell(ObjectTable::Name, 1), QStringLiteral("szikla 4"));
     // Restored work is unsaved work.
     QVERIFY(m_document->isModified());

@@ -23,6 +23,7 @@ recovery::Contents someContents()
     contents.cells[7] = QStringLiteral("árvíztűrő tükörfúrógép");
     contents.cells.last() = QString(3000, QLatin1Char('z'));
     contents.mapFile = QStringLiteral("/srv/pálya/map.bin");
+    contents.mapBytes = QByteArray("\x01\x00\x0a\x00\x14\x00\x1e\x00", 8);
     return contents;
 }
 
@@ -47,6 +48,13 @@ void TestRecovery::roundTrip()
     const recovery::Contents back = recovery::decode(recovery::encode(contents));
     QCOMPARE(back.cells, contents.cells);
     QCOMPARE(back.mapFile, contents.mapFile);
+    QCOMPARE(back.mapBytes, contents.mapBytes);
+    // An earlier editor's file, without the map's bytes, is read as it was written.
+    recovery::Contents earlier = contents;
+    earlier.mapBytes.reset();
+    const QByteArray bytes = recovery::encode(earlier);
+    QVERIFY(!bytes.contains("mapBytes"));
+    QCOMPARE(recovery::decode(bytes).mapBytes, std::nullopt);
 }
 
 void TestRecovery::damaged_data()
@@ -59,6 +67,8 @@ void TestRecovery::damaged_data()
     QTest::newRow("a cell short") << QByteArray(good).replace("[\"szikla 1\",", "[");
     QTest::newRow("a cell that is a number") << QByteArray(good).replace("\"70000\"", "70000");
     QTest::newRow("not an object") << QByteArray("[1, 2]");
+    QTest::newRow("the map's bytes not Base64") << QByteArray(good).replace("\"mapBytes\":\"", "\"mapBytes\":\"*");
+    QTest::newRow("the map's bytes a number") << QByteArray(good).replace("\"mapBytes\":\"AQAKABQAHgA=\"", "\"mapBytes\":1");
 }
 
 void TestRecovery::damaged()

@@ -263,6 +263,15 @@ void TestWindowSaving::recoveryIsOffered()
         boxes.answers << true; // to saving without row 3
         n.save();
         QCOMPARE(boxes.offered, QStringList(2, map));
+        // A colleague saved the map meanwhile: replacing it asks first, as it
+        // would have in the session that stopped.
+        writeAll(map, record(9, 9, 9, 9));
+        boxes.files << map;
+        boxes.answers << true << false;
+        n.save();
+        QCOMPARE(boxes.questions.last().text,
+                 QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?").arg(map));
+        QCOMPARE(readAll(map), record(9, 9, 9, 9));
         boxes.saveAnswers << Dialogs::Answer::Cancel;
         QVERIFY(!next.close());
         QCOMPARE(boxes.savePrompts.size(), 1);
