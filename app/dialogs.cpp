@@ -107,6 +107,48 @@ void QtDialogs::errorBox(QWidget *parent, const QString &caption, const QString 
     box.exec();
 }
 
+template<class Box>
+auto TrackedDialogs::open(Box &&box)
+{
+    struct Open
+    {
+        int &count;
+        explicit Open(int &c) : count(++c) {}
+        ~Open() { --count; }
+    } open(m_open);
+    return box();
+}
+
+QString TrackedDialogs::inputBox(QWidget *parent, const QString &title, const QString &prompt, const QString &initial)
+{
+    return open([&] { return m_boxes.inputBox(parent, title, prompt, initial); });
+}
+
+bool TrackedDialogs::confirm(QWidget *parent, const QString &message)
+{
+    return open([&] { return m_boxes.confirm(parent, message); });
+}
+
+Dialogs::Answer TrackedDialogs::askToSave(QWidget *parent, const QString &caption, const QString &message)
+{
+    return open([&] { return m_boxes.askToSave(parent, caption, message); });
+}
+
+bool TrackedDialogs::ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault)
+{
+    return open([&] { return m_boxes.ask(parent, caption, message, byDefault); });
+}
+
+bool TrackedDialogs::execute(QWidget *parent, FileDialogState &dialog)
+{
+    return open([&] { return m_boxes.execute(parent, dialog); });
+}
+
+void TrackedDialogs::errorBox(QWidget *parent, const QString &caption, const QString &text)
+{
+    open([&] { m_boxes.errorBox(parent, caption, text); });
+}
+
 QString applicationTitle(const QString &executablePath)
 {
     QString name = QFileInfo(executablePath).fileName();

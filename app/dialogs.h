@@ -54,6 +54,30 @@ public:
     void errorBox(QWidget *parent, const QString &caption, const QString &text) override;
 };
 
+// Passes every box on to another implementation and knows whether one is
+// open, so that what a timer starts waits until the handler that opened the
+// box has finished.
+class TrackedDialogs : public Dialogs
+{
+public:
+    explicit TrackedDialogs(Dialogs &boxes) : m_boxes(boxes) {}
+    bool isOpen() const { return m_open > 0; }
+
+    QString inputBox(QWidget *parent, const QString &title, const QString &prompt,
+                     const QString &initial) override;
+    bool confirm(QWidget *parent, const QString &message) override;
+    Answer askToSave(QWidget *parent, const QString &caption, const QString &message) override;
+    bool ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
+    bool execute(QWidget *parent, FileDialogState &dialog) override;
+    void errorBox(QWidget *parent, const QString &caption, const QString &text) override;
+
+private:
+    template<class Box> auto open(Box &&box);
+
+    Dialogs &m_boxes;
+    int m_open = 0;
+};
+
 // The caption of every error box: the executable's name without folder and
 // without everything from its first full stop, the letters after the first
 // in lower case.

@@ -76,7 +76,7 @@ bool TForm1::guarded(Work &&work)
 TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     : QWidget(parent),
       m_ownDialogs(dialogs ? nullptr : new QtDialogs),
-      m_dialogs(dialogs ? dialogs : m_ownDialogs.get()),
+      m_dialogs(std::make_unique<TrackedDialogs>(dialogs ? *dialogs : *m_ownDialogs)),
       m_calls(calls ? calls : &fileio::SystemCalls::system())
 {
     Q_INIT_RESOURCE(resources);
@@ -95,10 +95,14 @@ TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     FormCreate();
     createActions();
 
+    // Neither timer runs inside a box: what a box's handler does next comes first.
+    const auto boxOpen = [this] { return m_dialogs->isOpen(); };
     m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), this);
+    m_keeper->setBusy(boxOpen);
     connect(m_keeper, &RecoveryKeeper::failed, this, &TForm1::showError);
     setAcceptDrops(true);
     m_follower = new FileFollower(*m_document, *m_calls, this);
+    m_follower->setBusy(boxOpen);
     m_follower->setQuestion([this](const QString &path) {
         // Enter keeps the table: the question may take a key meant for a cell.
         return m_dialogs->ask(this, title(),

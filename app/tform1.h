@@ -115,7 +115,8 @@ private:
     void repaintMap();
 
     std::unique_ptr<Dialogs> m_ownDialogs;
-    Dialogs *m_dialogs;
+    // Every box goes through here, so the window knows when one is open.
+    std::unique_ptr<TrackedDialogs> m_dialogs;
     fileio::SystemCalls *m_calls;
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -59,9 +59,10 @@ void FileFollower::check()
 {
     if (m_path.isEmpty())
         return;
-    // A question is open: what changes meanwhile is looked at once it is answered.
-    if (m_asking) {
-        m_recheck = true;
+    // A question or another box is open: what changes meanwhile is looked at
+    // once it is answered and its handler has finished.
+    if (m_asking || (m_busy && m_busy())) {
+        m_settle->start();
         return;
     }
     if (!QFileInfo::exists(m_path)) {
@@ -92,12 +93,9 @@ void FileFollower::check()
             } catch (const Failure &) {
                 m_declined = now;
             }
-            m_recheck = false;
             return;
         }
     }
-    if (std::exchange(m_recheck, false))
-        m_settle->start();
     try {
         // What was read is what is loaded: the file is not read a second time.
         m_document.reload(m_path, now);

@@ -26,6 +26,9 @@ public:
     // changes; true loads it. Without a question nothing unsaved is replaced.
     void setQuestion(std::function<bool(const QString &path)> question) { m_question = std::move(question); }
 
+    // While busy says so, the file is looked at again later, not now.
+    void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
+
     void follow(const QString &path);
     void stop();
     QString path() const { return m_path; }
@@ -44,6 +47,7 @@ private:
     MapDocument &m_document;
     fileio::SystemCalls &m_calls;
     std::function<bool(const QString &)> m_question;
+    std::function<bool()> m_busy;
     // A safe save renames a new file over the old one, which only the
     // folder's watch sees.
     QFileSystemWatcher *m_watcher;
@@ -54,5 +58,4 @@ private:
     std::optional<QByteArray> m_declined;
     RepeatedFailure m_failure;
     bool m_asking = false;
-    bool m_recheck = false;
 };

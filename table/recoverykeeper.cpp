@@ -17,7 +17,12 @@ RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folde
 {
     m_timer->setSingleShot(true);
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::write);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_busy && m_busy())
+            m_timer->start();
+        else
+            write();
+    });
     if (folder.isEmpty()) {
         m_problem = QStringLiteral("There is no folder for the recovery file, so unsaved work is not kept");
         return;

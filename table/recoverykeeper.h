@@ -26,6 +26,9 @@ public:
     RecoveryKeeper(const MapDocument &document, const QString &folder, QObject *parent = nullptr);
     ~RecoveryKeeper() override;
 
+    // While busy says so, a timed write waits.
+    void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
+
     // The table changed: the file is brought up to it within a second.
     void scheduleWrite();
     // Brings the file up to the document now: it holds the unsaved work, or
@@ -53,6 +56,7 @@ private:
     // Why there is no recovery file.
     QString m_problem;
     QTimer *m_timer;
+    std::function<bool()> m_busy;
     RepeatedFailure m_failure;
     // Whether what a stopped editor left has been offered; until then its file stays as it is.
     bool m_offered = false;

@@ -27,6 +27,7 @@ private slots:
     void aBrokenVersionIsReportedOnce();
     void aRemovedFileIsNoLongerFollowed();
     void ownSavesAreNoChange();
+    void noReloadInsideAnotherBox();
     void drops_data();
     void drops();
 
@@ -168,6 +169,30 @@ void TestWindowFollow::ownSavesAreNoChange()
     // The saved file is followed now: another program's version after it is noticed.
     replace(record(4, 1, 1, 1));
     QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
+}
+
+void TestWindowFollow::noReloadInsideAnotherBox()
+{
+    FormProbe p = probe();
+    dialogs().files << m_path;
+    p.load();
+    p.moveOverMap(650, 650);
+    // While the diameter box is open another program writes a longer map.
+    int questionsWhileOpen = -1;
+    dialogs().whileAsking = [&] {
+        replace(record(1, 1, 1, 1) + record(101, 2, 2, 4) + record(102, 3, 3, 4));
+        QTest::qWait(700);
+        questionsWhileOpen = dialogs().questions.size();
+    };
+    dialogs().inputs << QStringLiteral("25");
+    dialogs().answers << true;
+    p.press(Qt::LeftButton);
+    QCOMPARE(questionsWhileOpen, 0);
+    // The answer went to the rock the box was opened for.
+    QCOMPARE(rowsOf(p.table()), (QVector<QStringList>{ { "szikla 1", "100", "100", "10" }, { "szikla 2", "650", "150", "25" } }));
+    // Then the new version is asked about, and loads.
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 2"));
 }
 
 void TestWindowFollow::drops_data()

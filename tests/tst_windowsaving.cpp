@@ -28,6 +28,7 @@ private slots:
     void unsyncedFolderCountsAsSaved();
     void undecodableNamesAreRefused();
     void recoveryFollowsTheTable();
+    void recoveryWaitsForAnOpenBox();
     void recoveryIsOffered_data();
     void recoveryIsOffered();
     void damagedRecoveryIsReported();
@@ -213,6 +214,23 @@ void TestWindowSaving::recoveryFollowsTheTable()
     dialogs().saveAnswers << Dialogs::Answer::No;
     QVERIFY(form().close());
     QVERIFY(!QFile::exists(file));
+}
+
+void TestWindowSaving::recoveryWaitsForAnOpenBox()
+{
+    FormProbe p = probe();
+    const QString file = recoveryFolder() + QStringLiteral("/recovery-1.json");
+    bool writtenWhileOpen = true;
+    dialogs().whileAsking = [&] {
+        QTest::qWait(1500);
+        writtenWhileOpen = QFile::exists(file);
+    };
+    dialogs().inputs << QStringLiteral("25");
+    p.moveOverMap(100, 100);
+    p.press(Qt::LeftButton);
+    QVERIFY(!writtenWhileOpen);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 2000);
+    QVERIFY(readAll(file).contains("\"25\""));
 }
 
 void TestWindowSaving::recoveryIsOffered_data()
