@@ -110,6 +110,7 @@ TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
                               Dialogs::Answer::No);
     });
     connect(m_follower, &FileFollower::failed, this, &TForm1::showError);
+    connect(m_follower, &FileFollower::shrank, this, &TForm1::showError);
     connect(m_follower, &FileFollower::reloaded, m_keeper, &RecoveryKeeper::write);
 }
 

@@ -3,6 +3,7 @@
 #include "table/mapdocument.h"
 #include "table/mapfile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -15,7 +16,6 @@ FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QO
       m_settle(new QTimer(this))
 {
     m_settle->setSingleShot(true);
-    m_settle->setInterval(200);
     connect(m_settle, &QTimer::timeout, this, &FileFollower::check);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileFollower::changed);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileFollower::changed);
@@ -35,7 +35,9 @@ void FileFollower::stop()
 {
     m_settle->stop();
     m_path.clear();
-    m_declined.reset();
+    m_look.reset();
+    m_partial.invalidate();
+    m_declined.clear();
     m_failure.reset();
     if (!m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
@@ -46,7 +48,7 @@ void FileFollower::stop()
 void FileFollower::changed()
 {
     if (!m_settle->isActive())
-        m_settle->start();
+        m_settle->start(SettleMs);
 }
 
 void FileFollower::fail(const QString &message)
@@ -55,17 +57,28 @@ void FileFollower::fail(const QString &message)
         emit failed(message);
 }
 
+namespace {
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
 void FileFollower::check()
 {
     if (m_path.isEmpty())
         return;
+    const int stable = m_declined.isEmpty() ? StableMs : StableAfterNoMs;
     // A question or another box is open: what changes meanwhile is looked at
     // once it is answered and its handler has finished.
     if (m_asking || (m_busy && m_busy())) {
-        m_settle->start();
+        m_settle->start(SettleMs);
         return;
     }
-    if (!QFileInfo::exists(m_path)) {
+    const QFileInfo info(m_path);
+    if (!info.exists()) {
         stop();
         return;
     }
@@ -80,22 +93,45 @@ void FileFollower::check()
         return;
     }
     // The editor's own saves leave the file as it knows it.
-    if (now == m_document.knownBytes(m_path) || now == m_declined)
+    if (now == m_document.knownBytes(m_path)) {
+        m_look.reset();
+        m_partial.invalidate();
         return;
+    }
+    if (m_declined.contains(hashOf(now)))
+        return;
+    // Only a version that stays as it is is taken: another program may be
+    // writing it still.
+    const Look look{ info.size(), info.lastModified(), now };
+    if (!(m_look && *m_look == look)) {
+        m_look = look;
+        m_settle->start(stable);
+        return;
+    }
+    if (now.size() % mapfile::RecordSize != 0) {
+        if (!m_partial.isValid())
+            m_partial.start();
+        if (m_partial.elapsed() < PartialMs) {
+            m_settle->start(stable);
+            return;
+        }
+        fail(QStringLiteral("%1 has ended in the middle of a record for %2 seconds, as if another program were still "
+                            "writing it, so it was not loaded again")
+                     .arg(m_path)
+                     .arg(PartialMs / 1000));
+        return;
+    }
+    m_partial.invalidate();
     if (m_document.isModified()) {
         m_asking = true;
         const bool yes = m_question && m_question(m_path);
         m_asking = false;
         if (!yes) {
-            // No means no to what is there now, also to what came while asking.
-            try {
-                m_declined = mapfile::readFile(m_path, m_calls);
-            } catch (const Failure &) {
-                m_declined = now;
-            }
+            m_declined.insert(hashOf(now));
             return;
         }
     }
+    const int before = m_document.table().endRow() - 1;
     try {
         // What was read is what is loaded: the file is not read a second time.
         m_document.reload(m_path, now);
@@ -104,6 +140,14 @@ void FileFollower::check()
         return;
     }
     m_failure.reset();
-    m_declined.reset();
+    m_declined.clear();
+    m_look.reset();
+    const int after = int(now.size() / mapfile::RecordSize);
+    if (before > 0 && after < (before + 1) / 2)
+        emit shrank(QStringLiteral("The new version of %1 holds %2 objects where the table held %3; the map shows "
+                                   "the file as it is now")
+                            .arg(m_path)
+                            .arg(after)
+                            .arg(before));
     emit reloaded();
 }

@@ -4,6 +4,9 @@
 #include "table/fileio.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,7 +18,10 @@ class QTimer;
 
 // Follows the map file last loaded or saved: when another program leaves a
 // new version of it on disk, the document takes it, after asking whoever
-// set the question when the table holds unsaved changes.
+// set the question when the table holds unsaved changes. Only a version
+// that has stayed the same for a while is taken, so a file being written is
+// never shown half; after a No, only one that has stayed for longer, so a
+// busy file brings one question, not one per version.
 class FileFollower : public QObject
 {
     Q_OBJECT
@@ -33,11 +39,23 @@ public:
     void stop();
     QString path() const { return m_path; }
 
+    // How long a version must stay the same, in milliseconds, before it is
+    // taken; after a No, before it is asked about; and how long a file may
+    // end in the middle of a record before that is reported.
+    static constexpr int StableMs = 500;
+    static constexpr int StableAfterNoMs = 3000;
+    static constexpr int PartialMs = 5000;
+    // How long a burst of changes is let settle before the file is looked at.
+    static constexpr int SettleMs = 100;
+
 signals:
     // The document took a new version of the file.
     void reloaded();
     // The file could not be read or loaded; said once until it changes or loads.
     void failed(const QString &message);
+    // A version taken that empties the table or drops most of its rows: the
+    // file holds it, and whoever shows the map must be able to tell.
+    void shrank(const QString &message);
 
 private:
     void changed();
@@ -54,8 +72,23 @@ private:
     // Another program's writes come in bursts: the file is looked at once they settle.
     QTimer *m_settle;
     QString m_path;
-    // The content the user chose not to load, so that it is not asked about again.
-    std::optional<QByteArray> m_declined;
+    // What the file looked like last time, to tell when it stays the same.
+    struct Look
+    {
+        qint64 size;
+        QDateTime modified;
+        QByteArray bytes;
+        bool operator==(const Look &other) const
+        {
+            return size == other.size && modified == other.modified && bytes == other.bytes;
+        }
+    };
+    std::optional<Look> m_look;
+    // Since when the version in place has ended in the middle of a record.
+    QElapsedTimer m_partial;
+    // The versions the user chose not to load, by their hash, so that none
+    // is asked about again.
+    QSet<QByteArray> m_declined;
     RepeatedFailure m_failure;
     bool m_asking = false;
 };

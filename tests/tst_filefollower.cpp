@@ -20,6 +20,9 @@ private slots:
     void declinedVersionIsNotAskedAgain();
     void versionWrittenWhileAskingLoadsAfterwards();
     void writeInPlaceAfterARenameSave();
+    void aBusyFileAsksOnce();
+    void aFileBeingWrittenIsNotShownHalf();
+    void aFileCutShortIsReported();
 
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
@@ -76,9 +79,11 @@ void TestFileFollower::declinedVersionIsNotAskedAgain()
     QTest::qWait(500);
     QCOMPARE(m_asked.size(), 1);
     QCOMPARE(name(), QStringLiteral("szikla 1"));
-    // Another version is asked about again.
+    // Another version is asked about again, once it has stayed a while.
     replace(record(3, 200, 200, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, 1000);
+    QTest::qWait(FileFollower::StableAfterNoMs / 2);
+    QCOMPARE(m_asked.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, 2 * FileFollower::StableAfterNoMs);
     QCOMPARE(m_asked, QStringList(2, m_path));
 }
 
@@ -113,6 +118,74 @@ void TestFileFollower::writeInPlaceAfterARenameSave()
     writeAll(m_path, record(3, 300, 300, 30));
     QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 3"), 1000);
     QCOMPARE(reloaded.size(), 2);
+}
+
+void TestFileFollower::aBusyFileAsksOnce()
+{
+    m_follower->setQuestion([this](const QString &path) {
+        m_asked << path;
+        return false;
+    });
+    makeUnsaved();
+    // A program that rewrites the file every 0.7 s: each version stays long
+    // enough to be asked about once, but after a No only a version that has
+    // stayed for seconds is.
+    const int period = FileFollower::SettleMs + FileFollower::StableMs + 100;
+    for (quint16 n = 2; n < 10; ++n) {
+        replace(record(n, 200, 200, 20));
+        QTest::qWait(period);
+    }
+    QCOMPARE(m_asked.size(), 1);
+    // Once it rests, its last version is asked about, once.
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, 2 * FileFollower::StableAfterNoMs);
+    QTest::qWait(FileFollower::StableAfterNoMs + 500);
+    QCOMPARE(m_asked.size(), 2);
+    QCOMPARE(name(), QStringLiteral("szikla 1"));
+}
+
+void TestFileFollower::aFileBeingWrittenIsNotShownHalf()
+{
+    QSignalSpy reloaded(m_follower.get(), &FileFollower::reloaded);
+    QByteArray whole;
+    for (quint16 n = 1; n <= 20; ++n)
+        whole += record(n, n, n, n);
+    // Written in place by another process in two halves, the first ending
+    // in the middle of a record and then whole records, with pauses.
+    const QString half = m_dir->filePath(QStringLiteral("half"));
+    const QString rest = m_dir->filePath(QStringLiteral("rest"));
+    writeAll(half, whole.left(84));
+    writeAll(rest, whole.mid(84));
+    QProcess writer;
+    writer.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("cat \"$1\" > \"$3\"; sleep 0.3; cat \"$2\" >> \"$3\""),
+                                        QStringLiteral("sh"), half, rest, m_path });
+    QVERIFY(writer.waitForFinished());
+    QCOMPARE(writer.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 2000);
+    QCOMPARE(m_table.endRow(), 21);
+    QTest::qWait(FileFollower::StableMs + 200);
+    QCOMPARE(reloaded.size(), 1);
+}
+
+void TestFileFollower::aFileCutShortIsReported()
+{
+    QSignalSpy failed(m_follower.get(), &FileFollower::failed);
+    QSignalSpy shrank(m_follower.get(), &FileFollower::shrank);
+    // Ends in the middle of a record, and stays so: reported once, after a while.
+    writeAll(m_path, record(1, 100, 100, 10) + record(2, 1, 1, 1) + "abc");
+    QTest::qWait(FileFollower::StableMs * 3);
+    QCOMPARE(failed.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, FileFollower::PartialMs + 2000);
+    QVERIFY(failed[0][0].toString().contains(QStringLiteral("has ended in the middle of a record for 5 seconds")));
+    QCOMPARE(name(), QStringLiteral("szikla 1"));
+    QCOMPARE(m_table.endRow(), 2);
+    // Emptied: the table is what the file holds, and that is said.
+    writeAll(m_path, QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(m_table.endRow(), 1, 2000);
+    QCOMPARE(shrank.size(), 1);
+    QCOMPARE(shrank[0][0].toString(),
+             QStringLiteral("The new version of %1 holds 0 objects where the table held 1; the map shows the file as it "
+                            "is now").arg(m_path));
+    QCOMPARE(failed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFileFollower)

@@ -2,6 +2,7 @@
 #include "support/files.h"
 #include "support/maps.h"
 #include "support/windowfixture.h"
+#include "table/filefollower.h"
 #include "table/objecttable.h"
 
 #include <QApplication>
@@ -126,7 +127,7 @@ void TestWindowFollow::aBrokenVersionIsReportedOnce()
     // Versions broken the same way, each another file, each change looked at.
     for (quint16 x : { 1, 2, 3 }) {
         replace(record(0, x, 1, 1));
-        QTest::qWait(300);
+        QTest::qWait(FileFollower::StableMs + 300);
     }
     QCOMPARE(dialogs().errors.size(), 1);
     QVERIFY(dialogs().errors[0].text.startsWith(QStringLiteral("Record 1 of the map file has t = 0")));
