@@ -73,10 +73,10 @@ void TestFileFollower::declinedVersionIsNotAskedAgain()
     });
     makeUnsaved();
     replace(record(2, 200, 200, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 2000);
     // The same content once more, as a program saving again unchanged writes it.
     replace(record(2, 200, 200, 20));
-    QTest::qWait(500);
+    QTest::qWait(FileFollower::StableAfterNoMs + 1000);
     QCOMPARE(m_asked.size(), 1);
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     // Another version is asked about again, once it has stayed a while.
@@ -95,15 +95,15 @@ void TestFileFollower::versionWrittenWhileAskingLoadsAfterwards()
             return false; // a question on top of the open one
         // While the box is open another version arrives and settles.
         replace(record(3, 300, 300, 30));
-        QTest::qWait(500);
+        QTest::qWait(2 * FileFollower::StableMs + 500);
         return true;
     });
     makeUnsaved();
     replace(record(2, 200, 200, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 2000);
     // One question, never a second on top of the open one; the version
     // asked about loads, then the one that came meanwhile.
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 3"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 3"), 2000);
     QCOMPARE(m_asked, QStringList{ QStringLiteral("szikla 1") });
     QVERIFY(!m_document->isModified());
 }
