@@ -21,6 +21,10 @@ int SystemCalls::stat(const char *path, struct stat *info)
 {
     return ::stat(path, info);
 }
+int SystemCalls::lstat(const char *path, struct stat *info)
+{
+    return ::lstat(path, info);
+}
 int SystemCalls::fstat(int fd, struct stat *info)
 {
     return ::fstat(fd, info);
@@ -118,6 +122,7 @@ namespace {
     const char *kind = S_ISCHR(mode) ? "Is a character device"
             : S_ISBLK(mode)          ? "Is a block device"
             : S_ISFIFO(mode)         ? "Is a FIFO"
+            : S_ISLNK(mode)          ? "Is a symbolic link"
             : S_ISSOCK(mode)         ? "Is a socket"
                                      : "Is not a regular file";
     throw Failure(QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"), 0,
@@ -158,15 +163,16 @@ void requireFaithfulName(const QString &path)
                               .arg(path));
 }
 
-QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls)
+QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls, Links links)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat info;
+    const bool follow = links == Links::Follow;
     // Looked at before opening: opening a FIFO for reading would block.
-    if (calls.stat(name.constData(), &info) != 0)
+    if ((follow ? calls.stat(name.constData(), &info) : calls.lstat(name.constData(), &info)) != 0)
         fail(errno);
     requireRegular(info, path);
-    const int fd = calls.open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    const int fd = calls.open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW), 0);
     if (fd < 0)
         fail(errno);
 
@@ -215,7 +221,10 @@ UnsyncedSave::UnsyncedSave(const QString &error)
 {
 }
 
-AtomicFile::AtomicFile(const QString &path, SystemCalls &calls) : m_calls(calls), m_path(path) {}
+AtomicFile::AtomicFile(const QString &path, SystemCalls &calls, Links links)
+    : m_calls(calls), m_path(path), m_links(links)
+{
+}
 
 AtomicFile::~AtomicFile()
 {
@@ -231,7 +240,9 @@ void AtomicFile::write(const QByteArray &bytes)
     const QString &path = m_path;
     m_target = QFile::encodeName(path);
     struct stat info;
-    const bool exists = m_calls.stat(m_target.constData(), &info) == 0;
+    const bool follow = m_links == Links::Follow;
+    const bool exists = (follow ? m_calls.stat(m_target.constData(), &info)
+                                : m_calls.lstat(m_target.constData(), &info)) == 0;
     if (!exists && errno != ENOENT)
         fail(errno);
     if (exists) {
@@ -239,6 +250,8 @@ void AtomicFile::write(const QByteArray &bytes)
         // A file that may not be written is not replaced either.
         if (m_calls.access(m_target.constData(), W_OK) != 0)
             fail(errno);
+    }
+    if (exists && follow) {
         // Through a symbolic link the file it points to is replaced, not the
         // link; its name is taken as the system gives it, as bytes.
         char *resolved = ::realpath(m_target.constData(), nullptr);

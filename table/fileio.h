@@ -19,6 +19,7 @@ public:
     virtual ~SystemCalls() = default;
     virtual int open(const char *path, int flags, mode_t mode);
     virtual int stat(const char *path, struct stat *info);
+    virtual int lstat(const char *path, struct stat *info);
     virtual int fstat(int fd, struct stat *info);
     virtual int access(const char *path, int mode);
     virtual ssize_t read(int fd, void *buffer, size_t size);
@@ -51,7 +52,12 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls:
 // such as /proc/self/status says 0. Anything else, a read error or a file
 // that ends before its stated size throws Failure. Never blocks on a FIFO or
 // a device, and never holds more than what it read.
-QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls = SystemCalls::system());
+// Whether a symbolic link in a file's place is followed to the file it names
+// (a map file the user chose) or refused (a file only this program writes).
+enum class Links { Follow, Refuse };
+
+QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls = SystemCalls::system(),
+                           Links links = Links::Follow);
 
 // The new file is in place, but the folder that holds it could not be synced:
 // until the system writes the folder out itself, a power cut may bring the
@@ -73,7 +79,7 @@ public:
 class AtomicFile
 {
 public:
-    explicit AtomicFile(const QString &path, SystemCalls &calls = SystemCalls::system());
+    explicit AtomicFile(const QString &path, SystemCalls &calls = SystemCalls::system(), Links links = Links::Follow);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -89,6 +95,7 @@ private:
 
     SystemCalls &m_calls;
     QString m_path;
+    Links m_links;
     QByteArray m_target;
     QByteArray m_temporary;
     int m_fd = -1;

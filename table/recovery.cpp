@@ -9,9 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace recovery {
@@ -20,9 +24,6 @@ namespace {
 
 constexpr int Version = 1;
 constexpr int CellCount = ObjectTable::EntryRows * ObjectTable::ColumnCount;
-// A cell holds at most what its editor takes (32767 characters); with JSON's
-// escapes that stays well below this.
-constexpr qint64 ReadLimit = 256 * 1024 * 1024;
 
 [[noreturn]] void damaged(const QString &why)
 {
@@ -45,8 +46,35 @@ QByteArray encode(const Contents &contents)
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+namespace {
+
+// The longest JSON string in bytes, in bytes as written, found without
+// parsing, so that an oversized cell is refused before it is held twice.
+qsizetype longestString(const QByteArray &bytes)
+{
+    qsizetype longest = 0;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (start < 0) {
+            if (c == '"')
+                start = i;
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            longest = std::max(longest, i - start - 1);
+            start = -1;
+        }
+    }
+    return start < 0 ? longest : std::max(longest, bytes.size() - start - 1);
+}
+
+} // namespace
+
 Contents decode(const QByteArray &bytes)
 {
+    if (longestString(bytes) > qsizetype(CellLimit) * 6)
+        damaged(QStringLiteral("a cell longer than the table takes"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -73,56 +101,119 @@ Contents decode(const QByteArray &bytes)
     for (const QJsonValue &cell : cells) {
         if (!cell.isString())
             damaged(QStringLiteral("a cell that is not text"));
+        if (cell.toString().size() > CellLimit)
+            damaged(QStringLiteral("a cell longer than the table takes"));
         contents.cells.append(cell.toString());
     }
     return contents;
 }
 
-File::File(const QString &folder)
+namespace {
+
+const QRegularExpression slotName(QStringLiteral("^recovery-(\\d+)\\.json$"));
+
+// A lock an editor created and was stopped before it wrote: empty, and old
+// enough that its writer is gone. Qt takes an empty lock for a live one.
+void clearEmptyStaleLock(const QString &path)
+{
+    constexpr int StaleSeconds = 5;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        return;
+    if (::time(nullptr) - info.st_mtime > StaleSeconds)
+        ::unlink(name.constData());
+}
+
+bool isRegular(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+File::File(const QString &folder) : m_folder(folder)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("The folder %1 for the recovery file cannot be made").arg(folder));
     const QDir dir(folder);
-    const QRegularExpression name(QStringLiteral("^recovery-(\\d+)\\.json$"));
-    QList<int> numbers;
-    for (const QString &entry : dir.entryList({ QStringLiteral("recovery-*.json") }, QDir::Files | QDir::Hidden)) {
-        const QRegularExpressionMatch match = name.match(entry);
-        if (match.hasMatch())
-            numbers << match.captured(1).toInt();
+    // Every name of a slot counts as taken, whatever stands there; only
+    // regular files are what a stopped editor may have left.
+    QList<int> taken;
+    QList<int> left;
+    for (const QString &entry : dir.entryList({ QStringLiteral("recovery-*.json") },
+                                              QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = slotName.match(entry);
+        if (!match.hasMatch())
+            continue;
+        const int number = match.captured(1).toInt();
+        taken << number;
+        if (isRegular(dir.filePath(entry)))
+            left << number;
     }
-    std::sort(numbers.begin(), numbers.end());
-    const auto take = [&](int number) {
-        auto lock = std::make_unique<QLockFile>(dir.filePath(QStringLiteral("recovery-%1.lock").arg(number)));
-        // Only an editor that no longer runs gives its lock up, however old it is.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
-            return false;
-        m_lock = std::move(lock);
-        m_path = dir.filePath(QStringLiteral("recovery-%1.json").arg(number));
-        return true;
-    };
-    for (int number : numbers)
+    std::sort(left.begin(), left.end());
+    for (int number : left)
         if (take(number)) {
             m_leftOver = true;
             return;
         }
     for (int number = 1; number <= 1000; ++number)
-        if (!numbers.contains(number) && take(number))
+        if (!taken.contains(number) && take(number))
             return;
     throw Failure(QStringLiteral("No recovery file can be taken in %1").arg(folder));
+}
+
+bool File::take(int number)
+{
+    const QDir dir(m_folder);
+    const QString lockPath = dir.filePath(QStringLiteral("recovery-%1.lock").arg(number));
+    clearEmptyStaleLock(lockPath);
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    // Only an editor that no longer runs gives its lock up, however old it is.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    m_path = dir.filePath(QStringLiteral("recovery-%1.json").arg(number));
+    return true;
+}
+
+void File::takeNextSlot()
+{
+    const QDir dir(m_folder);
+    const QString previous = m_path;
+    for (int number = 1; number <= 1000; ++number) {
+        const QString path = dir.filePath(QStringLiteral("recovery-%1.json").arg(number));
+        struct stat info;
+        if (path == previous || ::lstat(QFile::encodeName(path).constData(), &info) == 0)
+            continue;
+        std::unique_ptr<QLockFile> held = std::move(m_lock);
+        if (take(number)) {
+            m_leftOver = false;
+            return;
+        }
+        m_lock = std::move(held);
+    }
+    throw Failure(QStringLiteral("No recovery file can be taken in %1").arg(m_folder));
 }
 
 File::~File() = default;
 
 Contents File::read() const
 {
-    return decode(fileio::readRegularFile(m_path, ReadLimit));
+    return decode(fileio::readRegularFile(m_path, ReadLimit, fileio::SystemCalls::system(), fileio::Links::Refuse));
 }
 
 void File::write(const Contents &contents)
 {
+    if (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink()) {
+        if (!isRegular(m_path))
+            throw NotOurs(QStringLiteral("Something other than a file of this program's stands in the place of the "
+                                         "recovery file %1").arg(m_path));
+    }
     try {
-        fileio::AtomicFile(m_path).write(encode(contents));
+        fileio::AtomicFile(m_path, fileio::SystemCalls::system(), fileio::Links::Refuse).write(encode(contents));
     } catch (const fileio::UnsyncedSave &) {
         // The file is in place; the system writes the folder out soon enough for it.
     }
@@ -132,9 +223,29 @@ void File::write(const Contents &contents)
 void File::remove()
 {
     m_leftOver = false;
+    if (!isRegular(m_path))
+        return; // not ours to remove
     const QByteArray name = QFile::encodeName(m_path);
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         throw Failure(fileio::errorMessage(errno));
+}
+
+QString File::setAside()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = QFileInfo(m_path).completeBaseName();
+    QString aside;
+    for (int n = 0; n < 100; ++n) {
+        aside = QDir(m_folder).filePath(QStringLiteral("%1.damaged-%2%3.json")
+                                                .arg(base, stamp, n ? QStringLiteral("-%1").arg(n) : QString()));
+        if (!QFileInfo::exists(aside))
+            break;
+    }
+    // Not renameat2's no-replace: the name was just found free, in a folder of this program's.
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) != 0)
+        throw Failure(fileio::errorMessage(errno));
+    m_leftOver = false;
+    return aside;
 }
 
 } // namespace recovery

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "table/failure.h"
+#include "table/objecttable.h"
+
 #include <QByteArray>
 #include <QLockFile>
 #include <QString>
@@ -25,9 +28,16 @@ QByteArray encode(const Contents &contents);
 // taken whole or not at all.
 Contents decode(const QByteArray &bytes);
 
+// The most a recovery file of the largest table can hold: every cell at the
+// editor's own limit, each character escaped.
+constexpr int CellLimit = 32767;
+constexpr qint64 ReadLimit = qint64(ObjectTable::EntryRows * ObjectTable::ColumnCount) * (CellLimit * 6 + 3) + 4096;
+
 // The recovery file of one running editor, in folder. It holds a lock for as
 // long as it lives, so that two editors never take each other's file; the
 // file an editor left when it stopped running is taken over by the next.
+// Only a regular file of this program's is ever read or written: a link, a
+// folder or a FIFO in a slot's place is left alone.
 class File
 {
 public:
@@ -40,13 +50,28 @@ public:
     bool leftOver() const { return m_leftOver; }
     // What is in the file. Throws Failure when it cannot be read or is damaged.
     Contents read() const;
-    // Through the checked atomic write. Throws Failure.
+    // Through the checked atomic write, never through a link. Throws
+    // Failure; NotOurs when something else stands in the file's place.
     void write(const Contents &contents);
     // Removes the file, if there is one. Throws Failure.
     void remove();
+    // Renames a file that cannot be read aside, so that it is kept and the
+    // slot is free. Returns its new path. Throws Failure.
+    QString setAside();
+    // Leaves this slot, file and all, for the next free one. Throws Failure.
+    void takeNextSlot();
     QString path() const { return m_path; }
 
+    class NotOurs : public Failure
+    {
+    public:
+        using Failure::Failure;
+    };
+
 private:
+    bool take(int number);
+
+    QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
     bool m_leftOver = false;

@@ -54,10 +54,21 @@ void RecoveryKeeper::write()
         return;
     m_timer->stop();
     try {
-        if (m_document.isModified())
-            m_file->write(m_document.recoveryContents());
-        else
-            m_file->remove();
+        try {
+            if (m_document.isModified())
+                m_file->write(m_document.recoveryContents());
+            else
+                m_file->remove();
+        } catch (const recovery::File::NotOurs &planted) {
+            // Left as it is; the work goes to a slot of its own.
+            m_file->takeNextSlot();
+            if (m_failure.isNew(planted.message()))
+                emit failed(QStringLiteral("%1, so the unsaved work is kept in %2 instead")
+                                    .arg(planted.message(), m_file->path()));
+            if (m_document.isModified())
+                m_file->write(m_document.recoveryContents());
+            return;
+        }
         m_failure.reset();
     } catch (const Failure &failure) {
         // A disk that keeps failing would otherwise be reported every second.
@@ -87,8 +98,17 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
     try {
         left = m_file->read();
     } catch (const Failure &failure) {
-        show(failure.message());
-        drop();
+        // The only copy of that work is never deleted: it is set aside.
+        try {
+            show(QStringLiteral("%1; it is kept as %2").arg(failure.message(), m_file->setAside()));
+        } catch (const Failure &aside) {
+            show(QStringLiteral("%1; it stays where it is (%2)").arg(failure.message(), aside.message()));
+            try {
+                m_file->takeNextSlot();
+            } catch (const Failure &none) {
+                show(none.message());
+            }
+        }
         return std::nullopt;
     }
     MemoryTable table;

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <utime.h>
 
 namespace {
@@ -40,6 +42,11 @@ private slots:
     void twoEditorsTwoFiles();
     void leftOverIsTakenOver();
     void anOldLockOfARunningEditorHolds();
+    void anEmptyLockOfAStoppedEditor_data();
+    void anEmptyLockOfAStoppedEditor();
+    void somethingElseInTheFilesPlace_data();
+    void somethingElseInTheFilesPlace();
+    void aDamagedFileIsSetAside();
 };
 
 void TestRecovery::roundTrip()
@@ -67,6 +74,10 @@ void TestRecovery::damaged_data()
     QTest::newRow("a cell short") << QByteArray(good).replace("[\"szikla 1\",", "[");
     QTest::newRow("a cell that is a number") << QByteArray(good).replace("\"70000\"", "70000");
     QTest::newRow("not an object") << QByteArray("[1, 2]");
+    QTest::newRow("a cell longer than the editor takes")
+            << QByteArray(good).replace("\"70000\"", "\"" + QByteArray(recovery::CellLimit + 1, 'z') + "\"");
+    QTest::newRow("a cell of a megabyte")
+            << QByteArray(good).replace("\"70000\"", "\"" + QByteArray(1024 * 1024, 'z') + "\"");
     QTest::newRow("the map's bytes not Base64") << QByteArray(good).replace("\"mapBytes\":\"", "\"mapBytes\":\"*");
     QTest::newRow("the map's bytes a number") << QByteArray(good).replace("\"mapBytes\":\"AQAKABQAHgA=\"", "\"mapBytes\":1");
 }
@@ -125,6 +136,109 @@ void TestRecovery::anOldLockOfARunningEditorHolds()
     recovery::File other(dir.path());
     QVERIFY(!other.leftOver());
     QVERIFY(other.path() != running.path());
+}
+
+namespace {
+
+void age(const QString &path, int seconds)
+{
+    const time_t then = QDateTime::currentDateTime().addSecs(-seconds).toSecsSinceEpoch();
+    const utimbuf times{ then, then };
+    QCOMPARE(utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+} // namespace
+
+void TestRecovery::anEmptyLockOfAStoppedEditor_data()
+{
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a minute old: its editor is gone") << 60 << true;
+    // Its editor may be writing it this moment.
+    QTest::newRow("just made") << 0 << false;
+}
+
+void TestRecovery::anEmptyLockOfAStoppedEditor()
+{
+    QFETCH(int, age);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    // Stopped between creating its lock and writing into it.
+    const QString file = dir.filePath(QStringLiteral("recovery-1.json"));
+    writeAll(file, recovery::encode(someContents()));
+    const QString lock = dir.filePath(QStringLiteral("recovery-1.lock"));
+    writeAll(lock, QByteArray());
+    ::age(lock, age);
+    recovery::File next(dir.path());
+    QCOMPARE(next.leftOver(), taken);
+    QCOMPARE(next.path() == file, taken);
+    QVERIFY(QFile::exists(file));
+}
+
+void TestRecovery::somethingElseInTheFilesPlace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("a link to a recovery file") << "link to recovery";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+void TestRecovery::somethingElseInTheFilesPlace()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("other.json"));
+    writeAll(other, kind == QLatin1String("link to recovery") ? recovery::encode(someContents()) : QByteArray("keep"));
+    const QByteArray before = readAll(other);
+    const auto plant = [&](const QString &path) {
+        QFile::remove(path);
+        if (kind.startsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(other, path));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    };
+    QString planted;
+    {
+        // Planted while an editor runs: its write refuses, and the slot is left.
+        recovery::File running(dir.path());
+        running.write(someContents());
+        planted = running.path();
+        plant(planted);
+        QVERIFY(!failureOf([&] { running.write(someContents()); }).isEmpty());
+        running.remove();
+        running.takeNextSlot();
+        QVERIFY(running.path() != planted);
+        running.write(someContents());
+        QCOMPARE(running.read().cells, someContents().cells);
+    }
+    QCOMPARE(readAll(other), before);
+    // Found at the start: not offered, and not taken.
+    recovery::File next(dir.path());
+    QVERIFY(next.path() != planted);
+    next.write(someContents());
+    QCOMPARE(readAll(other), before);
+    QVERIFY(QFileInfo::exists(planted) || QFileInfo(planted).isSymLink());
+}
+
+void TestRecovery::aDamagedFileIsSetAside()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("recovery-1.json"));
+    writeAll(file, QByteArray("{\"version\":1,"));
+    recovery::File next(dir.path());
+    QVERIFY(next.leftOver());
+    QVERIFY(!failureOf([&] { next.read(); }).isEmpty());
+    const QString aside = next.setAside();
+    QVERIFY2(QFileInfo(aside).fileName().startsWith(QStringLiteral("recovery-1.damaged-")), qPrintable(aside));
+    QCOMPARE(readAll(aside), QByteArray("{\"version\":1,"));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!next.leftOver());
+    next.write(someContents());
+    QCOMPARE(next.path(), file);
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)

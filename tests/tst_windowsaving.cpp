@@ -32,6 +32,7 @@ private slots:
     void recoveryIsOffered_data();
     void recoveryIsOffered();
     void damagedRecoveryIsReported();
+    void aPlantedLinkIsNotWrittenThrough();
     void recoveryIsOfferedAfterAFileArgument();
 
 private:
@@ -314,7 +315,41 @@ void TestWindowSaving::damagedRecoveryIsReported()
              qPrintable(boxes.errors[0].text));
     QVERIFY(boxes.questions.isEmpty());
     QCOMPARE(n.table().endRow(), 1);
+    // The only copy of that work is kept, and the box says where.
     QVERIFY(!QFile::exists(file));
+    const QStringList aside = QDir(recoveryFolder()).entryList({ QStringLiteral("recovery-7.damaged-*.json") });
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(boxes.errors[0].text.contains(QStringLiteral("; it is kept as %1/%2").arg(recoveryFolder(), aside[0])),
+             qPrintable(boxes.errors[0].text));
+    QCOMPARE(readAll(recoveryFolder() + QLatin1Char('/') + aside[0]),
+             QByteArray("{\"version\":1,\"mapFile\":\"\",\"cells\":[\"szikla 1\""));
+}
+
+void TestWindowSaving::aPlantedLinkIsNotWrittenThrough()
+{
+    FormProbe p = probe();
+    const QString file = recoveryFolder() + QStringLiteral("/recovery-1.json");
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    p.recovery().write();
+    QVERIFY(QFile::exists(file));
+    // Another user's file, linked in place of the recovery file.
+    const QString other = m_dir.filePath(QStringLiteral("other.txt"));
+    writeAll(other, "someone else's");
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::link(other, file));
+    for (int i = 0; i < 2; ++i) {
+        p.setRow(1, { "szikla 1", "1", "2", QString::number(4 + i) });
+        p.recovery().write();
+    }
+    QCOMPARE(readAll(other), QByteArray("someone else's"));
+    QVERIFY(QFileInfo(file).isSymLink());
+    // Said once, and the work is kept all the same.
+    QCOMPARE(dialogs().errors.size(), 1);
+    const QString next = recoveryFolder() + QStringLiteral("/recovery-2.json");
+    QVERIFY2(dialogs().errors[0].text.endsWith(QStringLiteral("so the unsaved work is kept in %1 instead.").arg(next)),
+             qPrintable(dialogs().errors[0].text));
+    QVERIFY(readAll(next).contains("\"5\""));
+    QFile::remove(other);
 }
 
 void TestWindowSaving::recoveryIsOfferedAfterAFileArgument()
