@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -311,6 +313,32 @@ void AtomicFile::syncFolder()
         fail(errno);
     if (synced != 0)
         fail(err);
+}
+
+void removeLeftoverTemporaries(const QString &folder, const std::function<bool(const QByteArray &)> &isTarget,
+                               int olderThanSeconds)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    const time_t cutoff = ::time(nullptr) - olderThanSeconds;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const qsizetype dot = name.lastIndexOf('.');
+        if (!name.startsWith('.') || dot <= 1 || dot == name.size() - 1 || name.size() - dot - 1 > 9)
+            continue;
+        bool digits = true;
+        for (qsizetype i = dot + 1; i < name.size(); ++i)
+            digits = digits && name[i] >= '0' && name[i] <= '9';
+        if (!digits || !isTarget(name.mid(1, dot - 1)))
+            continue;
+        const QByteArray full = path + '/' + name;
+        struct stat info;
+        if (::lstat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < cutoff)
+            ::unlink(full.constData());
+    }
+    ::closedir(dir);
 }
 
 } // namespace fileio

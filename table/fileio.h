@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -100,5 +101,13 @@ private:
     QByteArray m_temporary;
     int m_fd = -1;
 };
+
+// Removes what writes that never finished (a crash, a power cut) left in
+// folder: the temporary files AtomicFile names after a target ("." target
+// "." digits) for each target isTarget takes, that are regular files older
+// than olderThanSeconds. Anything else is left alone; a failure is no
+// concern of the caller's.
+void removeLeftoverTemporaries(const QString &folder, const std::function<bool(const QByteArray &target)> &isTarget,
+                               int olderThanSeconds = 300);
 
 } // namespace fileio

@@ -3,6 +3,7 @@
 #include "table/mapfile.h"
 #include "table/tablecommand.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
@@ -62,10 +63,13 @@ QString MapDocument::save(const QString &path)
         warning = unsynced.message();
     }
     remember(path, bytes);
+    const QFileInfo saved(path);
+    const QByteArray name = QFile::encodeName(saved.fileName());
+    fileio::removeLeftoverTemporaries(saved.absolutePath(), [&](const QByteArray &target) { return target == name; });
     // What the file holds: rows the save left out below the list stay unsaved.
-    MemoryTable saved;
-    mapfile::fillTable(saved, mapfile::decode(bytes));
-    m_savedCells = saved.cells();
+    MemoryTable held;
+    mapfile::fillTable(held, mapfile::decode(bytes));
+    m_savedCells = held.cells();
     return warning;
 }
 

@@ -138,6 +138,9 @@ File::File(const QString &folder) : m_folder(folder)
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("The folder %1 for the recovery file cannot be made").arg(folder));
     const QDir dir(folder);
+    fileio::removeLeftoverTemporaries(folder, [](const QByteArray &target) {
+        return slotName.match(QString::fromLatin1(target)).hasMatch();
+    });
     // Every name of a slot counts as taken, whatever stands there; only
     // regular files are what a stopped editor may have left.
     QList<int> taken;

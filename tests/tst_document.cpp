@@ -4,9 +4,13 @@
 #include "table/mapdocument.h"
 #include "table/objecttable.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
+#include <utime.h>
 
 // The document behind the window: each change one step of the history, the
 // saved state, and the files it read and wrote.
@@ -23,6 +27,7 @@ private slots:
     void restoredWorkRemembersItsFile();
     void changedOnDisk();
     void theHistoryIsBounded();
+    void aSaveClearsWhatInterruptedSavesLeft();
 
 private:
     QString cell(int column, int row) const { return m_table.cell(column, row); }
@@ -186,6 +191,31 @@ void TestDocument::theHistoryIsBounded()
         m_document->undoStack()->undo();
     // The oldest step is forgotten: undo ends at its result.
     QCOMPARE(cell(ObjectTable::X, 1), QStringLiteral("0"));
+}
+
+void TestDocument::aSaveClearsWhatInterruptedSavesLeft()
+{
+    const QDir dir(m_dir->path());
+    const auto make = [&](const QString &name, int ageSeconds) {
+        const QString path = dir.filePath(name);
+        writeAll(path, "left");
+        const time_t then = time(nullptr) - ageSeconds;
+        const utimbuf times{ then, then };
+        QCOMPARE(utime(QFile::encodeName(path).constData(), &times), 0);
+    };
+    make(QStringLiteral(".map.bin.123456789"), 600);  // a crashed save of this file: goes
+    make(QStringLiteral(".map.bin.42"), 10);          // perhaps another editor's save right now
+    make(QStringLiteral(".other.bin.123456789"), 600); // another file's
+    make(QStringLiteral(".map.bin.12x"), 600);        // not of the program's naming
+    make(QStringLiteral("map.bin.123456789"), 600);
+    QVERIFY(dir.mkdir(QStringLiteral(".map.bin.555")));
+    m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    for (int column = ObjectTable::X; column <= ObjectTable::R; ++column)
+        m_table.setCell(column, 1, QStringLiteral("1"));
+    m_document->save(dir.filePath(QStringLiteral("map.bin")));
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{ ".map.bin.12x", ".map.bin.42", ".map.bin.555", ".other.bin.123456789", "map.bin",
+                           "map.bin.123456789" }));
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

@@ -47,6 +47,7 @@ private slots:
     void somethingElseInTheFilesPlace_data();
     void somethingElseInTheFilesPlace();
     void aDamagedFileIsSetAside();
+    void interruptedWritesAreCleared();
 };
 
 void TestRecovery::roundTrip()
@@ -239,6 +240,18 @@ void TestRecovery::aDamagedFileIsSetAside()
     QVERIFY(!next.leftOver());
     next.write(someContents());
     QCOMPARE(next.path(), file);
+}
+
+void TestRecovery::interruptedWritesAreCleared()
+{
+    QTemporaryDir dir;
+    for (const char *name : { ".recovery-1.json.123", ".recovery-12.json.77", ".recovery-x.json.5", ".map.bin.9" }) {
+        writeAll(dir.filePath(QLatin1String(name)), "left");
+        ::age(dir.filePath(QLatin1String(name)), 600);
+    }
+    recovery::File next(dir.path());
+    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{ ".map.bin.9", ".recovery-x.json.5" }));
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)
