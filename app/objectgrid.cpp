@@ -76,6 +76,12 @@ void ObjectGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
     emit cellEdited(index.column(), index.row() + 1, m_editingBefore, index.data(Qt::EditRole).toString());
 }
 
+void ObjectGrid::finishEditing()
+{
+    if (QWidget *editor = openEditor())
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QWidget *ObjectGrid::openEditor() const
 {
     return state() == EditingState ? indexWidget(currentIndex()) : nullptr;

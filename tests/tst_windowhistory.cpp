@@ -36,6 +36,7 @@ private slots:
     void steps_data();
     void steps();
     void cancelledPlacementIsNoStep();
+    void typingThenPlacingAreTwoSteps();
     void undoToTheSavedStateClosesWithoutAQuestion();
     void editorKeepsItsOwnUndo();
     void gridMenu();
@@ -169,6 +170,26 @@ void TestWindowHistory::cancelledPlacementIsNoStep()
     QCOMPARE(p.table().endRow(), 2);
     run(QStringLiteral("undo"));
     QCOMPARE(p.table().endRow(), 1);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
+}
+
+void TestWindowHistory::typingThenPlacingAreTwoSteps()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    // Typed, and the editor still open when the map is clicked.
+    clickCell(ObjectTable::Name, 1);
+    for (const QChar c : QStringLiteral("e-kocka 7"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QVERIFY(p.StringGrid1()->openEditor());
+    QTest::mouseMove(p.Image1(), QPoint(100, 100));
+    QTest::mouseClick(p.Image1(), Qt::RightButton, {}, QPoint(100, 100));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
+    // Undo goes back through what was there: the typed name alone, then nothing.
+    run(QStringLiteral("undo"));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 7"));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
+    run(QStringLiteral("undo"));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
 }
 
