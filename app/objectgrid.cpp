@@ -76,10 +76,12 @@ void ObjectGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
     emit cellEdited(index.column(), index.row() + 1, m_editingBefore, index.data(Qt::EditRole).toString());
 }
 
-void ObjectGrid::finishEditing()
+void ObjectGrid::recordTyping()
 {
-    if (QWidget *editor = openEditor())
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!m_editing.isValid())
+        return;
+    const QString now = m_editing.data(Qt::EditRole).toString();
+    emit cellEdited(m_editing.column(), m_editing.row() + 1, std::exchange(m_editingBefore, now), now);
 }
 
 QWidget *ObjectGrid::openEditor() const

@@ -19,9 +19,9 @@ public:
     using QTableWidget::edit;
     // The cell editor that is open, if any.
     QWidget *openEditor() const;
-    // Closes the open cell editor, if any, keeping what was typed, so that
-    // its edit is one step of the history before whatever comes next.
-    void finishEditing();
+    // Makes what was typed so far in the open cell editor, if any, its own
+    // step of the history, before whatever comes next; the editor stays open.
+    void recordTyping();
 
 signals:
     // A cell's text changed, typed or written by a command; row as the table counts it.

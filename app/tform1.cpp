@@ -526,7 +526,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button)
         return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
     };
     // A typed edit comes before the placement in the history, as it came first.
-    StringGrid1->finishEditing();
+    StringGrid1->recordTyping();
     guarded([&] {
         m_document->edit(QStringLiteral("Elhelyezés"), [&] {
             return placeObject(m_document->table(), button, m_map->mapx(), m_map->mapy(), askDiameter)

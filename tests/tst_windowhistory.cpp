@@ -185,6 +185,8 @@ void TestWindowHistory::typingThenPlacingAreTwoSteps()
     QTest::mouseMove(p.Image1(), QPoint(100, 100));
     QTest::mouseClick(p.Image1(), Qt::RightButton, {}, QPoint(100, 100));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!p.StringGrid1()->openEditor());
     // Undo goes back through what was there: the typed name alone, then nothing.
     run(QStringLiteral("undo"));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 7"));
