@@ -23,8 +23,8 @@ void MapDocument::record(const QString &text, const QVector<QString> &before)
 void MapDocument::recordCellEdit(int column, int row, const QString &before, const QString &after)
 {
     if (before != after)
-        m_history.push(new TableCommand(QStringLiteral("Gépelés"), m_table, { { column, row, before, after } },
-                                        [this] { emit redrawRequested(); }));
+        // Typing never redraws the map, so neither does undoing it.
+        m_history.push(new TableCommand(QStringLiteral("Gépelés"), m_table, { { column, row, before, after } }, [] {}));
 }
 
 QByteArray MapDocument::load(const QString &path)

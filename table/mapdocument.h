@@ -43,7 +43,8 @@ public:
         emit redrawRequested();
         return true;
     }
-    // A cell editor closed on one cell: its typing is one step of the history.
+    // A cell editor closed on one cell: its typing is one step of the history,
+    // whose undo and redo do not ask for a redraw, as typing does not.
     void recordCellEdit(int column, int row, const QString &before, const QString &after);
 
     // Loads the map file at path as one step. Throws Failure with the table

@@ -47,7 +47,8 @@ grep -q '^Exec=terkepszerkeszto %f$' "$root/usr/share/applications/terkepszerkes
     || fail "the desktop entry passes no file"
 appstreamcli validate --no-net "$root/usr/share/metainfo/"*.metainfo.xml || fail "AppStream metadata"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
-    [ -z "$(man --warnings -l "$page" 2>&1 >/dev/null)" ] || fail "manual page $(basename "$page") has warnings"
+    # The pages are UTF-8 (ő, ű): rendered in a UTF-8 locale, whatever the caller's is.
+    [ -z "$(LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null)" ] || fail "manual page $(basename "$page") has warnings"
 done
 zcat "$root/usr/share/doc/terkepszerkeszto/changelog.gz" | head -n 1 | grep -q '^terkepszerkeszto (1\.0) ' \
     || fail "the changelog does not begin with this version"

@@ -37,6 +37,7 @@ private slots:
     void steps();
     void cancelledPlacementIsNoStep();
     void typingThenPlacingAreTwoSteps();
+    void undoingTypingDrawsNothing();
     void undoToTheSavedStateClosesWithoutAQuestion();
     void editorKeepsItsOwnUndo();
     void gridMenu();
@@ -133,29 +134,40 @@ void TestWindowHistory::steps()
     QVERIFY(showActive());
     const QColor text = form().palette().color(QPalette::WindowText);
 
-    // What the table should hold: the states behind and ahead of it.
-    QList<QVector<QString>> behind{ p.table().cells() };
-    QList<QVector<QString>> ahead;
+    // What the table should hold: the states behind and ahead of it, each
+    // with whether typing made it.
+    struct State
+    {
+        QVector<QString> cells;
+        bool typed;
+    };
+    QList<State> behind{ { p.table().cells(), false } };
+    QList<State> ahead;
     for (const QString &step : steps) {
+        const QImage before = p.map().mapcache();
         run(step);
         const bool undo = step == QLatin1String("undo");
         const bool redo = step.startsWith(QLatin1String("redo"));
-        // Whether the step changed the table through a command, which redraws.
-        bool redrawn = !undo && !redo && !step.startsWith(QLatin1String("type"));
+        const bool typing = step.startsWith(QLatin1String("type"));
+        // Whether the step changed the table through a command, which redraws;
+        // typing, its undo and its redo do not.
+        bool redrawn = !undo && !redo && !typing;
         if (undo && behind.size() > 1) {
+            redrawn = !behind.last().typed;
             ahead.prepend(behind.takeLast());
-            redrawn = true;
         } else if (redo && !ahead.isEmpty()) {
+            redrawn = !ahead.first().typed;
             behind.append(ahead.takeFirst());
-            redrawn = true;
         } else if (!undo && !redo) {
             ahead.clear();
-            if (p.table().cells() != behind.last())
-                behind.append(p.table().cells());
+            if (p.table().cells() != behind.last().cells)
+                behind.append({ p.table().cells(), typing });
         }
-        QVERIFY2(p.table().cells() == behind.last(), qPrintable(step));
+        QVERIFY2(p.table().cells() == behind.last().cells, qPrintable(step));
         if (redrawn)
-            QVERIFY2(p.map().mapcache() == rendered(behind.last(), p.map().background(), text), qPrintable(step));
+            QVERIFY2(p.map().mapcache() == rendered(behind.last().cells, p.map().background(), text), qPrintable(step));
+        else
+            QVERIFY2(p.map().mapcache() == before, qPrintable(step));
     }
 }
 
@@ -193,6 +205,27 @@ void TestWindowHistory::typingThenPlacingAreTwoSteps()
     QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
     run(QStringLiteral("undo"));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
+}
+
+void TestWindowHistory::undoingTypingDrawsNothing()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    type(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    type(ObjectTable::X, 1, QStringLiteral("100"));
+    type(ObjectTable::Y, 1, QStringLiteral("100"));
+    type(ObjectTable::R, 1, QStringLiteral("30"));
+    const QImage shown = p.map().mapcache();
+    // Without R the row cannot be drawn: a redraw would open a box.
+    run(QStringLiteral("undo"));
+    QCOMPARE(p.cell(ObjectTable::R, 1), QString());
+    run(QStringLiteral("redo"));
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("30"));
+    run(QStringLiteral("undo"));
+    run(QStringLiteral("undo"));
+    QCOMPARE(p.cell(ObjectTable::Y, 1), QString());
+    QVERIFY(dialogs().errors.isEmpty());
+    QCOMPARE(p.map().mapcache(), shown);
 }
 
 void TestWindowHistory::undoToTheSavedStateClosesWithoutAQuestion()
