@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QCoreApplication>
 #include <QFile>
@@ -351,6 +352,11 @@ bool TForm1::saveMap()
     if (!m_dialogs->execute(this, SaveDialog1))
         return false;
     const QString path = SaveDialog1.fileName;
+    // Another file of that name, perhaps another team's map, is not replaced unasked.
+    if (QFileInfo::exists(path) && !m_document->knows(path)
+        && !m_dialogs->ask(this, title(), QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path),
+                           Dialogs::Answer::No))
+        return false;
     if (m_document->changedOnDisk(path)
         && !m_dialogs->ask(this, title(),
                            QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
@@ -379,6 +385,8 @@ bool TForm1::loadFile(const QString &path)
         maprajzol();
         return false;
     }
+    // The map in hand is what Mentés offers.
+    SaveDialog1.fileName = path;
     m_follower->follow(path);
     m_keeper->write();
     return true;

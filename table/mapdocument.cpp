@@ -120,6 +120,12 @@ bool MapDocument::changedOnDisk(const QString &path) const
     }
 }
 
+bool MapDocument::knows(const QString &path) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && m_knownFiles.contains(canonical);
+}
+
 QByteArray MapDocument::knownBytes(const QString &path) const
 {
     return m_knownFiles.value(QFileInfo(path).canonicalFilePath());

@@ -70,6 +70,8 @@ public:
 
     // Whether path is a file this editor loaded or saved whose content has changed since.
     bool changedOnDisk(const QString &path) const;
+    // Whether this editor loaded or saved the file at path.
+    bool knows(const QString &path) const;
     // What this editor last read from or wrote to path, or nothing.
     QByteArray knownBytes(const QString &path) const;
     // The file last loaded or saved, or the one a restored session came from.

@@ -1,4 +1,6 @@
 #include "mapview/mapstate.h"
+#include "support/files.h"
+#include "support/maps.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
@@ -27,6 +29,8 @@ class TestWindowFiles : public WindowTestCase
 private slots:
     void saveAndLoadThroughWindow();
     void dialogsRememberPaths();
+    void saveProposesTheMapInHand_data();
+    void saveProposesTheMapInHand();
     void loadFailureRedraws();
     void cancelledLoadDoesNotRedraw();
     void closing_data();
@@ -214,6 +218,37 @@ void TestWindowFiles::loadAndSaveMakeTheSavedState()
     QCOMPARE(dialogs().errors.size(), 1);
     QVERIFY(!form().close());
     QCOMPARE(dialogs().savePrompts.size(), 1);
+}
+
+void TestWindowFiles::saveProposesTheMapInHand_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("named on the command line") << "command line";
+    QTest::newRow("loaded through Betöltés") << "load";
+}
+
+void TestWindowFiles::saveProposesTheMapInHand()
+{
+    QFETCH(QString, how);
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("palya.bin"));
+    writeAll(path, record(1, 100, 100, 10));
+    if (how == QLatin1String("command line"))
+        form().openWhenShown(path);
+    else
+        dialogs().files << path;
+    form().show();
+    if (how == QLatin1String("load"))
+        p.load();
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    p.setRow(2, { "e-kocka 1", "5", "5", "4" });
+    // Saved over without a question: it is the map this editor loaded.
+    dialogs().files << path;
+    QTest::keyClick(p.BitBtn2(), Qt::Key_Space);
+    QCOMPARE(dialogs().offered.last(), path);
+    QVERIFY(dialogs().questions.isEmpty());
+    QCOMPARE(readAll(path), record(1, 100, 100, 10) + record(101, 5, 5, 4));
 }
 
 QTEST_MAIN(TestWindowFiles)

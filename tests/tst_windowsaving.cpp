@@ -107,14 +107,16 @@ void TestWindowSaving::secondWriterIsNoticed_data()
     QTest::addColumn<QString>("before");   // what this editor did with the file: load, save or nothing
     QTest::addColumn<bool>("otherWrites"); // whether another program replaces it then
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("question"); // none, changed: it changed since; exists: another file of the name
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("loaded, changed, yes") << "load" << true << true << true << true;
-    QTest::newRow("loaded, changed, no") << "load" << true << false << true << false;
-    QTest::newRow("saved, changed, no") << "save" << true << false << true << false;
-    QTest::newRow("loaded, unchanged") << "load" << false << false << false << true;
-    QTest::newRow("saved, unchanged") << "save" << false << false << false << true;
-    QTest::newRow("never loaded or saved") << "" << true << false << false << true;
+    QTest::newRow("loaded, changed, yes") << "load" << true << true << "changed" << true;
+    QTest::newRow("loaded, changed, no") << "load" << true << false << "changed" << false;
+    QTest::newRow("saved, changed, no") << "save" << true << false << "changed" << false;
+    QTest::newRow("loaded, unchanged") << "load" << false << false << "none" << true;
+    QTest::newRow("saved, unchanged") << "save" << false << false << "none" << true;
+    // A file of that name this editor never read or wrote may be another team's map.
+    QTest::newRow("never loaded or saved, no") << "" << true << false << "exists" << false;
+    QTest::newRow("never loaded or saved, yes") << "" << true << true << "exists" << true;
 }
 
 void TestWindowSaving::secondWriterIsNoticed()
@@ -122,11 +124,12 @@ void TestWindowSaving::secondWriterIsNoticed()
     QFETCH(QString, before);
     QFETCH(bool, otherWrites);
     QFETCH(bool, answer);
-    QFETCH(bool, asked);
+    QFETCH(QString, question);
     QFETCH(bool, replaced);
     FormProbe p = probe();
     const QString path = m_dir.filePath(QStringLiteral("shared.bin"));
-    writeAll(path, record(1, 10, 10, 10));
+    if (before != QLatin1String("save"))
+        writeAll(path, record(1, 10, 10, 10));
     if (before == QLatin1String("load")) {
         dialogs().files << path;
         p.load();
@@ -146,10 +149,14 @@ void TestWindowSaving::secondWriterIsNoticed()
     dialogs().answers << answer;
     dialogs().files << path;
     QTest::mouseClick(p.BitBtn2(), Qt::LeftButton);
-    QCOMPARE(dialogs().questions.size(), asked ? 1 : 0);
-    if (asked)
+    QCOMPARE(dialogs().questions.size(), question == QLatin1String("none") ? 0 : 1);
+    if (question == QLatin1String("changed"))
         QCOMPARE(dialogs().questions[0].text,
                  QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?").arg(path));
+    if (question == QLatin1String("exists")) {
+        QCOMPARE(dialogs().questions[0].text, QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path));
+        QCOMPARE(dialogs().questionDefaults[0], Dialogs::Answer::No);
+    }
     QCOMPARE(readAll(path), replaced ? record(101, 5, 5, 4) : theirs);
     QFile::remove(path);
 }
