@@ -31,6 +31,13 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // Without a display Qt aborts with a message that blames the installation.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("terkepszerkeszto: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                   stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     installQtTranslation(application);
     TForm1 Form1;

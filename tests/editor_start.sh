@@ -14,6 +14,10 @@ out=$(nodisplay --version 2>&1); status=$?
 [ $status -eq 0 ] && [ "$out" = "terkepszerkeszto 1.0" ] || fail "--version: $status, $out"
 out=$(nodisplay --help 2>&1); status=$?
 [ $status -eq 0 ] && [[ $out == *"[FILE]"* ]] || fail "--help: $status, $out"
+# No display at all: one line that says so, not Qt's abort.
+out=$(nodisplay "$fixtures/known.bin" 2>&1); status=$?
+[ $status -eq 1 ] && [ "$out" = "terkepszerkeszto: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set" ] \
+    || fail "no display: $status, $out"
 for wrong in "--bogus" "a.bin b.bin"; do
     # shellcheck disable=SC2086
     out=$(nodisplay $wrong 2>&1); status=$?
