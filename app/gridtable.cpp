@@ -68,5 +68,11 @@ bool LiveEditDelegate::eventFilter(QObject *object, QEvent *event)
 
 void LiveEditDelegate::commitEditor()
 {
-    emit commitData(qobject_cast<QWidget *>(sender()));
+    auto *editor = qobject_cast<QWidget *>(sender());
+    // The view fills a new editor before it takes it as its own, and lets
+    // go of a closed one before it is gone: neither text is news to the cell.
+    const auto *view = qobject_cast<QAbstractItemView *>(parent());
+    if (!editor || !view || view->indexWidget(view->currentIndex()) != editor)
+        return;
+    emit commitData(editor);
 }

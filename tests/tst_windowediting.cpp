@@ -33,6 +33,7 @@ class TestWindowEditing : public WindowTestCase
 private slots:
     void typingIsInTheCellAtOnce();
     void enterOpensEditor();
+    void editingWarnsOfNothing();
     void keys_data();
     void keys();
 };
@@ -54,6 +55,30 @@ void TestWindowEditing::typingIsInTheCellAtOnce()
     QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("e-kocka 1"));
     QTest::keyClick(editor, Qt::Key_Backspace);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla "));
+}
+
+void TestWindowEditing::editingWarnsOfNothing()
+{
+    // Qt warns when an editor is committed to a view it does not belong to.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData|does not belong")));
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    ObjectGrid *grid = p.StringGrid1();
+    const auto click = [&](int row, int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    click(0, 0);
+    QTest::keyClick(grid, 's');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zikla 1"));
+    click(2, 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
+    QTest::keyClick(grid, '3');
+    dialogs().saveAnswers << Dialogs::Answer::No;
+    QVERIFY(form().close());
+    QCoreApplication::processEvents();
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
 }
 
 void TestWindowEditing::enterOpensEditor()
