@@ -132,6 +132,17 @@ void TForm1::createActions()
     connect(m_redo, &QAction::triggered, this, &TForm1::redoStep);
     addAction(m_undo);
     addAction(m_redo);
+    // The desktop's keys for the buttons and the close box; the buttons
+    // themselves show no accelerator.
+    const auto shortcut = [this](const char *key, auto handler) {
+        auto *action = new QAction(this);
+        action->setShortcut(QKeySequence(QLatin1String(key)));
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    shortcut("Ctrl+S", &TForm1::BitBtn2Click);
+    shortcut("Ctrl+O", &TForm1::BitBtn1Click);
+    shortcut("Ctrl+Q", [this] { close(); });
     m_deleteRow = new QAction(QStringLiteral("Sor törlése"), StringGrid1);
     m_deleteRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
     // In an open cell editor the key is the editor's.

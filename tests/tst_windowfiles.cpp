@@ -31,6 +31,7 @@ private slots:
     void dialogsRememberPaths();
     void saveProposesTheMapInHand_data();
     void saveProposesTheMapInHand();
+    void desktopKeys();
     void loadFailureRedraws();
     void cancelledLoadDoesNotRedraw();
     void closing_data();
@@ -249,6 +250,26 @@ void TestWindowFiles::saveProposesTheMapInHand()
     QCOMPARE(dialogs().offered.last(), path);
     QVERIFY(dialogs().questions.isEmpty());
     QCOMPARE(readAll(path), record(1, 100, 100, 10) + record(101, 5, 5, 4));
+}
+
+void TestWindowFiles::desktopKeys()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    QTest::keyClick(p.StringGrid1(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs().offered.size(), 1);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs().offered.size(), 2);
+    QCOMPARE(dialogs().filters.last(), QStringLiteral("térképfájl (*.bin)"));
+    // Ctrl+Q closes as the close box does: unsaved work asks first.
+    dialogs().saveAnswers << Dialogs::Answer::Cancel;
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(dialogs().savePrompts.size(), 1);
+    QVERIFY(form().isVisible());
+    dialogs().saveAnswers << Dialogs::Answer::No;
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!form().isVisible());
 }
 
 QTEST_MAIN(TestWindowFiles)
