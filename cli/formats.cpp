@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -268,40 +269,91 @@ Place placeOf(const QByteArray &input, qsizetype offset)
     return { int(before.count('\n')) + 1, int(QString::fromUtf8(before.mid(lineStart)).size()) + 1 };
 }
 
-// Where each element of the top-level array starts.
-QVector<qsizetype> elementOffsets(const QByteArray &input)
+// What one pass over a JSON text finds: where each element of the top-level
+// array starts, and the first key an object holds twice. Positions are
+// counted as the pass goes, so that a long input costs no more than a read.
+struct JsonLayout
 {
-    QVector<qsizetype> offsets;
-    int depth = 0;
-    bool inString = false;
-    bool expectValue = false;
+    QVector<Place> elements;
+    struct Repeat
+    {
+        Place place;
+        int element; // 1-based, of the top-level array
+        QString key;
+    };
+    std::optional<Repeat> repeated;
+};
+
+JsonLayout layoutOf(const QByteArray &input)
+{
+    JsonLayout layout;
+    struct Frame
+    {
+        bool object;
+        bool expectKey;
+        QSet<QByteArray> keys;
+    };
+    QVector<Frame> open;
+    bool expectElement = false;
+    int line = 1;
+    int column = 1;
+    const auto advance = [&](char c) {
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((uchar(c) & 0xC0) != 0x80) {
+            ++column;
+        }
+    };
     for (qsizetype i = 0; i < input.size(); ++i) {
         const char c = input[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
+        const Place here{ line, column };
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            advance(c);
             continue;
         }
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-            continue;
-        if (depth == 1 && expectValue) {
-            offsets.append(i);
-            expectValue = false;
+        if (open.size() == 1 && expectElement) {
+            layout.elements.append(here);
+            expectElement = false;
         }
         if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth == 1)
-                expectValue = true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        } else if (c == ',' && depth == 1) {
-            expectValue = true;
+            const bool key = !open.isEmpty() && open.last().object && open.last().expectKey;
+            const qsizetype start = i + 1;
+            advance(c);
+            for (++i; i < input.size() && input[i] != '"'; ++i) {
+                advance(input[i]);
+                if (input[i] == '\\' && i + 1 < input.size())
+                    advance(input[++i]);
+            }
+            if (i < input.size())
+                advance(input[i]);
+            if (key) {
+                const QByteArray name = input.mid(start, i - start);
+                if (open.last().keys.contains(name) && !layout.repeated)
+                    layout.repeated = JsonLayout::Repeat{ here, int(layout.elements.size()), QString::fromUtf8(name) };
+                open.last().keys.insert(name);
+            }
+            continue;
         }
+        if (c == '[' || c == '{') {
+            open.append({ c == '{', true, {} });
+            if (open.size() == 1)
+                expectElement = true;
+        } else if (c == ']' || c == '}') {
+            if (!open.isEmpty())
+                open.removeLast();
+        } else if (c == ',') {
+            if (open.size() == 1)
+                expectElement = true;
+            if (!open.isEmpty() && open.last().object)
+                open.last().expectKey = true;
+        } else if (c == ':') {
+            if (!open.isEmpty())
+                open.last().expectKey = false;
+        }
+        advance(c);
     }
-    return offsets;
+    return layout;
 }
 
 QString jsonCellText(const QJsonValue &value, const QString &key, const Place &place, int index)
@@ -326,11 +378,16 @@ QVector<Row> jsonRows(const QByteArray &input)
         refuse(placeOf(input, error.offset), error.errorString());
     if (!document.isArray())
         refuse(placeOf(input, 0), QStringLiteral("the document must be an array of objects"));
-    const QVector<qsizetype> offsets = elementOffsets(input);
+    const JsonLayout layout = layoutOf(input);
+    // A repeated key would leave one of its values unread: "x": 1, "x": 2 is no object of the table's.
+    if (layout.repeated)
+        refuse(layout.repeated->place, QStringLiteral("object %1 has \"%2\" twice")
+                                               .arg(layout.repeated->element)
+                                               .arg(layout.repeated->key));
     QVector<Row> rows;
     const QJsonArray array = document.array();
     for (int i = 0; i < array.size(); ++i) {
-        const Place place = placeOf(input, offsets.value(i));
+        const Place place = layout.elements.value(i, Place{ 1, 1 });
         const int index = i + 1;
         if (!array[i].isObject())
             refuse(place, QStringLiteral("object %1 is not an object").arg(index));

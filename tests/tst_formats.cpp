@@ -131,6 +131,14 @@ void TestFormats::refusals_data()
     QTest::newRow("json, a number that is text")
             << json << QByteArray(R"([{"name": "szikla 1", "number": "1", "x": 1, "y": 2, "r": 3}])") << "1:2"
             << "object 1: \"number\" is \"1\", but the name 'szikla 1' gives 1";
+    // A key given twice is refused at its second place, not taken as its last value.
+    QTest::newRow("json, a key twice") << json << QByteArray(R"([{"name": "szikla 1", "x": 1, "x": 2, "y": 2, "r": 3}])")
+                                       << "1:31" << "object 1 has \"x\" twice";
+    QTest::newRow("json, a name twice, further down")
+            << json
+            << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2, \"r\": 3},\n {\"name\": \"szikla 2\", \"r\": 3,\n  "
+                          "\"x\": 1, \"y\": 2, \"name\": \"szikla 3\"}]")
+            << "3:19" << "object 2 has \"name\" twice";
 }
 
 void TestFormats::refusals()
