@@ -13,7 +13,6 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 #include "table/fileio.h"
-#include "table/mapfile.h"
 #include "table/filefollower.h"
 #include "table/mapdocument.h"
 #include "table/recoverykeeper.h"
