@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
     : QObject(parent), m_table(table), m_calls(calls), m_savedCells(table.cells())
 {
@@ -66,10 +68,9 @@ QString MapDocument::save(const QString &path)
     const QFileInfo saved(path);
     const QByteArray name = QFile::encodeName(saved.fileName());
     fileio::removeLeftoverTemporaries(saved.absolutePath(), [&](const QByteArray &target) { return target == name; });
-    // What the file holds: rows the save left out below the list stay unsaved.
-    MemoryTable held;
-    mapfile::fillTable(held, mapfile::decode(bytes));
-    m_savedCells = held.cells();
+    // The list is saved as typed; rows the file left out below it stay unsaved.
+    m_savedCells = m_table.cells();
+    std::fill(m_savedCells.begin() + (m_table.endRow() - 1) * ObjectTable::ColumnCount, m_savedCells.end(), QString());
     return warning;
 }
 

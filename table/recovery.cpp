@@ -191,12 +191,11 @@ void File::takeNextSlot()
         struct stat info;
         if (path == previous || ::lstat(QFile::encodeName(path).constData(), &info) == 0)
             continue;
-        std::unique_ptr<QLockFile> held = std::move(m_lock);
+        // Taking the new slot lets the old lock go; a failed take keeps it.
         if (take(number)) {
             m_leftOver = false;
             return;
         }
-        m_lock = std::move(held);
     }
     throw Failure(QStringLiteral("No recovery file can be taken in %1").arg(m_folder));
 }
@@ -210,11 +209,10 @@ Contents File::read() const
 
 void File::write(const Contents &contents)
 {
-    if (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink()) {
-        if (!isRegular(m_path))
-            throw NotOurs(QStringLiteral("Something other than a file of this program's stands in the place of the "
-                                         "recovery file %1").arg(m_path));
-    }
+    struct stat info;
+    if (::lstat(QFile::encodeName(m_path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw NotOurs(QStringLiteral("Something other than a file of this program's stands in the place of the "
+                                     "recovery file %1").arg(m_path));
     try {
         fileio::AtomicFile(m_path, fileio::SystemCalls::system(), fileio::Links::Refuse).write(encode(contents));
     } catch (const fileio::UnsyncedSave &) {

@@ -87,13 +87,6 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
     }
     if (!m_file || !m_file->leftOver())
         return std::nullopt;
-    const auto drop = [&] {
-        try {
-            m_file->remove();
-        } catch (const Failure &failure) {
-            show(failure.message());
-        }
-    };
     recovery::Contents left;
     try {
         left = m_file->read();
@@ -114,7 +107,11 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
     MemoryTable table;
     table.setCells(left.cells);
     if (!ask(filledRows(table))) {
-        drop();
+        try {
+            m_file->remove();
+        } catch (const Failure &failure) {
+            show(failure.message());
+        }
         return std::nullopt;
     }
     return left;

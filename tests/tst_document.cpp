@@ -124,6 +124,12 @@ void TestDocument::loadAndSaveMakeTheSavedState()
     QCOMPARE(m_document->knownBytes(copy), record(1, 10, 20, 31));
     QCOMPARE(m_document->lastFile(), copy);
 
+    // Cells count as saved as they were typed, whatever form the file gives them.
+    m_table.setCell(ObjectTable::X, 1, QStringLiteral("$A"));
+    m_document->save(copy);
+    QCOMPARE(readAll(copy), record(1, 10, 20, 31));
+    QVERIFY(!m_document->isModified());
+
     // Rows below an empty name are not in the file, so they are not saved.
     m_table.setCell(ObjectTable::Name, 3, QStringLiteral("szikla 3"));
     m_document->save(copy);
