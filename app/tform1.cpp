@@ -500,7 +500,17 @@ void TForm1::offerRecovery()
             m_keeper->offer(ask, [this](const QString &message) { showError(message); });
     if (!left)
         return;
+    // Work stopped mid-typing may hold a named row not yet drawable; its box
+    // would come before the restored table is even seen, so the map shows
+    // the rows before it and the box waits for the next drawing.
+    disconnect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     m_document->restore(*left);
+    connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
+    try {
+        m_map->maprajzol(m_document->table());
+    } catch (const std::exception &) {
+    }
+    repaintMap();
     if (!left->mapFile.isEmpty())
         OpenDialog1.fileName = SaveDialog1.fileName = left->mapFile;
     m_keeper->write();

@@ -263,6 +263,7 @@ void TestWindowSaving::recoveryIsOffered()
         boxes.files << map;
         s.load();
         s.setRow(1, { "szikla 1", "1", "2", "3" });
+        s.setRow(2, { "szikla 2", "", "", "" });
         s.setRow(3, { "", "x", "", "" });
         s.recovery().write();
         const QStringList files = QDir(recoveryFolder()).entryList({ QStringLiteral("*.json") });
@@ -276,12 +277,14 @@ void TestWindowSaving::recoveryIsOffered()
     FormProbe n(next);
     next.show();
     QTRY_COMPARE(boxes.questions.size(), 1);
-    QCOMPARE(boxes.questions[0].text, QStringLiteral("Az előző futás nem mentett adatai megmaradtak (2 kitöltött sor). "
+    QCOMPARE(boxes.questions[0].text, QStringLiteral("Az előző futás nem mentett adatai megmaradtak (3 kitöltött sor). "
                                                      "Visszaállítsam őket?"));
     if (answer) {
+        // Row 2 was being typed: the restored table comes without a box.
+        QVERIFY(boxes.errors.isEmpty());
         QCOMPARE(n.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
         QCOMPARE(n.cell(ObjectTable::X, 3), QStringLiteral("x"));
-        QVERIFY(n.map().mapcache() != n.map().background());
+        QVERIFY(n.map().picture() != n.map().background());
         QVERIFY(QFile::exists(file));
         // Both dialogs offer the map the work came from.
         boxes.files << std::nullopt << std::nullopt;
