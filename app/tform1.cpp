@@ -359,14 +359,21 @@ bool TForm1::saveMap()
                                    .arg(hidden.endRow)
                                    .arg(hidden.count)))
         return false;
-    if (!m_dialogs->execute(this, SaveDialog1))
-        return false;
-    const QString path = SaveDialog1.fileName;
-    // Another file of that name, perhaps another team's map, is not replaced unasked.
-    if (QFileInfo::exists(path) && !m_document->knows(path)
-        && !m_dialogs->ask(this, title(), QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path),
-                           Dialogs::Answer::No))
-        return false;
+    const QString proposed = SaveDialog1.fileName;
+    QString path;
+    for (;;) {
+        if (!m_dialogs->execute(this, SaveDialog1)) {
+            SaveDialog1.fileName = proposed;
+            return false;
+        }
+        path = SaveDialog1.fileName;
+        // Another file of that name, perhaps another team's map, is not
+        // replaced unasked; No goes back to the dialog for another name.
+        if (!QFileInfo::exists(path) || m_document->knows(path)
+            || m_dialogs->ask(this, title(), QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path),
+                              Dialogs::Answer::No))
+            break;
+    }
     if (m_document->changedOnDisk(path)
         && !m_dialogs->ask(this, title(),
                            QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")

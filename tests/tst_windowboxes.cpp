@@ -33,6 +33,7 @@ private slots:
     void realErrorBox();
     void realConfirmAndInput();
     void realFileDialogs();
+    void anotherFileIsReplacedOnlyWhenAsked();
     void realSavePrompt();
 };
 
@@ -283,6 +284,60 @@ void TestWindowBoxes::realFileDialogs()
         p.load();
         QVERIFY(checked);
     }
+}
+
+void TestWindowBoxes::anotherFileIsReplacedOnlyWhenAsked()
+{
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QTemporaryDir dir;
+    const QString theirs = dir.filePath(QStringLiteral("masik.bin"));
+    const QString ours = dir.filePath(QStringLiteral("sajat.bin"));
+    writeAll(theirs, record(7, 70, 70, 7));
+    p.setRow(1, { "szikla 1", "1", "2", "3" });
+    QStringList steps;
+    const auto typeName = [](QWidget *modal, const QString &path) {
+        auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        // The name typed replaces the file selected in the list only while
+        // the name field has the focus, as it has when someone types.
+        QApplication::setActiveWindow(modal);
+        name->setFocus();
+        QVERIFY(name->hasFocus());
+        // Typed keys would open the completer's list, which takes the Enter.
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    // Each next box is awaited once this one is answered: it opens after
+    // this one's exec returns.
+    whenModalOpens([&](QWidget *modal) {
+        QVERIFY(qobject_cast<QFileDialog *>(modal));
+        steps << QStringLiteral("dialog");
+        typeName(modal, theirs);
+        whenModalOpens([&](QWidget *next) {
+            auto *box = qobject_cast<QMessageBox *>(next);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(theirs));
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("&No"));
+            steps << QStringLiteral("question");
+            // Enter, as someone in a hurry presses it, keeps their file, and
+            // the dialog comes back with the name given.
+            QTest::keyClick(box, Qt::Key_Return);
+            whenModalOpens([&](QWidget *again) {
+                auto *dialog = qobject_cast<QFileDialog *>(again);
+                QVERIFY(dialog);
+                QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
+                         QStringLiteral("masik.bin"));
+                steps << QStringLiteral("dialog again");
+                typeName(again, ours);
+            });
+        });
+    });
+    QTest::mouseClick(p.BitBtn2(), Qt::LeftButton);
+    QCOMPARE(steps, QStringList({ "dialog", "question", "dialog again" }));
+    QCOMPARE(readAll(theirs), record(7, 70, 70, 7));
+    QCOMPARE(readAll(ours), record(1, 1, 2, 3));
 }
 
 void TestWindowBoxes::realSavePrompt()

@@ -156,6 +156,13 @@ void TestWindowSaving::secondWriterIsNoticed()
     if (question == QLatin1String("exists")) {
         QCOMPARE(dialogs().questions[0].text, QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path));
         QCOMPARE(dialogs().questionDefaults[0], Dialogs::Answer::No);
+        if (!answer) {
+            // No goes back to the dialog with that name; cancelling it then
+            // leaves the next Mentés proposing what it proposed before.
+            QCOMPARE(dialogs().offered, QStringList({ "map.bin", path }));
+            p.save();
+            QCOMPARE(dialogs().offered.last(), QStringLiteral("map.bin"));
+        }
     }
     QCOMPARE(readAll(path), replaced ? record(101, 5, 5, 4) : theirs);
     QFile::remove(path);
