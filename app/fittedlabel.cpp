@@ -25,3 +25,11 @@ void FittedLabel::setFittedText(const QString &text)
     if (this->size() != *size || minimumSize() != *size)
         setFixedSize(*size);
 }
+
+void FittedLabel::refit()
+{
+    m_sizes.clear();
+    const QString text = this->text();
+    setText(QString());
+    setFittedText(text);
+}

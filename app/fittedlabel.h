@@ -15,6 +15,8 @@ public:
 
     // A label that keeps its text is not painted again.
     void setFittedText(const QString &text);
+    // Fits the label to its text again, after a change of font.
+    void refit();
 
 private:
     // The read-outs take the same few hundred texts over and over, so the

@@ -1,42 +1,147 @@
 #include "app/mapimage.h"
 
+#include "app/clientarea.h"
 #include "mapview/mapstate.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
-MapImage::MapImage(const MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
+#include <cmath>
+
+MapImage::MapImage(MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
 {
     setFixedSize(map->picture().size());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void MapImage::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    const int side = int(std::ceil(MapState::Size * zoom));
+    setFixedSize(side, side);
+    m_pointerCell.reset();
+    followScale();
+    update();
+}
+
+void MapImage::followScale()
+{
+    m_map->setViewScale(m_zoom * devicePixelRatioF());
+}
+
+bool MapImage::pixelForPixel() const
+{
+    return m_map->viewScale() == 1;
+}
+
+bool MapImage::event(QEvent *event)
+{
+    // Moved to a screen of another pixel ratio, the map is drawn anew for it.
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        followScale();
+        update();
+    }
+    return QWidget::event(event);
+}
+
+QPointF MapImage::positionOf(QPoint cell) const
+{
+    return QPointF((cell.x() + 0.5) * m_zoom, (cell.y() + 0.5) * m_zoom);
+}
+
+void MapImage::updatePicture(const QRegion &changed)
+{
+    if (pixelForPixel()) {
+        update(changed);
+        return;
+    }
+    if (changed.isEmpty())
+        return;
+    // Each changed rectangle widened to the pixels of this widget it touches.
+    QRegion region;
+    for (const QRect &rect : changed) {
+        const QPoint from(int(std::floor(rect.left() * m_zoom)), int(std::floor(rect.top() * m_zoom)));
+        const QPoint to(int(std::ceil((rect.right() + 1) * m_zoom)), int(std::ceil((rect.bottom() + 1) * m_zoom)));
+        region += QRect(from, to);
+    }
+    region += m_shownCrosshair;
+    region += crosshairLines();
+    update(region);
+}
+
+QRegion MapImage::crosshairLines() const
+{
+    const std::optional<QPoint> at = m_map->crosshair();
+    if (!at)
+        return QRegion();
+    // Through the pointer when it made this crosshair, else through the
+    // cell's square; one pixel of this widget wide.
+    const QPointF through = m_pointerCell == at ? m_pointer : positionOf(*at);
+    const int x = int(std::floor(through.x()));
+    const int y = int(std::floor(through.y()));
+    return QRegion(0, y, width(), 1) + QRegion(x, 0, 1, height());
+}
+
 void MapImage::paintEvent(QPaintEvent *event)
 {
-    // Each changed rectangle on its own (a crosshair's row and column, not
-    // the square they span), each clipped to itself: under the clip of the
-    // whole changed region Qt draws through its slow clipped path, spread
-    // over threads, at a cost far above the few pixels of a line.
-    const QImage &picture = m_map->picture();
     QPainter painter(this);
+    if (pixelForPixel()) {
+        // Each changed rectangle on its own (a crosshair's row and column, not
+        // the square they span), each clipped to itself: under the clip of the
+        // whole changed region Qt draws through its slow clipped path, spread
+        // over threads, at a cost far above the few pixels of a line.
+        const QImage &picture = m_map->picture();
+        for (const QRect &rect : event->region()) {
+            painter.setClipRect(rect);
+            painter.drawImage(rect, picture, rect);
+        }
+        return;
+    }
+    const QImage &view = m_map->viewPicture();
+    const qreal ratio = devicePixelRatioF();
+    const QRegion crosshair = crosshairLines();
     for (const QRect &rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(rect, picture, rect);
+        painter.drawImage(QRectF(rect), view,
+                          QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
+        for (const QRect &line : crosshair)
+            painter.fillRect(line & rect, MapState::crosshairColour());
     }
+    m_shownCrosshair = crosshair;
+}
+
+std::optional<QPoint> MapImage::cellAt(QPointF position) const
+{
+    const QPoint cell = mapCellAt(position, m_zoom);
+    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= MapState::Size || cell.y() >= MapState::Size)
+        return std::nullopt;
+    return cell;
+}
+
+void MapImage::pointerAt(QPointF position)
+{
+    const std::optional<QPoint> cell = cellAt(position);
+    // Moves with a button held continue past the edge; only points on the map count.
+    if (!cell)
+        return;
+    m_pointer = position;
+    m_pointerCell = cell;
+    emit moved(cell->x(), cell->y());
 }
 
 void MapImage::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    // Moves with a button held continue past the edge; only points on the picture count.
-    if (rect().contains(p))
-        emit moved(p.x(), p.y());
+    pointerAt(exactPosition(this, event));
 }
 
 void MapImage::mousePressEvent(QMouseEvent *event)
 {
+    // The position is the last move's.
     emit pressed(event->button());
 }
 

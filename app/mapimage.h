@@ -1,30 +1,63 @@
 #pragma once
 
+#include <QPointF>
+#include <QRegion>
 #include <QWidget>
+
+#include <optional>
 
 class MapState;
 
-// Image1: shows the map picture unscaled and reports pointer moves and
-// button presses in picture pixels.
+// Image1: shows the map picture at a zoom (1: pixel for pixel) and reports
+// pointer moves and button presses as the map column and row under the
+// pointer. At a zoom other than 1 or on a screen of more than one device
+// pixel per pixel it shows the map drawn at the screen's resolution.
 class MapImage : public QWidget
 {
     Q_OBJECT
 public:
-    MapImage(const MapState *map, QWidget *parent);
+    MapImage(MapState *map, QWidget *parent);
 
     // The map view whose picture this shows.
     const MapState &map() const { return *m_map; }
+
+    qreal zoom() const { return m_zoom; }
+    void setZoom(qreal zoom);
+    // Where on this widget map column and row lie: the middle of their square.
+    QPointF positionOf(QPoint cell) const;
+
+    // A pointer move to position on this widget, which may come through
+    // another widget: Qt gives the map's last device pixels, at a scale above
+    // 1, to the widget beside it.
+    void pointerAt(QPointF position);
+
+    // Repaints what changed, given in picture pixels.
+    void updatePicture(const QRegion &changed);
 
 signals:
     void moved(int column, int row);
     void pressed(Qt::MouseButton button);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    const MapState *m_map;
+    void followScale();
+    bool pixelForPixel() const;
+    // The map cell under position, if the position lies on the map.
+    std::optional<QPoint> cellAt(QPointF position) const;
+    // The crosshair's row and column in this widget's pixels.
+    QRegion crosshairLines() const;
+
+    MapState *m_map;
+    qreal m_zoom = 1;
+    // The pointer's last position on the map and the cell it was over: the
+    // crosshair is drawn through the pointer itself.
+    QPointF m_pointer;
+    std::optional<QPoint> m_pointerCell;
+    QRegion m_shownCrosshair;
 };

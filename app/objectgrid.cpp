@@ -4,23 +4,21 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 ObjectGrid::ObjectGrid(QWidget *parent) : QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, parent)
 {
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(15);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView *header = horizontalHeader();
     header->setMinimumSectionSize(1);
-    header->setFixedHeight(15);
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Fixed);
-    const int widths[] = { 86, 47, 43, 45 };
-    for (int column = 0; column < ObjectTable::ColumnCount; ++column)
-        setColumnWidth(column, widths[column]);
+    setZoom(1);
     setShowGrid(true);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -31,6 +29,16 @@ ObjectGrid::ObjectGrid(QWidget *parent) : QTableWidget(ObjectTable::EntryRows, O
     setItemDelegate(new LiveEditDelegate(this));
     connect(this, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem *item) { emit tableCellChanged(item->column(), item->row() + 1); });
+}
+
+void ObjectGrid::setZoom(qreal zoom)
+{
+    const auto scaled = [zoom](int pixels) { return std::max(1, qRound(pixels * zoom)); };
+    verticalHeader()->setDefaultSectionSize(scaled(15));
+    horizontalHeader()->setFixedHeight(scaled(15));
+    const int widths[] = { 86, 47, 43, 45 };
+    for (int column = 0; column < ObjectTable::ColumnCount; ++column)
+        setColumnWidth(column, scaled(widths[column]));
 }
 
 void ObjectGrid::keyPressEvent(QKeyEvent *event)

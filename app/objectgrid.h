@@ -22,6 +22,8 @@ public:
     // Makes what was typed so far in the open cell editor, if any, its own
     // step of the history, before whatever comes next; the editor stays open.
     void recordTyping();
+    // Row heights and column widths at zoom (1: as laid out).
+    void setZoom(qreal zoom);
 
 signals:
     // A cell's text changed, typed or written by a command; row as the table counts it.

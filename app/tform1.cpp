@@ -37,6 +37,9 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -88,7 +91,7 @@ TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     m_pacer = new FramePacer(this);
     connect(m_pacer, &FramePacer::frameStarting, this, [this] {
         if (Image1)
-            Image1->update(m_map->takeChangedRegion());
+            Image1->updatePicture(m_map->takeChangedRegion());
     });
     m_document = new MapDocument(StringGrid1->table(), *m_calls, this);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
@@ -142,6 +145,12 @@ void TForm1::createActions()
     shortcut("Ctrl+S", &TForm1::BitBtn2Click);
     shortcut("Ctrl+O", &TForm1::BitBtn1Click);
     shortcut("Ctrl+Q", [this] { close(); });
+    // The view's zoom, as image programs have it; Ctrl+= for keyboards
+    // where + needs Shift.
+    shortcut("Ctrl++", [this] { zoomBy(1); });
+    shortcut("Ctrl+=", [this] { zoomBy(1); });
+    shortcut("Ctrl+-", [this] { zoomBy(-1); });
+    shortcut("Ctrl+0", [this] { zoomToFit(); });
     m_deleteRow = new QAction(QStringLiteral("Sor törlése"), StringGrid1);
     m_deleteRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
     // In an open cell editor the key is the editor's.
@@ -237,16 +246,11 @@ void TForm1::createControls()
     for (const Place &place : places) {
         auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
         const QString text = QString::fromUtf8(place.text);
-        control->setFont(sansFont(place.pixels));
         if (place.colour.isValid())
             setTextColour(control, place.colour);
         if (auto *label = qobject_cast<FittedLabel *>(control)) {
-            label->move(place.left, place.top);
             label->setFittedText(text);
-            continue;
-        }
-        control->setGeometry(place.left, place.top, place.width, place.height);
-        if (auto *button = qobject_cast<QPushButton *>(control)) {
+        } else if (auto *button = qobject_cast<QPushButton *>(control)) {
             button->setText(text);
             button->setAutoDefault(false);
             button->setDefault(false);
@@ -254,8 +258,25 @@ void TForm1::createControls()
             group->setTitle(text);
         }
     }
+    layOutControls(1);
 
-    connect(m_client, &ClientArea::moved, this, &TForm1::FormMouseMove);
+    // The map's last device pixels may come to the client area: Qt finds the
+    // widget under the pointer by its rounded position.
+    const auto onMap = [this](QPointF at) {
+        const QRect map = Image1->geometry();
+        return at.x() >= map.left() && at.x() < map.left() + map.width() && at.y() >= map.top()
+                && at.y() < map.top() + map.height();
+    };
+    connect(m_client, &ClientArea::moved, this, [this, onMap](QPointF at) {
+        if (onMap(at))
+            Image1->pointerAt(at - QPointF(Image1->pos()));
+        else
+            FormMouseMove(int(std::floor(at.x())), int(std::floor(at.y())));
+    });
+    connect(m_client, &ClientArea::pressed, this, [this, onMap](QPointF at, Qt::MouseButton button) {
+        if (onMap(at))
+            Image1MouseDown(button);
+    });
     connect(Image1, &MapImage::moved, this, &TForm1::Image1MouseMove);
     connect(Image1, &MapImage::pressed, this, &TForm1::Image1MouseDown);
     BitBtn3->setEnabled(false);
@@ -287,6 +308,74 @@ void TForm1::createControls()
 
     move(233, 171);
     resize(696, 480);
+}
+
+void TForm1::layOutControls(qreal zoom)
+{
+    const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
+    for (const Place &place : places) {
+        auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
+        control->setFont(sansFont(std::max(1, scaled(place.pixels))));
+        if (auto *label = qobject_cast<FittedLabel *>(control)) {
+            label->move(scaled(place.left), scaled(place.top));
+            label->refit();
+        } else if (control == Image1) {
+            Image1->move(scaled(place.left), scaled(place.top));
+            Image1->setZoom(zoom);
+        } else {
+            control->setGeometry(scaled(place.left), scaled(place.top), scaled(place.width), scaled(place.height));
+        }
+    }
+    StringGrid1->setZoom(zoom);
+    m_client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
+}
+
+namespace {
+
+// The view's zoom steps, as image programs offer them.
+constexpr qreal zoomSteps[] = { 0.5, 0.67, 0.75, 0.8, 0.9, 1, 1.25, 1.5, 2 };
+
+} // namespace
+
+qreal TForm1::fittingZoom() const
+{
+    const QSize room = m_scroll->size();
+    qreal fitting = zoomSteps[0];
+    for (const qreal step : zoomSteps) {
+        if (step <= 1 && qRound(ClientWidth * step) <= room.width() && qRound(ClientHeight * step) <= room.height())
+            fitting = step;
+    }
+    return fitting;
+}
+
+void TForm1::setZoom(qreal zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    layOutControls(zoom);
+}
+
+void TForm1::zoomBy(int steps)
+{
+    const auto *current = std::find(std::begin(zoomSteps), std::end(zoomSteps), m_zoom);
+    const auto index = std::clamp<std::ptrdiff_t>(current - std::begin(zoomSteps) + steps, 0,
+                                                  std::size(zoomSteps) - 1);
+    m_fitting = false;
+    setZoom(zoomSteps[index]);
+}
+
+void TForm1::zoomToFit()
+{
+    m_fitting = true;
+    setZoom(fittingZoom());
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fitting)
+        setZoom(fittingZoom());
 }
 
 void TForm1::FormCreate()
@@ -340,7 +429,7 @@ void TForm1::StringGrid1DblClick() {}
 
 void TForm1::FormMouseMove(int x, int y)
 {
-    if (m_map->moveOverWindow(QPoint(x, y), QRect(MapOrigin, QSize(MapState::Size, MapState::Size))))
+    if (m_map->moveOverWindow(QPoint(x, y), Image1->geometry()))
         repaintMap();
 }
 

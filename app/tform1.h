@@ -52,6 +52,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -106,6 +107,13 @@ private:
     void offerRecovery();
     QString title() const;
     void createControls();
+    // Places and sizes the controls, and their fonts, at zoom.
+    void layOutControls(qreal zoom);
+    // The largest zoom step at which the layout fits the window, at most 1.
+    qreal fittingZoom() const;
+    void setZoom(qreal zoom);
+    void zoomBy(int steps);
+    void zoomToFit();
     void createActions();
     void tableCellChanged(int column, int row);
     void showError(const QString &message);
@@ -135,4 +143,7 @@ private:
     QAction *m_deleteRow = nullptr;
     bool m_shown = false;
     QString m_fileToOpen;
+    // The view's zoom, and whether it follows the window's size.
+    qreal m_zoom = 1;
+    bool m_fitting = true;
 };

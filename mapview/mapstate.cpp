@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,11 @@ QImage sandPicture()
 }
 
 } // namespace
+
+QPoint mapCellAt(QPointF position, qreal zoom)
+{
+    return QPoint(int(std::floor(position.x() / zoom)), int(std::floor(position.y() / zoom)));
+}
 
 // Each picture has its own pixels: copies between them never share.
 MapState::MapState() : m_picture(sandPicture()), m_background(sandPicture()), m_mapcache(sandPicture()) {}
@@ -43,6 +49,10 @@ void MapState::prepareBackground(const QFont &font, const QColor &textColour)
         painter.drawText(QPoint(700, 780 + above), beta);
     }
     raster::copyPicture(m_background, m_picture);
+    m_baseFont = font;
+    m_baseColour = textColour;
+    m_pictureOutlines.clear();
+    m_viewStale = true;
     m_shown = Shown::Other;
     changed(m_picture.rect());
 }
@@ -55,10 +65,13 @@ void MapState::maprajzol(const ObjectTable &table)
     changed(m_picture.rect());
     const QRgb rock = rockColour().rgb();
     const QRgb cube = cubeColour().rgb();
+    m_pictureOutlines.clear();
+    m_viewStale = true;
     table.forEachEntry([&](int row, const QString &name) {
         const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); });
         if (!outline)
             return;
+        m_pictureOutlines.push_back(*outline);
         const qint32 x = outline->x;
         const qint32 h = outline->half;
         const qint32 cy = wrapSub(Size, outline->y);
@@ -68,6 +81,7 @@ void MapState::maprajzol(const ObjectTable &table)
             raster::rectangleOutline(m_picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), cube);
     });
     raster::copyPicture(m_mapcache, m_picture);
+    m_cacheOutlines = m_pictureOutlines;
     m_shown = Shown::Mapcache;
 }
 
@@ -92,6 +106,8 @@ void MapState::restoreShown() const
     }
     case Shown::Other:
         raster::copyPicture(m_picture, m_mapcache);
+        m_pictureOutlines = m_cacheOutlines;
+        m_viewStale = true;
         m_changed += m_picture.rect();
         m_touched = true;
         break;
@@ -185,4 +201,87 @@ bool MapState::moveOverWindow(QPoint position, const QRect &mapArea)
     restore();
     m_restored = true;
     return true;
+}
+
+void MapState::setViewScale(qreal scale)
+{
+    if (scale == m_viewScale)
+        return;
+    m_viewScale = scale;
+    m_viewPicture = QImage();
+    m_viewStale = true;
+    changed(m_picture.rect());
+}
+
+const QImage &MapState::viewPicture() const
+{
+    if (m_viewScale == 1)
+        return picture();
+    drawPendingCrosshair();
+    if (m_viewStale) {
+        m_viewPicture = renderView(m_pictureOutlines);
+        m_viewStale = false;
+    }
+    return m_viewPicture;
+}
+
+std::optional<QPoint> MapState::crosshair() const
+{
+    drawPendingCrosshair();
+    if (m_shown != Shown::Crosshair)
+        return std::nullopt;
+    return m_crosshair;
+}
+
+namespace {
+
+constexpr qreal MaxViewHalf = 1e5;
+
+} // namespace
+
+QImage MapState::renderView(const std::vector<Outline> &outlines) const
+{
+    const int side = int(std::ceil(Size * m_viewScale));
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(sand());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(m_viewScale, m_viewScale);
+    if (!m_baseFont.family().isEmpty()) {
+        // The same text and places as on the picture, drawn smooth at this size.
+        QFont font = m_baseFont;
+        font.setStyleStrategy(QFont::PreferAntialias);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
+        const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
+        const QFontMetrics metrics(m_baseFont, &m_picture);
+        const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
+                                     -metrics.tightBoundingRect(beta).top() });
+        painter.setFont(font);
+        painter.setPen(m_baseColour);
+        painter.drawText(QPointF(0, 780 + above), alfa);
+        painter.drawText(QPointF(700, 780 + above), beta);
+    }
+    // An outline is one map pixel wide, but never thinner than a device pixel.
+    const qreal width = std::max(1.0, 1.0 / m_viewScale);
+    painter.setBrush(Qt::NoBrush);
+    for (const Outline &outline : outlines) {
+        // The picture's outline fills the box's outermost pixels: its middle
+        // runs half a pixel inside the box.
+        const qreal x = outline.x, cy = Size - qreal(outline.y), h = outline.half;
+        const QRectF box(x - h + 0.5, cy - h + 0.5, 2 * h - 1, 2 * h - 1);
+        // Far off the map, or too large for the painter to trace in time,
+        // the outline stays on the picture alone.
+        if (!box.intersects(QRectF(-1, -1, Size + 2, Size + 2)) || h > MaxViewHalf)
+            continue;
+        if (outline.shape == Outline::Circle) {
+            painter.setPen(QPen(rockColour(), width));
+            painter.drawEllipse(box);
+        } else {
+            painter.setPen(QPen(cubeColour(), width));
+            painter.drawRect(box);
+        }
+    }
+    return image;
 }

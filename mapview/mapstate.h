@@ -1,16 +1,23 @@
 #pragma once
 
+#include "mapview/outline.h"
 #include "table/entrycache.h"
 #include "table/objecttable.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QRegion>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
+
+// The map column and row under a pointer at position (in a view that shows
+// the map at zoom): the whole centimetre under it, never a rounded one.
+QPoint mapCellAt(QPointF position, qreal zoom);
 
 // The map's three pictures — the one the window shows, background (the clean
 // map) and mapcache (the last complete rendering) — and the state of the
@@ -66,6 +73,17 @@ public:
         return m_picture;
     }
     const QImage &background() const { return m_background; }
+
+    // The picture as a view shows it at scale device pixels per map pixel
+    // (its zoom times the screen's pixel ratio), drawn at that resolution:
+    // sand, base names and outlines, without the crosshair, which the view
+    // draws over it one of its own pixels wide. At scale 1 it is picture()
+    // itself, crosshair and all, pixel for pixel.
+    void setViewScale(qreal scale);
+    qreal viewScale() const { return m_viewScale; }
+    const QImage &viewPicture() const;
+    // The picture column and row the crosshair stands on, while it shows.
+    std::optional<QPoint> crosshair() const;
     const QImage &mapcache() const { return m_mapcache; }
     qint32 mapx() const { return m_mapx; }
     qint32 mapy() const { return m_mapy; }
@@ -77,6 +95,7 @@ private:
     enum class Shown { Mapcache, Crosshair, Other };
     void restoreShown() const;
     void drawPendingCrosshair() const;
+    QImage renderView(const std::vector<Outline> &outlines) const;
     void changed(const QRect &rect)
     {
         m_changed += rect & m_picture.rect();
@@ -99,4 +118,14 @@ private:
     mutable QRegion m_changed;
     std::optional<QPoint> m_takenCrosshair;
     mutable bool m_touched = false;
+
+    // What the view picture is drawn from: the base names' font and colour,
+    // and the outlines on the picture and on mapcache.
+    QFont m_baseFont;
+    QColor m_baseColour;
+    mutable std::vector<Outline> m_pictureOutlines;
+    std::vector<Outline> m_cacheOutlines;
+    qreal m_viewScale = 1;
+    mutable QImage m_viewPicture;
+    mutable bool m_viewStale = true;
 };

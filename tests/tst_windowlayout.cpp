@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtMath>
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -57,6 +58,9 @@ private slots:
     void buttons();
     void grid();
     void windowAndScrolling();
+    void viewFitsTheWindow_data();
+    void viewFitsTheWindow();
+    void zoomKeys();
     void focusAtStartAndTabOrder();
     void startMap();
     void applicationTitle_data();
@@ -190,22 +194,93 @@ void TestWindowLayout::windowAndScrolling()
     QCOMPARE(form().windowIcon().pixmap(256).toImage().convertToFormat(QImage::Format_RGB32),
              QImage(QStringLiteral(TERKEP_FIXTURES "/../../resources/terkepszerkeszto.png")).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(form().font().pixelSize(), 11);
+    // The restored size the window opens with, before it is maximised.
+    TForm1 fresh(&dialogs());
+    QCOMPARE(fresh.size(), QSize(696, 480));
+    QCOMPARE(fresh.pos(), QPoint(233, 171));
+
+    // Even the smallest zoom step too large: the client area scrolls, all
+    // controls together.
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QCOMPARE(form().size(), QSize(696, 480));
-    QCOMPARE(p.clientArea()->minimumSize(), QSize(1145, 841));
-    QVERIFY(p.scrollArea()->horizontalScrollBar()->isVisible());
+    form().resize(500, 380);
+    QTRY_VERIFY(p.scrollArea()->horizontalScrollBar()->isVisible());
     QVERIFY(p.scrollArea()->verticalScrollBar()->isVisible());
+    QCOMPARE(p.Image1()->zoom(), 0.5);
+    p.scrollArea()->horizontalScrollBar()->setValue(50);
+    QCOMPARE(p.Image1()->mapTo(&form(), QPoint(0, 0)).x(), 8 - 50);
+    QCOMPARE(p.geometryInClient(p.Image1()).topLeft(), QPoint(8, 8));
+}
 
-    // Scrolling moves all controls together.
-    p.scrollArea()->horizontalScrollBar()->setValue(100);
-    QCOMPARE(p.Image1()->mapTo(&form(), QPoint(0, 0)).x(), 15 - 100);
-    QCOMPARE(p.geometryInClient(p.Image1()).topLeft(), QPoint(15, 15));
+void TestWindowLayout::viewFitsTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("laid out for") << QSize(1145, 841) << 1.0;
+    QTest::newRow("larger") << QSize(1600, 1200) << 1.0;
+    QTest::newRow("one short") << QSize(1144, 841) << 0.9;
+    QTest::newRow("1366 x 700 laptop") << QSize(1366, 700) << 0.8;
+    QTest::newRow("1920 x 1040 at 150 %") << QSize(1280, 693) << 0.8;
+    QTest::newRow("1366 x 768 at 125 %") << QSize(1093, 566) << 0.67;
+    QTest::newRow("restored size") << QSize(696, 480) << 0.5;
+}
 
-    form().resize(1300, 1000);
-    QTRY_VERIFY(!p.scrollArea()->horizontalScrollBar()->isVisible());
+void TestWindowLayout::viewFitsTheWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(qreal, zoom);
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    form().resize(window);
+    QTRY_COMPARE(p.Image1()->zoom(), zoom);
+    QVERIFY(!p.scrollArea()->horizontalScrollBar()->isVisible());
     QVERIFY(!p.scrollArea()->verticalScrollBar()->isVisible());
-    QCOMPARE(p.geometryInClient(p.StringGrid1()).topLeft(), QPoint(848, 60));
+    // Everything lies in the window, in its places relative to the others.
+    const QRect shown(QPoint(0, 0), window);
+    const auto at = [&](int x, int y) { return QPoint(qRound(x * zoom), qRound(y * zoom)); };
+    QCOMPARE(p.geometryInClient(p.Image1()), QRect(at(15, 15), QSize(qCeil(800 * zoom), qCeil(800 * zoom))));
+    QCOMPARE(p.geometryInClient(p.BitBtn2()).topLeft(), at(940, 20));
+    QCOMPARE(p.geometryInClient(p.StringGrid1()).topLeft(), at(848, 60));
+    QCOMPARE(p.geometryInClient(p.egerx()).topLeft(), at(152, 820));
+    for (QWidget *control : { static_cast<QWidget *>(p.Image1()), static_cast<QWidget *>(p.egerx()),
+                              static_cast<QWidget *>(p.egery()), static_cast<QWidget *>(p.BitBtn1()),
+                              static_cast<QWidget *>(p.BitBtn2()), static_cast<QWidget *>(p.BitBtn4()),
+                              static_cast<QWidget *>(p.StringGrid1()) })
+        QVERIFY2(shown.contains(p.geometryInClient(control)), qPrintable(control->objectName()));
+    for (const char *name : { "Label1", "Label4", "Label5", "Label6", "objektum" }) {
+        auto *label = form().findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(shown.contains(p.geometryInClient(label)), name);
+    }
+    // Each map pixel is the centimetre under the pointer at this zoom.
+    for (const QPoint cell : { QPoint(0, 0), QPoint(400, 600), QPoint(799, 799) }) {
+        p.moveOverMap(cell.x(), cell.y());
+        QCOMPARE(p.egerx()->text(), QString::number(cell.x()));
+        QCOMPARE(p.egery()->text(), QString::number(800 - cell.y()));
+    }
+}
+
+void TestWindowLayout::zoomKeys()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    form().resize(1366, 700);
+    QTRY_COMPARE(p.Image1()->zoom(), 0.8);
+    const auto key = [&](Qt::Key key, qreal zoom) {
+        QTest::keyClick(&form(), key, Qt::ControlModifier);
+        QCOMPARE(p.Image1()->zoom(), zoom);
+    };
+    key(Qt::Key_Plus, 0.9);
+    key(Qt::Key_Plus, 1.0);
+    key(Qt::Key_Minus, 0.9);
+    // Chosen by hand, the zoom stays when the window changes size.
+    form().resize(1600, 1200);
+    QTest::qWait(50);
+    QCOMPARE(p.Image1()->zoom(), 0.9);
+    key(Qt::Key_0, 1.0);
+    form().resize(696, 480);
+    QTRY_COMPARE(p.Image1()->zoom(), 0.5);
+    key(Qt::Key_Minus, 0.5);
 }
 
 void TestWindowLayout::focusAtStartAndTabOrder()

@@ -29,14 +29,14 @@ start_xvfb 1280x1024x24 || exit 1
 start_editor "$program" "$@" || { echo "no window:"; cat "$work/editor.log"; exit 1; }
 
 # Without a window manager the window keeps its restored size, 696 x 480,
-# of which the map fills most: about a quarter of this screen.
+# where the view fits at 50 %: the map's 400 x 400 are an eighth of this screen.
 for i in $(seq 1 100); do
     if ! kill -0 "$editor_pid" 2>/dev/null; then
         echo "the editor ended early:"; cat "$work/editor.log"; exit 1
     fi
     import -window root "$work/shot.png" 2>/dev/null || true
     share=$(sand_share "$work/shot.png" 2>/dev/null || echo 0)
-    if awk -v s="$share" 'BEGIN { exit !(s > 0.15) }'; then
+    if awk -v s="$share" 'BEGIN { exit !(s > 0.1) }'; then
         echo "sand covers $share of the screen"
         exit 0
     fi

@@ -119,14 +119,14 @@ void FormProbe::setRow(int row, const QStringList &cells)
 void FormProbe::moveOverMap(int column, int row)
 {
     MapImage *image = Image1();
-    const QPointF at(column, row);
+    const QPointF at = image->positionOf(QPoint(column, row));
     QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
 }
 
 void FormProbe::press(Qt::MouseButton button)
 {
-    const QPoint at(map().mapx(), MapState::Size - map().mapy());
+    const QPoint at = Image1()->positionOf(QPoint(map().mapx(), MapState::Size - map().mapy())).toPoint();
     QTest::mousePress(Image1(), button, {}, at);
     QTest::mouseRelease(Image1(), button, {}, at);
 }
@@ -164,6 +164,9 @@ void WindowTestCase::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_calls = FaultyCalls();
     m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr, &m_calls);
+    // Room for the whole layout, as on a screen the size the window was laid
+    // out for: the view shows it at 100 %.
+    m_form->resize(TForm1::ClientWidth, TForm1::ClientHeight);
 }
 
 void WindowTestCase::cleanup()
