@@ -42,10 +42,27 @@ void BM_Maprajzol198(benchmark::State &state)
 }
 BENCHMARK(BM_Maprajzol198);
 
-template<class Table>
-void moveOverMap(benchmark::State &state, const Table &table)
+// A redraw for a zoomed or high-DPI view: the picture, then the view's own
+// rendering at its scale (in hundredths), as the next frame asks for it.
+void BM_Maprajzol198View(benchmark::State &state)
 {
     MapState view;
+    view.prepareBackground(QFont(), Qt::black);
+    view.setViewScale(state.range(0) / 100.0);
+    MemoryTable table;
+    fill(table);
+    for (auto _ : state) {
+        view.maprajzol(table);
+        benchmark::DoNotOptimize(view.viewPicture().constBits());
+    }
+}
+BENCHMARK(BM_Maprajzol198View)->Arg(50)->Arg(80)->Arg(200);
+
+template<class Table>
+void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1)
+{
+    MapState view;
+    view.setViewScale(viewScale);
     view.maprajzol(table);
     const EntryCache entries(table);
     const int movesPerFrame = int(state.range(0));
@@ -57,6 +74,8 @@ void moveOverMap(benchmark::State &state, const Table &table)
             view.hitTest(entries, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
         }
         benchmark::DoNotOptimize(view.takeChangedRegion());
+        benchmark::DoNotOptimize(view.viewPicture().constBits());
+        benchmark::DoNotOptimize(view.crosshair());
     }
     state.SetItemsProcessed(state.iterations() * movesPerFrame);
 }
@@ -68,6 +87,16 @@ void BM_MouseMove198(benchmark::State &state)
     moveOverMap(state, table);
 }
 BENCHMARK(BM_MouseMove198)->Arg(1)->Arg(16);
+
+// The same moves with the view zoomed to 80 %: the crosshair is the view's
+// to draw, and the view's picture is not drawn again.
+void BM_MouseMove198Zoomed(benchmark::State &state)
+{
+    MemoryTable table;
+    fill(table);
+    moveOverMap(state, table, 0.8);
+}
+BENCHMARK(BM_MouseMove198Zoomed)->Arg(1)->Arg(16);
 
 // The same move reading its cells from the grid the window shows.
 void BM_MouseMove198Grid(benchmark::State &state)

@@ -5,6 +5,9 @@
 # open dialog; the moves come through XTest, paced.
 #
 #   bench/pointer_cpu.sh [EDITOR] [MOVES] [PER-SECOND] [ROUNDS]
+#
+# POINTER_ZOOM=0.8 (or another zoom step below 1) gives the editor's window
+# just the room that step needs, so the map is shown, and swept, zoomed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 editor=${1:-$root/build/app/terkepszerkeszto}
@@ -54,6 +57,13 @@ xdotool windowmove "$empty_window" 0 0
 
 start_editor "$editor" || { echo "pointer_cpu.sh: the editor shows no window" >&2; exit 1; }
 place_editor
+zoom=${POINTER_ZOOM:-1}
+if [ "$zoom" != 1 ]; then
+    scaled() { awk -v v="$1" -v z="$zoom" -v up="${2:-}" 'BEGIN { w = v * z; r = int(w + 0.5); if (up && r < w) r++; print r }'; }
+    xdotool windowsize "$editor_window" "$(scaled "$client_width")" "$(scaled "$client_height")"
+    map_left=$(scaled "$map_left"); map_top=$(scaled "$map_top"); map_size=$(scaled "$map_size" up)
+    load_button_x=$(scaled "$load_button_x"); load_button_y=$(scaled "$load_button_y")
+fi
 xdotool windowraise "$editor_window"
 sleep 1
 xdotool mousemove "$load_button_x" "$load_button_y" click 1
@@ -61,10 +71,12 @@ sleep 1
 xdotool type --delay 5 "$work/map.bin"
 xdotool key Return
 sleep 1
-# Figures for an empty map would flatter the editor: its e-cubes must show.
+# Figures for an empty map would flatter the editor: its e-cubes must show
+# (smoothed into the sand when zoomed).
+if [ "${POINTER_ZOOM:-1}" = 1 ]; then cube='#808080'; else cube='#[0-9A-F]{6}'; fi
 cube_pixels=$(import -window root -crop "${map_size}x${map_size}+${map_left}+${map_top}" +repage txt:- \
-              | grep -ci '#808080' || true)
-if [ "$cube_pixels" -lt 500 ]; then
+              | grep -v -i 'FFBE69' | grep -ciE "$cube" || true)
+if [ "$cube_pixels" -lt $(awk -v z="${POINTER_ZOOM:-1}" 'BEGIN { print int(500 * z * z) }') ]; then
     echo "pointer_cpu.sh: the map file did not load ($cube_pixels e-cube pixels on the map)" >&2
     exit 1
 fi

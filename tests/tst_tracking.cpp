@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QtMath>
+
+#include <cmath>
 
 #include <cstring>
 
@@ -40,7 +43,11 @@ private slots:
     void hitTest();
     void coordinates_data();
     void coordinates();
+    void cellUnderThePointer_data();
+    void cellUnderThePointer();
     void crosshair();
+    void viewAtTheScreensResolution_data();
+    void viewAtTheScreensResolution();
     void windowRestores();
     void failedRedrawShowsOlderRendering();
     void everyMoveOverABadCellFails();
@@ -171,6 +178,39 @@ void TestTracking::coordinates()
     view.moveOverMap(c, w);
     QCOMPARE(view.mapx(), mapx);
     QCOMPARE(view.mapy(), mapy);
+}
+
+void TestTracking::cellUnderThePointer_data()
+{
+    // A device pixel d reaches the map as d / scale, Qt's logical position.
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<qreal>("zoom");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("1, 100 %") << 1.0 << 1.0 << 400 << 400;
+    QTest::newRow("2, 100 %, first of two") << 2.0 << 1.0 << 800 << 400;
+    QTest::newRow("2, 100 %, second of two") << 2.0 << 1.0 << 801 << 400;
+    QTest::newRow("2, 100 %, second pixel of column 0") << 2.0 << 1.0 << 1 << 0;
+    QTest::newRow("2, 100 %, last pixel") << 2.0 << 1.0 << 1599 << 799;
+    QTest::newRow("1.5, 100 %, .67") << 1.5 << 1.0 << 601 << 400;
+    QTest::newRow("1.5, 100 %, last pixel") << 1.5 << 1.0 << 1199 << 799;
+    QTest::newRow("1.25, 100 %, .6") << 1.25 << 1.0 << 507 << 405;
+    QTest::newRow("1, 50 %, second of two centimetres") << 1.0 << 0.5 << 200 << 400;
+    QTest::newRow("1, 80 %, .75") << 1.0 << 0.8 << 321 << 401;
+    QTest::newRow("1, 80 %, last pixel") << 1.0 << 0.8 << 639 << 798;
+    QTest::newRow("1.5, 80 %, .83") << 1.5 << 0.8 << 483 << 402;
+    QTest::newRow("2, 67 %, .87") << 2.0 << 0.67 << 537 << 400;
+    QTest::newRow("1.5, 75 %, last pixel") << 1.5 << 0.75 << 899 << 799;
+}
+
+void TestTracking::cellUnderThePointer()
+{
+    QFETCH(qreal, scale);
+    QFETCH(qreal, zoom);
+    QFETCH(int, device);
+    QFETCH(int, cell);
+    const QPointF logical(device / scale, device / scale);
+    QCOMPARE(mapCellAt(logical, zoom), QPoint(cell, cell));
 }
 
 void TestTracking::crosshair()
@@ -395,6 +435,61 @@ void TestTracking::eachCellReadOnce()
     entries.cellChanged(ObjectTable::Name, 7);
     view.hitTest(entries, show);
     QCOMPARE(table.reads, 199);
+}
+
+void TestTracking::viewAtTheScreensResolution_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("0.8") << 0.8;
+}
+
+void TestTracking::viewAtTheScreensResolution()
+{
+    QFETCH(qreal, scale);
+    MapState view;
+    view.prepareBackground(QFont(), Qt::black);
+    MemoryTable table;
+    table.setRows({ { "szikla 1", "400", "400", "201" }, { "e-kocka 1", "100", "700", "" } });
+    view.maprajzol(table);
+    view.moveOverMap(250, 300);
+    const QImage picture = view.picture();
+    view.setViewScale(scale);
+    const QImage &shown = view.viewPicture();
+    QCOMPARE(shown.size(), QSize(qCeil(800 * scale), qCeil(800 * scale)));
+    // The picture itself is as it was, crosshair and all.
+    QCOMPARE(view.picture(), picture);
+    QCOMPARE(view.crosshair(), QPoint(250, 300));
+    // The crosshair is the view's to draw: not on this picture.
+    // Sand darkened by an outline's coverage of the pixel.
+    const auto dark = [](QRgb pixel) { return qGreen(pixel) < 175; };
+    const auto red = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60; };
+    for (int x = 0; x < shown.width(); x += 7)
+        QVERIFY(!red(shown.pixel(x, int(300.5 * scale))));
+    // The rock's outline is round at this resolution: on every ray from its
+    // centre (the corner between pixels 399 and 400) it lies where the
+    // picture's outermost pixels have their middle, 99.5 centimetres out:
+    // the first pixel it darkens, seen from inside, is at most its half
+    // width and a device pixel and a half (rounding, smoothing) off.
+    const QPointF centre(400 * scale, 400 * scale);
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        const qreal angle = qDegreesToRadians(qreal(degrees));
+        qreal found = -1;
+        for (qreal r = 90 * scale; r < 110 * scale && found < 0; r += 0.25) {
+            const QPoint at = (centre + QPointF(std::cos(angle), std::sin(angle)) * r).toPoint();
+            if (dark(shown.pixel(at)))
+                found = r / scale;
+        }
+        QVERIFY2(found > 0 && std::abs(found - 99.5) <= std::max(0.5, 0.5 / scale) + 1.5 / scale,
+                 qPrintable(QStringLiteral("at %1 degrees: %2").arg(degrees).arg(found)));
+    }
+    // The e-cube's square is drawn too, in its grey.
+    const QRgb edge = shown.pixel(QPointF(100.5 * scale, (100 - CubeDiameter / 2 + 0.5) * scale).toPoint());
+    QVERIFY2(dark(edge), qPrintable(QString::number(edge, 16)));
+    // Redrawn at 1, the view is the picture again.
+    view.setViewScale(1);
+    QCOMPARE(view.viewPicture(), view.picture());
 }
 
 QTEST_MAIN(TestTracking)

@@ -24,6 +24,8 @@ class TestWindowPointer : public WindowTestCase
     Q_OBJECT
 private slots:
     void trackingWithRealMouse();
+    void zoomedViewFollowsThePointer_data();
+    void zoomedViewFollowsThePointer();
     void bareSurfaceRestores();
     void repeatedMoveFailureShownOnce();
     void helpBoxTakesMoves();
@@ -93,6 +95,50 @@ void TestWindowPointer::trackingWithRealMouse()
     QCOMPARE(p.egery()->text(), QStringLiteral("700"));
     QCOMPARE(p.objektum()->text(), QStringLiteral("Marsi homok"));
     QCOMPARE(p.map().picture().pixelColor(10, 300), p.map().mapcache().pixelColor(10, 300));
+}
+
+void TestWindowPointer::zoomedViewFollowsThePointer_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("pointer"); // on the map, in the view's pixels
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("50 %") << QSize(696, 480) << QPoint(125, 151) << QPoint(250, 302);
+    QTest::newRow("50 %, second pixel") << QSize(696, 480) << QPoint(126, 151) << QPoint(252, 302);
+    QTest::newRow("80 %") << QSize(1366, 700) << QPoint(200, 241) << QPoint(250, 301);
+    QTest::newRow("80 %, last pixel") << QSize(1366, 700) << QPoint(639, 639) << QPoint(798, 798);
+}
+
+void TestWindowPointer::zoomedViewFollowsThePointer()
+{
+    QFETCH(QSize, window);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, cell);
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "250", "500", "40" });
+    p.redraw();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    form().resize(window);
+    QTRY_VERIFY(p.Image1()->zoom() < 1);
+    QTest::mouseMove(p.Image1(), pointer);
+    QTRY_COMPARE(p.egerx()->text(), QString::number(cell.x()));
+    QCOMPARE(p.egery()->text(), QString::number(800 - cell.y()));
+    // The crosshair runs through the pointer, one pixel of the view wide,
+    // and the rock under it is drawn at the view's size.
+    QTest::qWait(50);
+    const QImage shown = p.Image1()->grab().toImage();
+    const QColor red(255, 0, 0);
+    QCOMPARE(shown.pixelColor(pointer.x(), 5), red);
+    QCOMPARE(shown.pixelColor(5, pointer.y()), red);
+    QVERIFY(shown.pixelColor(pointer.x() + 1, 5) != red);
+    QVERIFY(shown.pixelColor(pointer.x() - 1, 5) != red);
+    QVERIFY(shown.pixelColor(5, pointer.y() + 1) != red);
+    const qreal zoom = p.Image1()->zoom();
+    const QColor outline = shown.pixelColor(int((250 - 20 + 0.5) * zoom), int((300 + 0.5) * zoom + 3));
+    QVERIFY2(outline.green() < 175, qPrintable(outline.name()));
+    // The map in the window's memory is the map at 100 %, as ever.
+    QCOMPARE(p.map().picture().size(), QSize(800, 800));
+    QCOMPARE(p.map().picture().pixelColor(cell.x(), 5), red);
 }
 
 void TestWindowPointer::bareSurfaceRestores()
