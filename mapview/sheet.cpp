@@ -5,19 +5,34 @@
 #include "mapview/outline.h"
 #include "table/failure.h"
 #include "table/intconv.h"
+#include "table/mapchecks.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
-constexpr qreal Margin = 15;      // mm, on every side
+// The page's parts, in mm.
+constexpr qreal Margin = 10;       // on every side, at least
+constexpr qreal TopBand = 16;      // the title and the stated scale
+constexpr qreal LeftBand = 10;     // the metre labels left of the track
+constexpr qreal RightBand = 4;     // room for the last bottom label's half
+constexpr qreal BelowTrack = 7;    // the metre labels below it
+constexpr qreal ScaleBlock = 20;   // how to print, and the bar to check it by
+constexpr qreal FooterBand = 6;    // file, date and page number
+constexpr qreal LineHeight = 5.5;  // of the table
+constexpr qreal LegendRow = 3.2;   // of the list beside the map
+constexpr qreal LegendColumn = 45; // its columns' width
+constexpr qreal CheckBar = 100;    // the scale bar's length on paper
 constexpr int CmPerMetre = 100;
-constexpr int Metres = TrackSize / CmPerMetre; // the track's side
-constexpr qreal LineHeight = 5.5; // mm, of the table
+constexpr int Metres = TrackSize / CmPerMetre;
 
 struct Entry
 {
@@ -25,44 +40,146 @@ struct Entry
     qint32 x, y, r;
 };
 
+QSizeF paperSize(QPageSize::PageSizeId paper, bool landscape)
+{
+    const QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
+    return landscape ? size.transposed() : size;
+}
+
+qreal trackSide(int scale)
+{
+    return TrackSize * 10.0 / scale;
+}
+
+bool fitsPage(QSizeF page, int scale)
+{
+    const qreal side = trackSide(scale);
+    return 2 * Margin + LeftBand + side + RightBand <= page.width()
+            && 2 * Margin + TopBand + side + BelowTrack + ScaleBlock + FooterBand <= page.height();
+}
+
+// What a label may not cover, and where it must stay.
+class Room
+{
+public:
+    explicit Room(const QRectF &inside) : m_inside(inside) {}
+
+    void block(const QRectF &rect) { m_blocked.push_back(rect); }
+
+    bool isFree(const QRectF &rect) const
+    {
+        if (!m_inside.contains(rect))
+            return false;
+        for (const QRectF &other : m_blocked)
+            if (other.intersects(rect))
+                return false;
+        for (const QLineF &line : m_leaders)
+            if (crosses(line, rect))
+                return false;
+        return true;
+    }
+
+    bool leaderIsFree(const QLineF &line) const
+    {
+        for (size_t i = m_outlines; i < m_blocked.size(); ++i)
+            if (crosses(line, m_blocked[i]))
+                return false;
+        return true;
+    }
+
+    // The outlines come first; what is blocked after them is labels.
+    void outlinesDone() { m_outlines = m_blocked.size(); }
+    void addLeader(const QLineF &line) { m_leaders.push_back(line); }
+
+private:
+    static bool crosses(const QLineF &line, const QRectF &rect)
+    {
+        const int steps = std::max(2, int(line.length() / 0.25));
+        for (int i = 0; i <= steps; ++i)
+            if (rect.contains(line.pointAt(qreal(i) / steps)))
+                return true;
+        return false;
+    }
+
+    QRectF m_inside;
+    std::vector<QRectF> m_blocked;
+    std::vector<QLineF> m_leaders;
+    size_t m_outlines = 0;
+};
+
+struct Label
+{
+    QString text;
+    QRectF rect;
+    std::optional<QLineF> leader;
+};
+
+// A place for a label of size next to box: in the free room around it,
+// nearest first, with a leader line once it stands away from the box.
+std::optional<Label> placeLabel(Room &room, const QRectF &box, const QString &text, QSizeF size, qreal farthest)
+{
+    static const qreal distances[] = { 0.4, 1.5, 3, 5, 8, 12, 17, 23, 30, 40, 55 };
+    const QPointF centre = box.center();
+    const qreal halfWidth = box.width() / 2, halfHeight = box.height() / 2;
+    for (const qreal distance : distances) {
+        if (distance > farthest)
+            break;
+        const int directions = distance < 2 ? 8 : 24;
+        for (int k = 0; k < directions; ++k) {
+            const qreal angle = 2 * M_PI * k / directions;
+            const qreal dx = std::cos(angle), dy = -std::sin(angle);
+            const qreal toEdge = std::min(std::abs(dx) > 1e-9 ? halfWidth / std::abs(dx) : 1e9,
+                                          std::abs(dy) > 1e-9 ? halfHeight / std::abs(dy) : 1e9);
+            const QPointF edge = centre + QPointF(dx, dy) * toEdge;
+            const QPointF anchor = centre + QPointF(dx, dy) * (toEdge + distance);
+            const qreal left = dx > 0.3 ? anchor.x() : dx < -0.3 ? anchor.x() - size.width() : anchor.x() - size.width() / 2;
+            const qreal top = dy > 0.3 ? anchor.y() : dy < -0.3 ? anchor.y() - size.height() : anchor.y() - size.height() / 2;
+            const QRectF rect(QPointF(left, top), size);
+            if (!room.isFree(rect.adjusted(-0.25, -0.25, 0.25, 0.25)))
+                continue;
+            Label label{ text, rect, std::nullopt };
+            if (distance > 1) {
+                const QPointF end(std::clamp(edge.x(), rect.left(), rect.right()),
+                                  std::clamp(edge.y(), rect.top(), rect.bottom()));
+                const QLineF leader(edge, end);
+                if (!room.leaderIsFree(leader))
+                    continue;
+                label.leader = leader;
+            }
+            return label;
+        }
+    }
+    return std::nullopt;
+}
 
 class Sheet
 {
 public:
-    Sheet(QPdfWriter &writer, QPainter &painter) : m_writer(writer), m_painter(painter)
+    Sheet(QPdfWriter &writer, QPainter &painter, const QString &title, const SheetOptions &options, int scale,
+          QSizeF page)
+        : m_writer(writer), m_painter(painter), m_title(title), m_options(options), m_scale(scale), m_size(page)
     {
-        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         m_mm = writer.resolution() / 25.4;
-        m_size = QSizeF(page.width() / m_mm, page.height() / m_mm);
         painter.scale(m_mm, m_mm);
     }
 
-    void track(const QVector<Entry> &entries, const QString &title)
+    // Lays out the map page and counts the pages before any is drawn, so
+    // that each can say "N / M".
+    void layOut(const QVector<Entry> &entries)
     {
-        m_painter.setFont(sheetFont(14));
-        m_painter.drawText(QPointF(Margin, Margin), title);
-        // The square as large as the page lets it be, below the title.
-        const qreal side = std::min(m_size.width() - 2 * Margin - 10, m_size.height() - 2 * Margin - 25);
-        const QRectF field(Margin + 10, Margin + 10, side, side);
-        const qreal perCm = side / (Metres * CmPerMetre);
-        const auto at = [&](qreal x, qreal y) { return QPointF(field.left() + x * perCm, field.bottom() - y * perCm); };
+        const qreal side = trackSide(m_scale);
+        m_track = QRectF(Margin + LeftBand, Margin + TopBand, side, side);
+        const qreal perCm = side / TrackSize;
+        const auto at = [&](qreal x, qreal y) { return QPointF(m_track.left() + x * perCm, m_track.bottom() - y * perCm); };
 
-        m_painter.setFont(sheetFont(8));
-        for (int metre = 0; metre <= Metres; ++metre) {
-            m_painter.setPen(QPen(QColor(170, 170, 170), metre % Metres ? 0.15 : 0.4));
-            const qreal offset = metre * CmPerMetre;
-            m_painter.drawLine(at(offset, 0), at(offset, Metres * CmPerMetre));
-            m_painter.drawLine(at(0, offset), at(Metres * CmPerMetre, offset));
-            m_painter.setPen(Qt::black);
-            const QString label = QStringLiteral("%1 m").arg(metre);
-            m_painter.drawText(QRectF(at(offset, 0) + QPointF(-8, 1.5), QSizeF(16, 5)), Qt::AlignCenter, label);
-            m_painter.drawText(QRectF(at(0, offset) + QPointF(-11, -2.5), QSizeF(9.5, 5)),
-                               Qt::AlignRight | Qt::AlignVCenter, label);
-        }
-
-        m_painter.save();
-        m_painter.setClipRect(field);
-        m_painter.setFont(sheetFont(5));
+        Room room(m_track.adjusted(0.3, 0.3, -0.3, -0.3));
+        struct Drawn
+        {
+            const Entry *entry;
+            Outline outline;
+            QRectF box;
+        };
+        std::vector<Drawn> drawn;
         for (const Entry &entry : entries) {
             const auto outline = outlineOf(entry.name, [&](int column) {
                 return column == ObjectTable::X ? entry.x : column == ObjectTable::Y ? entry.y : entry.r;
@@ -70,18 +187,110 @@ public:
             if (!outline)
                 continue;
             const qint64 h = outline->half;
-            const QRectF box = QRectF(at(entry.x - h, entry.y + h), at(entry.x + h, entry.y - h)).normalized();
-            if (outline->shape == Outline::Circle) {
+            const QRectF box = QRectF(at(qreal(entry.x) - h, qreal(entry.y) + h), at(qreal(entry.x) + h, qreal(entry.y) - h))
+                                       .normalized();
+            drawn.push_back({ &entry, *outline, box });
+            m_outlines.push_back({ outline->shape, box });
+            room.block(box.adjusted(-0.3, -0.3, 0.3, 0.3));
+        }
+        room.outlinesDone();
+
+        const QFontMetricsF labels(font(LabelPoints), &m_writer);
+        const auto sizeOf = [&](const QString &text) {
+            return QSizeF(labels.horizontalAdvance(text), labels.height());
+        };
+        int number = 0;
+        for (const Drawn &object : drawn) {
+            const Entry &entry = *object.entry;
+            if (!onTrack(entry.x, entry.y)) {
+                m_offTrack << QStringLiteral("%1 (%2, %3)").arg(entry.name, integerText(entry.x), integerText(entry.y));
+                continue;
+            }
+            // Where the cluster leaves no room for the name, a number it is
+            // listed under beside the map.
+            std::optional<Label> label = placeLabel(room, object.box, entry.name, sizeOf(entry.name), 5);
+            if (!label) {
+                const QString mark = QString::number(++number);
+                label = placeLabel(room, object.box, mark, sizeOf(mark), 1e9);
+                if (!label)
+                    label = Label{ mark, QRectF(object.box.center(), sizeOf(mark)), std::nullopt };
+                m_numbered << QStringLiteral("%1  %2").arg(mark, entry.name);
+            }
+            room.block(label->rect);
+            if (label->leader)
+                room.addLeader(*label->leader);
+            m_labels.push_back(*label);
+        }
+
+        layOutLegend();
+        const qreal rowsRoom = m_size.height() - 2 * Margin - FooterBand - LineHeight;
+        m_rowsPerPage = std::max(1, int(rowsRoom / LineHeight));
+        const int tablePages = std::max<int>(1, int((entries.size() + m_rowsPerPage - 1) / m_rowsPerPage));
+        m_pages = 1 + m_legendPages + tablePages;
+    }
+
+    void track()
+    {
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(font(12, true));
+        m_painter.drawText(QRectF(Margin, Margin, m_size.width() - 2 * Margin, 7), Qt::AlignLeft | Qt::AlignTop,
+                           m_title);
+        m_painter.setFont(font(9));
+        const qreal metre = trackSide(m_scale) / Metres;
+        m_painter.drawText(QRectF(Margin, Margin + 7, m_size.width() - 2 * Margin, 6), Qt::AlignLeft | Qt::AlignTop,
+                           QStringLiteral("Méretarány 1:%1 (1 m a pályán = %2 mm a papíron)")
+                                   .arg(m_scale)
+                                   .arg(QString::number(metre, 'f', metre == std::floor(metre) ? 0 : 1)));
+
+        const qreal perCm = m_track.width() / TrackSize;
+        const auto at = [&](qreal x, qreal y) { return QPointF(m_track.left() + x * perCm, m_track.bottom() - y * perCm); };
+        m_painter.setFont(font(8));
+        for (int m = 0; m <= Metres; ++m) {
+            m_painter.setPen(QPen(QColor(170, 170, 170), m % Metres ? 0.15 : 0.4));
+            const qreal offset = m * CmPerMetre;
+            m_painter.drawLine(at(offset, 0), at(offset, TrackSize));
+            m_painter.drawLine(at(0, offset), at(TrackSize, offset));
+            m_painter.setPen(Qt::black);
+            const QString label = QStringLiteral("%1 m").arg(m);
+            m_painter.drawText(QRectF(at(offset, 0) + QPointF(-8, 1.5), QSizeF(16, 5)), Qt::AlignCenter, label);
+            m_painter.drawText(QRectF(at(0, offset) + QPointF(-LeftBand, -2.5), QSizeF(LeftBand - 1.5, 5)),
+                               Qt::AlignRight | Qt::AlignVCenter, label);
+        }
+
+        m_painter.save();
+        m_painter.setClipRect(m_track);
+        for (const auto &[shape, box] : m_outlines) {
+            if (shape == Outline::Circle) {
                 m_painter.setPen(QPen(MapState::rockColour(), 0.25));
                 m_painter.drawEllipse(box);
             } else {
                 m_painter.setPen(QPen(MapState::cubeColour(), 0.25));
                 m_painter.drawRect(box);
             }
+        }
+        m_painter.setFont(font(LabelPoints));
+        for (const Label &label : m_labels) {
+            if (label.leader) {
+                m_painter.setPen(QPen(QColor(90, 90, 90), 0.12));
+                m_painter.drawLine(*label.leader);
+            }
             m_painter.setPen(Qt::black);
-            m_painter.drawText(at(entry.x + std::abs(h), entry.y) + QPointF(0.8, 1), entry.name);
+            m_painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
         }
         m_painter.restore();
+
+        scaleBlock();
+        legendPart(0);
+        footer(1);
+    }
+
+    void legendPages()
+    {
+        for (int page = 1; page <= m_legendPages; ++page) {
+            m_writer.newPage();
+            legendPart(page);
+            footer(1 + page);
+        }
     }
 
     void table(const QVector<Entry> &entries)
@@ -90,38 +299,151 @@ public:
         for (int column = ObjectTable::X; column < ObjectTable::ColumnCount; ++column)
             headers[column] += QStringLiteral(" (cm)");
         const qreal widths[] = { 60, 30, 30, 30 };
-        qreal y = m_size.height(); // a new page first
-        for (int i = -1; i < entries.size(); ++i) {
-            if (y + LineHeight > m_size.height() - Margin) {
-                m_writer.newPage();
-                y = Margin;
-                row(headers, widths, y, true);
+        int page = 1 + m_legendPages;
+        for (int first = 0; first == 0 || first < entries.size(); first += m_rowsPerPage) {
+            m_writer.newPage();
+            footer(++page);
+            qreal y = Margin;
+            row(headers, widths, y, true);
+            for (int i = first; i < std::min<int>(first + m_rowsPerPage, int(entries.size())); ++i) {
                 y += LineHeight;
+                const Entry &entry = entries[i];
+                row({ entry.name, integerText(entry.x), integerText(entry.y), integerText(entry.r) }, widths, y, false);
             }
-            if (i < 0)
-                continue;
-            const Entry &entry = entries[i];
-            row({ entry.name, integerText(entry.x), integerText(entry.y), integerText(entry.r) }, widths, y, false);
-            y += LineHeight;
         }
     }
 
 private:
+    static constexpr qreal LabelPoints = 5;
+
     // A font of so many points on the paper. Qt sizes a font by the device's
     // resolution and then applies the painter's scale to millimetres, so the
     // size is given smaller by that scale.
-    QFont sheetFont(qreal points) const
+    QFont font(qreal points, bool bold = false) const
     {
         QFont font = sansFont(11);
         font.setPointSizeF(points / m_mm);
+        font.setBold(bold);
         return font;
+    }
+
+    void scaleBlock()
+    {
+        const qreal top = m_track.bottom() + BelowTrack;
+        const qreal left = m_track.left();
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(font(7));
+        m_painter.drawText(QRectF(left, top, m_size.width() - left - Margin, 4), Qt::AlignLeft | Qt::AlignTop,
+                           QStringLiteral("Nyomtatás tényleges méretben (100 %), oldalhoz igazítás nélkül."));
+        // The bar, with a tick every metre of the track it spans.
+        const qreal bar = top + 9;
+        m_painter.setPen(QPen(Qt::black, 0.4));
+        m_painter.drawLine(QPointF(left, bar), QPointF(left + CheckBar, bar));
+        const qreal metre = trackSide(m_scale) / Metres;
+        m_painter.setFont(font(6));
+        for (int m = 0; m * metre <= CheckBar + 1e-9; ++m) {
+            const qreal x = left + m * metre;
+            m_painter.setPen(QPen(Qt::black, 0.3));
+            m_painter.drawLine(QPointF(x, bar - 1.5), QPointF(x, bar));
+            m_painter.drawText(QRectF(x - 5, bar - 5.2, 10, 3.4), Qt::AlignCenter, QStringLiteral("%1 m").arg(m));
+        }
+        m_painter.drawLine(QPointF(left + CheckBar, bar - 1.5), QPointF(left + CheckBar, bar + 1.5));
+        m_painter.setFont(font(7));
+        m_painter.drawText(QRectF(left, bar + 1.5, m_size.width() - left - Margin, 4), Qt::AlignLeft | Qt::AlignTop,
+                           QStringLiteral("Ellenőrzés: ez a vonal %1 mm hosszú, ha a lap pontos méretben készült.")
+                                   .arg(CheckBar));
+    }
+
+    // The list beside the map: numbered objects, then those off the track,
+    // in columns over the free room of the map page and of pages after it.
+    struct LegendLine
+    {
+        QString text;
+        bool heading;
+        int page;
+        QPointF at;
+    };
+
+    void layOutLegend()
+    {
+        QVector<std::pair<QString, bool>> lines;
+        if (!m_numbered.isEmpty()) {
+            lines.append({ QStringLiteral("Számozott objektumok"), true });
+            for (const QString &line : m_numbered)
+                lines.append({ line, false });
+        }
+        if (!m_offTrack.isEmpty()) {
+            lines.append({ QStringLiteral("A pályán kívül"), true });
+            for (const QString &line : m_offTrack)
+                lines.append({ line, false });
+        }
+        QVector<QRectF> regions;
+        const qreal besideLeft = m_track.right() + RightBand + 3;
+        if (m_size.width() - Margin - besideLeft >= 35)
+            regions << QRectF(besideLeft, m_track.top(), m_size.width() - Margin - besideLeft, m_track.height());
+        const qreal belowTop = m_track.bottom() + BelowTrack + ScaleBlock;
+        const qreal belowBottom = m_size.height() - Margin - FooterBand;
+        if (belowBottom - belowTop >= 2 * LegendRow)
+            regions << QRectF(Margin, belowTop, m_size.width() - 2 * Margin, belowBottom - belowTop);
+        const QRectF fullPage(Margin, Margin, m_size.width() - 2 * Margin, m_size.height() - 2 * Margin - FooterBand);
+
+        int region = 0, page = 0;
+        qreal x = 0, y = 0;
+        const auto startRegion = [&] {
+            const QRectF &r = page == 0 ? regions[region] : fullPage;
+            x = r.left();
+            y = r.top();
+        };
+        const auto current = [&]() -> QRectF { return page == 0 ? regions[region] : fullPage; };
+        if (regions.isEmpty())
+            page = 1;
+        if (!lines.isEmpty())
+            startRegion();
+        for (const auto &[text, heading] : lines) {
+            if (y + LegendRow > current().bottom() + 1e-9) {
+                x += LegendColumn;
+                y = current().top();
+                if (x + LegendColumn > current().right() + 1e-9 && x > current().left()) {
+                    if (page == 0 && region + 1 < regions.size()) {
+                        ++region;
+                    } else {
+                        ++page;
+                    }
+                    startRegion();
+                }
+            }
+            m_legend.push_back({ text, heading, page, QPointF(x, y) });
+            y += LegendRow;
+        }
+        m_legendPages = m_legend.empty() ? 0 : m_legend.back().page;
+    }
+
+    void legendPart(int page)
+    {
+        m_painter.setPen(Qt::black);
+        for (const LegendLine &line : m_legend) {
+            if (line.page != page)
+                continue;
+            m_painter.setFont(font(6, line.heading));
+            m_painter.drawText(QRectF(line.at, QSizeF(LegendColumn - 2, LegendRow)), Qt::AlignLeft | Qt::AlignVCenter,
+                               line.text);
+        }
+    }
+
+    void footer(int page)
+    {
+        m_painter.setPen(Qt::black);
+        m_painter.setFont(font(7));
+        const QRectF band(Margin, m_size.height() - Margin - 4, m_size.width() - 2 * Margin, 4);
+        m_painter.drawText(band, Qt::AlignLeft | Qt::AlignBottom, m_title);
+        m_painter.drawText(band, Qt::AlignHCenter | Qt::AlignBottom,
+                           QStringLiteral("nyomtatva %1").arg(m_options.printed.toString(Qt::ISODate)));
+        m_painter.drawText(band, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 / %2").arg(page).arg(m_pages));
     }
 
     void row(const QStringList &cells, const qreal *widths, qreal y, bool bold)
     {
-        QFont font = sheetFont(10);
-        font.setBold(bold);
-        m_painter.setFont(font);
+        m_painter.setFont(font(10, bold));
         m_painter.setPen(Qt::black);
         qreal x = Margin;
         for (int column = 0; column < cells.size(); ++column) {
@@ -135,14 +457,50 @@ private:
 
     QPdfWriter &m_writer;
     QPainter &m_painter;
-    qreal m_mm;
+    QString m_title;
+    SheetOptions m_options;
+    int m_scale;
     QSizeF m_size;
+    qreal m_mm = 1;
+    QRectF m_track;
+    std::vector<std::pair<Outline::Shape, QRectF>> m_outlines;
+    std::vector<Label> m_labels;
+    QStringList m_numbered;
+    QStringList m_offTrack;
+    std::vector<LegendLine> m_legend;
+    int m_legendPages = 0;
+    int m_rowsPerPage = 1;
+    int m_pages = 1;
 };
 
 } // namespace
 
-QByteArray buildersSheet(const ObjectTable &table, const QString &title, QPageSize::PageSizeId paper)
+QVector<int> roundSheetScales()
 {
+    return { 20, 25, 30, 40, 50, 75, 100 };
+}
+
+bool sheetScaleFits(QPageSize::PageSizeId paper, int scale)
+{
+    return fitsPage(paperSize(paper, false), scale) || fitsPage(paperSize(paper, true), scale);
+}
+
+QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options)
+{
+    int scale = options.scale;
+    if (scale == 0) {
+        for (const int round : roundSheetScales()) {
+            if (sheetScaleFits(options.paper, round)) {
+                scale = round;
+                break;
+            }
+        }
+    }
+    if (scale <= 0 || !sheetScaleFits(options.paper, scale))
+        throw Failure(QStringLiteral("the track does not fit the paper at 1:%1").arg(scale));
+    // Upright unless only lying the page takes this scale.
+    const bool landscape = !fitsPage(paperSize(options.paper, false), scale);
+
     QVector<Entry> entries;
     table.forEachEntry([&](int row, const QString &name) {
         entries.append({ name, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
@@ -153,7 +511,8 @@ QByteArray buildersSheet(const ObjectTable &table, const QString &title, QPageSi
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(paper));
+        writer.setPageSize(QPageSize(options.paper));
+        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(600);
         writer.setTitle(title);
@@ -161,8 +520,10 @@ QByteArray buildersSheet(const ObjectTable &table, const QString &title, QPageSi
         QPainter painter;
         if (!painter.begin(&writer))
             throw Failure(QStringLiteral("the PDF could not be started"));
-        Sheet sheet(writer, painter);
-        sheet.track(entries, title);
+        Sheet sheet(writer, painter, title, options, scale, paperSize(options.paper, landscape));
+        sheet.layOut(entries);
+        sheet.track();
+        sheet.legendPages();
         sheet.table(entries);
         if (!painter.end())
             throw Failure(QStringLiteral("the PDF could not be finished"));

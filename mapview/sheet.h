@@ -3,12 +3,32 @@
 #include "table/objecttable.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QPageSize>
 #include <QString>
+#include <QVector>
 
-// The sheet the track is built from, as a PDF: on the first page the 8 m x
-// 8 m track to scale, a grid line every metre labelled along two edges, and
-// every object drawn as the map draws it and labelled with its name; then a
-// table of every object in table order with its X, Y and diameter in cm.
-// The text is real text. Throws Failure for a cell that is no integer.
-QByteArray buildersSheet(const ObjectTable &table, const QString &title, QPageSize::PageSizeId paper);
+struct SheetOptions
+{
+    QPageSize::PageSizeId paper = QPageSize::A4;
+    // The track is drawn at 1 : scale; 0 takes the largest round scale that fits.
+    int scale = 0;
+    QDate printed = QDate::currentDate();
+};
+
+// The round scales a sheet may use, the largest drawing first.
+QVector<int> roundSheetScales();
+// Whether the track fits paper at 1 : scale with its labels and margins, in
+// either orientation.
+bool sheetScaleFits(QPageSize::PageSizeId paper, int scale);
+
+// The sheet the track is built from, as a PDF. On the first page the 8 m x
+// 8 m track at a round scale, stated and with a scale bar to check the print
+// by, a grid line every metre labelled along two edges, and every object
+// drawn as the map draws it and labelled with its name where there is room,
+// else numbered and listed beside the map; objects whose centre lies off the
+// track are listed apart. Then a table of every object in table order with
+// its X, Y and diameter in cm. Every page names the file and the date and
+// counts "N / M". The text is real text. Throws Failure for a cell that is
+// no integer, or for a scale that does not fit the paper.
+QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options);

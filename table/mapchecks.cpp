@@ -9,12 +9,14 @@ MapReport checkMap(const ObjectTable &table)
     MapReport report;
     QHash<QString, int> firstRow;
     table.forEachEntry([&](int row, const QString &name) {
-        const auto find = [&](const QString &text) { report.findings.append({ row, name, text }); };
+        const auto find = [&](const QString &text, bool offTrack = false) {
+            report.findings.append({ row, name, text, offTrack });
+        };
         const qint32 x = readCell(table, ObjectTable::X, row);
         const qint32 y = readCell(table, ObjectTable::Y, row);
         const qint32 r = readCell(table, ObjectTable::R, row);
-        if (x < 0 || y < 0 || x > TrackSize || y > TrackSize)
-            find(QStringLiteral("its centre (%1, %2) lies off the %3 x %3 track").arg(x).arg(y).arg(TrackSize));
+        if (!onTrack(x, y))
+            find(QStringLiteral("its centre (%1, %2) lies off the %3 x %3 track").arg(x).arg(y).arg(TrackSize), true);
         if (const auto first = firstRow.constFind(name); first != firstRow.constEnd())
             find(QStringLiteral("the same name as record %1").arg(*first));
         else

@@ -12,7 +12,14 @@ struct MapFinding
     int row;
     QString name;
     QString text; // what is wrong with the entry, as "a rock of diameter 0"
+    bool offTrack = false;
 };
+
+// Whether a centre lies on the 800 x 800 track, its edges included.
+inline bool onTrack(qint32 x, qint32 y)
+{
+    return x >= 0 && y >= 0 && x <= TrackSize && y <= TrackSize;
+}
 
 struct MapReport
 {

@@ -71,7 +71,7 @@ void TestSheet::outlinesToScale()
     table.setRows({ { "szikla 1", "430", "430", "100" }, { "e-kocka 1", "630", "230", "4" } });
     QTemporaryDir dir;
     const int dpi = 300;
-    const QList<QImage> images = pages(buildersSheet(table, QStringLiteral("map.bin"), QPageSize::A4), dpi, dir.path());
+    const QList<QImage> images = pages(buildersSheet(table, QStringLiteral("map.bin"), SheetOptions()), dpi, dir.path());
     QCOMPARE(images.size(), 2);
     const QImage &track = images[0];
     // The rock reaches half its diameter from its centre, and no further.
@@ -92,7 +92,7 @@ void TestSheet::tableKeepsToTheMargins()
     mapfile::fillTable(table, fullMapRecords());
     QTemporaryDir dir;
     const int dpi = 72;
-    const QList<QImage> images = pages(buildersSheet(table, QStringLiteral("map.bin"), QPageSize::A4), dpi, dir.path());
+    const QList<QImage> images = pages(buildersSheet(table, QStringLiteral("map.bin"), SheetOptions()), dpi, dir.path());
     QVERIFY(images.size() > 2);
     const int margin = qFloor(BottomMargin * dpi / 25.4);
     for (int page = 1; page < images.size(); ++page) {
