@@ -28,6 +28,7 @@ check "--delimiter --format --help --help-all --version -d -f -h -v " terkep sho
 check "csv json text " terkep show --format ''
 check "csv json " terkep import -f ''
 check "a3 a4 " terkep sheet --paper ''
+check "100 20 25 30 40 50 75 " terkep sheet --scale-ratio ''
 check "--scale " terkep render --sc
 check "--strict " terkep check --st
 check "map.bin " terkep show m

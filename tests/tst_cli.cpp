@@ -554,24 +554,40 @@ void TestCli::pipelines()
 void TestCli::sheet_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QString>("paper"); // as pdfinfo names it
-    QTest::newRow("A4 by default") << QStringList{} << "(A4)";
-    QTest::newRow("A3") << QStringList{ "--paper", "a3" } << "(A3)";
-    QTest::newRow("A4 named") << QStringList{ "-p", "A4" } << "(A4)";
+    QTest::addColumn<QString>("paper"); // as pdfinfo names it; empty: no PDF
+    QTest::addColumn<int>("status");
+    QTest::newRow("A4 by default") << QStringList{} << "(A4)" << 0;
+    QTest::newRow("A3") << QStringList{ "--paper", "a3" } << "(A3)" << 0;
+    QTest::newRow("A4 named") << QStringList{ "-p", "A4" } << "(A4)" << 0;
+    // The map has objects off the track: named, and still drawn.
+    QTest::newRow("strict") << QStringList{ "--strict" } << "(A4)" << 1;
+    QTest::newRow("A3 at 1:50") << QStringList{ "-p", "a3", "--scale-ratio", "50" } << "(A3)" << 0;
+    QTest::newRow("A4 at 1:40 does not fit") << QStringList{ "--scale-ratio", "40" } << "" << 2;
+    QTest::newRow("no round scale") << QStringList{ "--scale-ratio", "33" } << "" << 2;
 }
 
 void TestCli::sheet()
 {
     QFETCH(QStringList, options);
     QFETCH(QString, paper);
+    QFETCH(int, status);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("needs pdfinfo and pdftotext (scripts/setup test installs poppler-utils)");
     QTemporaryDir dir;
     writeAll(dir.filePath(QStringLiteral("map.bin")), fullMap());
     const Run run = terkep(QStringList{ "sheet", "map.bin", "track.pdf" } + options, {}, dir.path());
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.status, 0);
+    QCOMPARE(run.status, status);
     const QString pdf = dir.filePath(QStringLiteral("track.pdf"));
+    if (paper.isEmpty()) {
+        QVERIFY2(run.err.startsWith("terkep: the "), run.err.constData());
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
+    // Each object off the track, as check names it.
+    const QList<QByteArray> warnings = run.err.trimmed().split('\n');
+    QCOMPARE(warnings.size(), 22);
+    QCOMPARE(warnings[0], QByteArray("terkep: map.bin: warning: record 23 (szikla 23): its centre (814, 403) lies off "
+                                     "the 800 x 800 track"));
     QVERIFY(readAll(pdf).startsWith("%PDF-"));
 
     QProcess info;

@@ -2,6 +2,7 @@
 #include "support/files.h"
 #include "support/maps.h"
 #include "table/mapfile.h"
+#include "table/failure.h"
 #include "table/objecttable.h"
 
 #include <QDir>
@@ -10,11 +11,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+
+#include <tuple>
 
 namespace {
 
-// The A4 sheet's track: its square's left and top edge and its side, in mm.
-constexpr qreal FieldLeft = 25, FieldTop = 25, FieldSide = 170, BottomMargin = 15;
+// The A4 sheet's track at 1:50: its square's left and top edge and its
+// side, in mm, and the page's margin.
+constexpr qreal FieldLeft = 20, FieldTop = 26, FieldSide = 160, BottomMargin = 10;
 
 // The pages of a PDF as pictures at dpi, through poppler's pdftoppm.
 QList<QImage> pages(const QByteArray &pdf, int dpi, const QString &folder)
@@ -46,6 +51,84 @@ int darkest(const QImage &page, int dpi, qreal x, qreal y, int radius)
     return least;
 }
 
+struct Word
+{
+    QString text;
+    QRectF box; // in points
+};
+
+struct Page
+{
+    QSizeF size; // in points
+    QVector<Word> words;
+};
+
+// Every word of a PDF with its box, as poppler's pdftotext -bbox gives them.
+QVector<Page> wordsOf(const QByteArray &pdf, const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("words.pdf"));
+    writeAll(file, pdf);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), file, QStringLiteral("-") });
+    if (!text.waitForFinished() || text.exitCode() != 0)
+        return {};
+    QVector<Page> pages;
+    QXmlStreamReader xml(text.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            pages.append({ QSizeF(a.value("width").toDouble(), a.value("height").toDouble()), {} });
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const QRectF box(QPointF(a.value("xMin").toDouble(), a.value("yMin").toDouble()),
+                             QPointF(a.value("xMax").toDouble(), a.value("yMax").toDouble()));
+            pages.last().words.append({ xml.readElementText(), box });
+        }
+    }
+    return pages;
+}
+
+QString joined(const Page &page)
+{
+    QStringList texts;
+    for (const Word &word : page.words)
+        texts << word.text;
+    return texts.join(QLatin1Char(' '));
+}
+
+MemoryTable tableOf(const QVector<QStringList> &rows)
+{
+    MemoryTable table;
+    table.setRows(rows);
+    return table;
+}
+
+// Thirty rocks inside one square metre.
+QVector<QStringList> clusteredRows()
+{
+    QVector<QStringList> rows;
+    quint32 seed = 7;
+    const auto next = [&](int range) {
+        seed = seed * 1103515245 + 12345;
+        return int((seed >> 16) % range);
+    };
+    for (int i = 1; i <= 30; ++i)
+        rows.append({ QStringLiteral("szikla %1").arg(i), QString::number(300 + next(100)),
+                      QString::number(300 + next(100)), QString::number(10 + 5 * next(4)) });
+    return rows;
+}
+
+// Rocks at the four corners, e-cubes along the middle, the last at x = 760.
+QVector<QStringList> edgeRows()
+{
+    QVector<QStringList> rows = { { "szikla 1", "5", "5", "30" }, { "szikla 2", "795", "5", "30" },
+                                  { "szikla 3", "5", "795", "30" }, { "szikla 4", "795", "795", "30" } };
+    for (int i = 1; i <= 10; ++i)
+        rows.append({ QStringLiteral("e-kocka %1").arg(i), QString::number(i == 10 ? 760 : 100 + 70 * (i - 1)), "400", "4" });
+    return rows;
+}
+
 } // namespace
 
 // The builders' sheet, looked at as printed: the objects' outlines to
@@ -57,12 +140,17 @@ private slots:
     void init();
     void outlinesToScale();
     void tableKeepsToTheMargins();
+    void sheetAsTheBuildersReadIt_data();
+    void sheetAsTheBuildersReadIt();
+    void scales_data();
+    void scales();
 };
 
 void TestSheet::init()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        QSKIP("needs pdftoppm (scripts/setup test installs poppler-utils)");
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("needs pdftoppm and pdftotext (scripts/setup test installs poppler-utils)");
 }
 
 void TestSheet::outlinesToScale()
@@ -103,6 +191,132 @@ void TestSheet::tableKeepsToTheMargins()
                 lowest = std::min(lowest, qGray(image.pixel(x, y)));
         QVERIFY2(lowest > 250, qPrintable(QStringLiteral("page %1").arg(page + 1)));
     }
+}
+
+void TestSheet::sheetAsTheBuildersReadIt_data()
+{
+    QTest::addColumn<QVector<QStringList>>("rows");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QStringList>("offTrack");
+    QVector<QStringList> full;
+    {
+        MemoryTable table;
+        mapfile::fillTable(table, fullMapRecords());
+        table.forEachEntry([&](int row, const QString &name) {
+            full.append({ name, table.cell(ObjectTable::X, row), table.cell(ObjectTable::Y, row),
+                          table.cell(ObjectTable::R, row) });
+        });
+    }
+    QStringList fullOff;
+    for (const QStringList &row : full)
+        if (row[1].toInt() > 800 || row[2].toInt() > 800)
+            fullOff << QStringLiteral("%1 (%2, %3)").arg(row[0], row[1], row[2]);
+    const QVector<QStringList> off = { { "szikla 1", "900", "10", "40" }, { "szikla 2", "400", "400", "50" } };
+    for (const auto &[paper, name, scale] : { std::tuple{ QPageSize::A4, "A4", 50 }, std::tuple{ QPageSize::A3, "A3", 40 } }) {
+        QTest::addRow("clustered, %s", name) << clusteredRows() << int(paper) << scale << QStringList();
+        QTest::addRow("edges, %s", name) << edgeRows() << int(paper) << scale << QStringList();
+        QTest::addRow("off the track, %s", name) << off << int(paper) << scale << QStringList{ "szikla 1 (900, 10)" };
+        QTest::addRow("full, %s", name) << full << int(paper) << scale << fullOff;
+    }
+}
+
+void TestSheet::sheetAsTheBuildersReadIt()
+{
+    QFETCH(QVector<QStringList>, rows);
+    QFETCH(int, paper);
+    QFETCH(int, scale);
+    QFETCH(QStringList, offTrack);
+    SheetOptions options;
+    options.paper = QPageSize::PageSizeId(paper);
+    options.printed = QDate(2026, 12, 21);
+    QTemporaryDir dir;
+    const QVector<Page> pages = wordsOf(buildersSheet(tableOf(rows), QStringLiteral("palya.bin"), options), dir.path());
+    QVERIFY(!pages.isEmpty());
+    const Page &map = pages[0];
+
+    // No word on any page covers another, and none leaves the page.
+    for (const Page &page : pages) {
+        for (int i = 0; i < page.words.size(); ++i) {
+            const Word &word = page.words[i];
+            QVERIFY2(QRectF(QPointF(0, 0), page.size).contains(word.box), qPrintable(word.text));
+            for (int j = i + 1; j < page.words.size(); ++j) {
+                const QRectF common = word.box.intersected(page.words[j].box);
+                QVERIFY2(common.width() < 0.05 || common.height() < 0.05,
+                         qPrintable(QStringLiteral("'%1' and '%2'").arg(word.text, page.words[j].text)));
+            }
+        }
+    }
+    // Every object is on it, labelled, numbered and listed, or listed off the track.
+    const QString text = QLatin1Char(' ') + joined(map) + QLatin1Char(' ');
+    for (const QStringList &row : rows)
+        QVERIFY2(text.contains(QLatin1Char(' ') + row[0] + QLatin1Char(' ')), qPrintable(row[0]));
+    QCOMPARE(text.contains(QStringLiteral(" A pályán kívül ")), !offTrack.isEmpty());
+    for (const QString &line : offTrack)
+        QVERIFY2(text.contains(QLatin1Char(' ') + line + QLatin1Char(' ')), qPrintable(line));
+
+    // The stated scale is the one drawn: 8 m between the first and last
+    // metre label below the track.
+    QVERIFY2(text.contains(QStringLiteral(" Méretarány 1:%1 ").arg(scale)), qPrintable(text.left(200)));
+    QMap<int, QVector<const Word *>> rowsOfLabels;
+    for (int i = 0; i + 1 < map.words.size(); ++i) {
+        bool number = false;
+        map.words[i].text.toInt(&number);
+        if (number && map.words[i + 1].text == QLatin1String("m"))
+            rowsOfLabels[qRound(map.words[i].box.top())].append(&map.words[i]);
+    }
+    const QVector<const Word *> *axis = nullptr;
+    for (const auto &labels : rowsOfLabels)
+        if (labels.size() == 9)
+            axis = &labels;
+    QVERIFY(axis);
+    qreal first = 1e9, last = -1e9;
+    for (const Word *label : *axis) {
+        first = std::min(first, label->box.center().x());
+        last = std::max(last, label->box.center().x());
+    }
+    const qreal drawn = (last - first) * 25.4 / 72;
+    const qreal stated = 8000.0 / scale;
+    QVERIFY2(std::abs(drawn - stated) <= stated * 0.01, qPrintable(QStringLiteral("%1 mm").arg(drawn)));
+    QVERIFY(text.contains(QStringLiteral("100 %")));
+
+    // Every page names the file and the date, and counts itself.
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString words = QLatin1Char(' ') + joined(pages[i]) + QLatin1Char(' ');
+        QVERIFY2(words.contains(QStringLiteral(" palya.bin ")), qPrintable(QString::number(i + 1)));
+        QVERIFY2(words.contains(QStringLiteral(" nyomtatva 2026-12-21 ")), qPrintable(QString::number(i + 1)));
+        QVERIFY2(words.contains(QStringLiteral(" %1 / %2 ").arg(i + 1).arg(pages.size())), qPrintable(words.right(80)));
+    }
+}
+
+void TestSheet::scales_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("A4 1:50") << int(QPageSize::A4) << 50 << true;
+    QTest::newRow("A4 1:40") << int(QPageSize::A4) << 40 << false;
+    QTest::newRow("A4 1:100") << int(QPageSize::A4) << 100 << true;
+    QTest::newRow("A3 1:40") << int(QPageSize::A3) << 40 << true;
+    QTest::newRow("A3 1:30") << int(QPageSize::A3) << 30 << false;
+}
+
+void TestSheet::scales()
+{
+    QFETCH(int, paper);
+    QFETCH(int, scale);
+    QFETCH(bool, fits);
+    QCOMPARE(sheetScaleFits(QPageSize::PageSizeId(paper), scale), fits);
+    SheetOptions options;
+    options.paper = QPageSize::PageSizeId(paper);
+    options.scale = scale;
+    if (!fits) {
+        QVERIFY_THROWS_EXCEPTION(Failure, buildersSheet(tableOf({}), QStringLiteral("palya.bin"), options));
+        return;
+    }
+    QTemporaryDir dir;
+    const QVector<Page> pages = wordsOf(buildersSheet(tableOf({}), QStringLiteral("palya.bin"), options), dir.path());
+    QVERIFY(joined(pages.value(0)).contains(QStringLiteral("Méretarány 1:%1 ").arg(scale)));
 }
 
 QTEST_MAIN(TestSheet)
