@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/formats.h"
+#include "mapview/exports.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/sheet.h"
@@ -11,17 +12,24 @@
 #include "table/mapfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPalette>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace commands {
@@ -32,6 +40,41 @@ namespace {
 QString shown(const QString &path, const char *stream = "standard input")
 {
     return path == QLatin1String("-") ? QLatin1String(stream) : path;
+}
+
+// A message as the program writes them: after its name, with control
+// characters shown as escapes, so that a name cannot garble a terminal.
+QString escaped(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{ text }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// Qt's parser messages in the program's style: "Unknown option 'x'." reads
+// "unknown option 'x'".
+QString ownStyle(QString message)
+{
+    if (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    if (!message.isEmpty())
+        message[0] = message[0].toLower();
+    return message;
 }
 
 // Runs work on the file shown as name; a failure it throws is told once,
@@ -82,22 +125,41 @@ void load(const QString &path, ObjectTable &table)
     });
 }
 
+bool outputClosed = false;
+
 void writeOutput(const QString &path, const QByteArray &bytes)
 {
     aboutFile(shown(path, "standard output"), [&] {
-        if (path == QLatin1String("-"))
+        if (path == QLatin1String("-") && outputClosed)
+            throw Failure(QString::fromLocal8Bit(std::strerror(EBADF)));
+        if (path == QLatin1String("-")) {
             fileio::writeAll(STDOUT_FILENO, bytes);
-        else
-            fileio::AtomicFile(path).write(bytes);
+            return;
+        }
+        // A folder that is not there is told in the system's words.
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+        struct stat status;
+        if (::stat(folder.constData(), &status) != 0)
+            throw Failure(QStringLiteral("its folder %1: %2").arg(QFileInfo(path).path(), QString::fromLocal8Bit(std::strerror(errno))));
+        fileio::AtomicFile(path).write(bytes);
     });
+}
+
+// Bytes that are no text are not written to a terminal, where they would
+// only garble it.
+void refuseTerminal(const QString &path, const char *what)
+{
+    if (path == QLatin1String("-") && ::isatty(STDOUT_FILENO))
+        throw UsageError{ QStringLiteral("will not write %1 to a terminal: redirect standard output or name a file")
+                                  .arg(QLatin1String(what)) };
 }
 
 formats::Format tableFormat(const QString &name, const QStringList &allowed)
 {
     static const QHash<QString, formats::Format> byName = {
-        { QStringLiteral("text"), formats::Format::Text },
-        { QStringLiteral("csv"), formats::Format::Csv },
-        { QStringLiteral("json"), formats::Format::Json },
+        { QStringLiteral("text"), formats::Format::Text },   { QStringLiteral("csv"), formats::Format::Csv },
+        { QStringLiteral("tsv"), formats::Format::Tsv },     { QStringLiteral("json"), formats::Format::Json },
+        { QStringLiteral("jsonl"), formats::Format::JsonLines },
     };
     if (!allowed.contains(name))
         throw UsageError{ QStringLiteral("unknown format '%1' (%2)").arg(name, allowed.join(QStringLiteral(", "))) };
@@ -106,32 +168,47 @@ formats::Format tableFormat(const QString &name, const QStringList &allowed)
 
 // Reads the command's options once they are all added; --help and
 // --help-all show the command's help, --version the version. Returns the
-// command's count arguments.
-QStringList parseCommand(QCommandLineParser &parser, const QStringList &commandLine, int count)
+// command's arguments, one for each of what they are called in messages
+// (the last may be given any number of times with many).
+QStringList parseCommand(QCommandLineParser &parser, const QStringList &commandLine, const QStringList &called,
+                         bool many = false)
 {
     if (!parser.parse(commandLine))
-        throw UsageError{ parser.errorText() };
+        throw UsageError{ ownStyle(parser.errorText()) };
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         showHelp(parser);
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    QStringList arguments = parser.positionalArguments().mid(1);
-    if (arguments.size() != count)
-        throw UsageError{ arguments.size() < count ? QStringLiteral("missing argument")
-                                                   : QStringLiteral("too many arguments") };
+    const QStringList given = parser.positionalArguments();
+    const QStringList arguments = given.mid(1);
+    if (arguments.size() < called.size())
+        throw UsageError{ QStringLiteral("missing %1 after '%2'")
+                                  .arg(called[arguments.size()], given.join(QLatin1Char(' '))) };
+    if (arguments.size() > called.size() && !many)
+        throw UsageError{ QStringLiteral("too many arguments: '%1' after %2")
+                                  .arg(arguments[called.size()], called.join(QStringLiteral(" and "))) };
     return arguments;
 }
 
-// What separates the fields of a CSV table: the one named, or none to go by its header.
+// What separates the fields of a CSV table: the one named, or none to go by
+// its header. A tab may be named tab, \t as a shell passes '\t', or itself.
 QChar csvDelimiter(const QString &name)
 {
     if (name.isEmpty())
         return {};
-    if (name == QLatin1String(",") || name == QLatin1String(";"))
+    if (name == QLatin1String(",") || name == QLatin1String(";") || name == QLatin1String("|"))
         return name[0];
-    if (name == QLatin1String("tab") || name == QLatin1String("\t"))
+    if (name == QLatin1String("tab") || name == QLatin1String("\t") || name == QLatin1String("\\t"))
         return QLatin1Char('\t');
-    throw UsageError{ QStringLiteral("the delimiter must be ',', ';' or 'tab', not '%1'").arg(name) };
+    throw UsageError{ QStringLiteral("the delimiter must be ',', ';', '|' or 'tab', not '%1'").arg(name) };
+}
+
+// A delimiter given for a format that has none of its own to choose is a mistake.
+void refuseDelimiter(const QCommandLineParser &parser, const QCommandLineOption &delimiter, formats::Format format,
+                     const QString &name)
+{
+    if (parser.isSet(delimiter) && format != formats::Format::Csv)
+        throw UsageError{ QStringLiteral("--delimiter is for csv, not for %1").arg(name) };
 }
 
 QCommandLineOption delimiterOption(const QString &what)
@@ -187,6 +264,17 @@ QImage palettePicture(const QImage &picture)
 
 } // namespace
 
+void standardOutputWasClosed()
+{
+    outputClosed = true;
+}
+
+void printMessage(const QString &message)
+{
+    const QByteArray line = QStringLiteral("terkep: %1\n").arg(escaped(message)).toUtf8();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+}
+
 void showHelp(const QCommandLineParser &parser)
 {
     // Qt names the program by the path it was started as; the help names it as it is typed.
@@ -207,10 +295,14 @@ void showHelp(const QCommandLineParser &parser)
 
 QStringList pictureFormats()
 {
-    QStringList names;
+    // Icons and cursors hold 256 x 256 at most: the map would come out shrunk.
+    const QStringList tooSmall = { "ico", "cur", "icns" };
+    QStringList names = { QStringLiteral("svg"), QStringLiteral("occupancy") };
     for (const QByteArray &name : QImageWriter::supportedImageFormats())
         names << QString::fromLatin1(name).toLower();
     names.removeDuplicates();
+    for (const QString &name : tooSmall)
+        names.removeAll(name);
     names.sort();
     return names;
 }
@@ -218,15 +310,17 @@ QStringList pictureFormats()
 int show(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
-                                    QStringLiteral("Output format: text (an aligned table), csv or json."),
+                                    QStringLiteral("Output format: text (an aligned table), csv, tsv (tab-separated, "
+                                                   "for awk and cut), json or jsonl (one object a line)."),
                                     QStringLiteral("format"), QStringLiteral("text"));
     parser.addOption(format);
     const QCommandLineOption delimiter =
-            delimiterOption(QStringLiteral("Between CSV fields: ',' (the default), ';' or 'tab'."));
+            delimiterOption(QStringLiteral("Between CSV fields: ',' (the default), ';', '|' or 'tab'."));
     parser.addOption(delimiter);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
-    const QString path = parseCommand(parser, commandLine, 1)[0];
-    const auto chosen = tableFormat(parser.value(format), { "text", "csv", "json" });
+    const QString path = parseCommand(parser, commandLine, { QStringLiteral("the map file") })[0];
+    const auto chosen = tableFormat(parser.value(format), { "text", "csv", "tsv", "json", "jsonl" });
+    refuseDelimiter(parser, delimiter, chosen, parser.value(format));
     const QChar between = csvDelimiter(parser.value(delimiter));
     MemoryTable table;
     load(path, table);
@@ -238,20 +332,71 @@ int check(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("Exit with 1 when there are warnings too."));
     parser.addOption(strict);
-    parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
-    const QString path = parseCommand(parser, commandLine, 1)[0];
-    MemoryTable table;
-    load(path, table);
+    const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
+                                    QStringLiteral("Output format: text (the default) or json (an array of the "
+                                                   "findings: file, record, name, finding)."),
+                                    QStringLiteral("format"), QStringLiteral("text"));
+    parser.addOption(format);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map files, or - for standard input."),
+                                 QStringLiteral("FILE..."));
+    const QStringList paths = parseCommand(parser, commandLine, { QStringLiteral("the map file") }, true);
+    const QString formatName = parser.value(format);
+    if (formatName != QLatin1String("text") && formatName != QLatin1String("json"))
+        throw UsageError{ QStringLiteral("unknown format '%1' (text, json)").arg(formatName) };
+    const bool asJson = formatName == QLatin1String("json");
 
-    const MapReport report = aboutFile(shown(path), [&] { return checkMap(table); });
+    int status = Done;
     QString out;
-    for (const MapFinding &finding : report.findings)
-        out += QStringLiteral("warning: record %1 (%2): %3\n").arg(QString::number(finding.row), finding.name, finding.text);
-    out += QStringLiteral("%1, %2, %3\n")
-                   .arg(plural(report.rocks, "rock", "rocks"), plural(report.cubes, "e-cube", "e-cubes"),
-                        plural(int(report.findings.size()), "warning", "warnings"));
+    QStringList objects;
+    for (const QString &path : paths) {
+        const QString name = shown(path);
+        MapReport report;
+        qsizetype size = 0;
+        try {
+            MemoryTable table;
+            const QByteArray bytes = aboutFile(name, [&] {
+                if (path != QLatin1String("-"))
+                    return mapfile::load(path, table);
+                QByteArray input = readStandardInput(mapfile::ReadLimit);
+                mapfile::fillTable(table, mapfile::decode(input));
+                return input;
+            });
+            size = bytes.size();
+            report = aboutFile(name, [&] { return checkMap(table); });
+        } catch (const Failure &failure) {
+            // The other files are still checked; this one is told and counts.
+            printMessage(failure.message());
+            status = Refused;
+            continue;
+        }
+        if (const qsizetype rest = size % mapfile::RecordSize)
+            report.findings.append({ 0, QString(),
+                                     QStringLiteral("%1 bytes after the last whole record are not read").arg(rest) });
+        for (const MapFinding &finding : report.findings) {
+            if (asJson) {
+                objects << QStringLiteral("{\"file\": %1, \"record\": %2, \"name\": %3, \"finding\": %4}")
+                                   .arg(jsonString(name), finding.row ? QString::number(finding.row) : QStringLiteral("null"),
+                                        finding.row ? jsonString(finding.name) : QStringLiteral("null"),
+                                        jsonString(finding.text));
+            } else if (finding.row) {
+                out += QStringLiteral("%1: record %2 (%3): %4\n")
+                               .arg(name, QString::number(finding.row), finding.name, finding.text);
+            } else {
+                out += QStringLiteral("%1: %2\n").arg(name, finding.text);
+            }
+        }
+        if (!asJson)
+            out += QStringLiteral("%1: %2, %3, %4\n")
+                           .arg(name, plural(report.rocks, "rock", "rocks"), plural(report.cubes, "e-cube", "e-cubes"),
+                                plural(int(report.findings.size()), "warning", "warnings"));
+        if (parser.isSet(strict) && !report.findings.isEmpty())
+            status = Refused;
+    }
+    if (asJson)
+        out = objects.isEmpty() ? QStringLiteral("[]\n")
+                                : QStringLiteral("[\n  ") + objects.join(QStringLiteral(",\n  ")) + QStringLiteral("\n]\n");
     writeOutput(QStringLiteral("-"), out.toUtf8());
-    return parser.isSet(strict) && !report.findings.isEmpty() ? Refused : Done;
+    return status;
 }
 
 int render(QCommandLineParser &parser, const QStringList &commandLine)
@@ -274,21 +419,47 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                  QStringLiteral("The picture, in the format its suffix names, or - for standard "
                                                 "output."));
-    const QStringList arguments = parseCommand(parser, commandLine, 2);
+    const QStringList arguments =
+            parseCommand(parser, commandLine, { QStringLiteral("the map file"), QStringLiteral("the output file") });
     bool ok = false;
     const int factor = parser.value(scale).toInt(&ok);
     if (!ok || factor < 1 || factor > 16)
         throw UsageError{ QStringLiteral("the scale must be a whole number from 1 to 16") };
     QString formatName = parser.value(format).toLower();
-    if (formatName.isEmpty())
+    if (formatName.isEmpty()) {
         formatName = arguments[1] == QLatin1String("-") ? QStringLiteral("png") : QFileInfo(arguments[1]).suffix().toLower();
-    const QStringList builtIn = { "bmp", "pbm", "pgm", "png", "ppm", "xbm", "xpm" };
+        if (formatName == QLatin1String("yaml") || formatName == QLatin1String("yml"))
+            formatName = QStringLiteral("occupancy");
+    }
+    const QStringList builtIn = { "bmp", "pbm", "pgm", "png", "ppm", "xbm", "xpm", "svg", "occupancy" };
     if (!builtIn.contains(formatName) && !pictureFormats().contains(formatName))
         throw UsageError{ QStringLiteral("no picture format '%1' (%2); name one with --format")
                                   .arg(formatName, pictureFormats().join(QStringLiteral(", "))) };
     const QByteArray imageFormat = formatName.toLatin1();
 
     MemoryTable table;
+    if (imageFormat == "occupancy") {
+        // Two files: the YAML named, and the image beside it.
+        if (arguments[1] == QLatin1String("-"))
+            throw UsageError{ QStringLiteral("the occupancy map is two files: name the YAML, as track.yaml") };
+        if (parser.isSet(scale))
+            throw UsageError{ QStringLiteral("the occupancy map is 1 cm a pixel: --scale is not for it") };
+        load(arguments[0], table);
+        const QFileInfo yaml(arguments[1]);
+        const QString image = yaml.completeBaseName() + QStringLiteral(".pgm");
+        const OccupancyMap map = aboutFile(shown(arguments[0]), [&] { return occupancyMap(table, image); });
+        writeOutput(yaml.dir().filePath(image), map.pgm);
+        writeOutput(arguments[1], map.yaml);
+        return Done;
+    }
+    if (imageFormat == "svg") {
+        if (parser.isSet(scale))
+            throw UsageError{ QStringLiteral("an SVG has no pixels to enlarge: --scale is not for it") };
+        load(arguments[0], table);
+        writeOutput(arguments[1], aboutFile(shown(arguments[0]), [&] { return mapSvg(table); }));
+        return Done;
+    }
+    refuseTerminal(arguments[1], "a picture");
     load(arguments[0], table);
     // The map as the editor shows it right after loading the file.
     MapState map;
@@ -338,7 +509,12 @@ int sheet(QCommandLineParser &parser, const QStringList &commandLine)
     parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("FILE"), mapFileArgument());
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The PDF, or - for standard output."));
-    const QStringList arguments = parseCommand(parser, commandLine, 2);
+    const QStringList arguments =
+            parseCommand(parser, commandLine, { QStringLiteral("the map file"), QStringLiteral("the PDF") });
+    if (arguments[1] != QLatin1String("-") && QFileInfo(arguments[1]).suffix().toLower() != QLatin1String("pdf"))
+        throw UsageError{ QStringLiteral("the sheet is a PDF: name it .pdf, not '%1', or give - for standard output")
+                                  .arg(arguments[1]) };
+    refuseTerminal(arguments[1], "a PDF");
     const QString size = parser.value(paper).toLower();
     if (size != QLatin1String("a4") && size != QLatin1String("a3"))
         throw UsageError{ QStringLiteral("the paper must be a4 or a3, not '%1'").arg(parser.value(paper)) };
@@ -364,9 +540,8 @@ int sheet(QCommandLineParser &parser, const QStringList &commandLine)
         if (!finding.offTrack)
             continue;
         ++offTrack;
-        const QString line = QStringLiteral("terkep: %1: warning: record %2 (%3): %4\n")
-                                     .arg(shown(arguments[0]), QString::number(finding.row), finding.name, finding.text);
-        std::fputs(line.toUtf8().constData(), stderr);
+        printMessage(QStringLiteral("%1: warning: record %2 (%3): %4")
+                             .arg(shown(arguments[0]), QString::number(finding.row), finding.name, finding.text));
     }
     return parser.isSet(strict) && offTrack > 0 ? Refused : Done;
 }
@@ -374,26 +549,32 @@ int sheet(QCommandLineParser &parser, const QStringList &commandLine)
 int import(QCommandLineParser &parser, const QStringList &commandLine)
 {
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
-                                    QStringLiteral("Input format: csv or json (by INPUT's suffix when not given)."),
+                                    QStringLiteral("Input format: csv, tsv, json or jsonl (by INPUT's suffix, or "
+                                                   "else by its content, when not given)."),
                                     QStringLiteral("format"));
     parser.addOption(format);
     parser.addPositionalArgument(QStringLiteral("INPUT"),
-                                 QStringLiteral("The table: CSV with the header name,x,y,r, or the JSON that show "
-                                                "writes; - for standard input."));
+                                 QStringLiteral("The table: CSV with the header name,x,y,r (or Objektum,X,Y,R), "
+                                                "the JSON that show writes, or JSON lines; - for standard input."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The map file to write, or - for standard output."));
-    const QCommandLineOption delimiter =
-            delimiterOption(QStringLiteral("Between CSV fields: ',', ';' or 'tab' (the header's when not given)."));
+    const QCommandLineOption delimiter = delimiterOption(
+            QStringLiteral("Between CSV fields: ',', ';', '|' or 'tab' (the header's when not given)."));
     parser.addOption(delimiter);
-    const QStringList arguments = parseCommand(parser, commandLine, 2);
+    const QStringList arguments =
+            parseCommand(parser, commandLine, { QStringLiteral("the table to read"), QStringLiteral("the map file to write") });
     const QChar between = csvDelimiter(parser.value(delimiter));
+    refuseTerminal(arguments[1], "a map file");
     QString name = parser.value(format);
     if (name.isEmpty()) {
-        name = QFileInfo(arguments[0]).suffix().toLower();
-        if (name != QLatin1String("csv") && name != QLatin1String("json"))
-            throw UsageError{ QStringLiteral("cannot tell the format of %1: give --format csv or --format json")
-                                      .arg(shown(arguments[0])) };
+        const QString suffix = QFileInfo(arguments[0]).suffix().toLower();
+        if (arguments[0] != QLatin1String("-") && QStringList{ "csv", "tsv", "json", "jsonl" }.contains(suffix))
+            name = suffix;
     }
-    const auto chosen = tableFormat(name, { "csv", "json" });
+    std::optional<formats::Format> chosen;
+    if (!name.isEmpty()) {
+        chosen = tableFormat(name, { "csv", "tsv", "json", "jsonl" });
+        refuseDelimiter(parser, delimiter, *chosen, name);
+    }
 
     // A table of 198 rows typed elsewhere is a few kilobytes; far more is
     // not one, and is refused without being held whole.
@@ -404,7 +585,11 @@ int import(QCommandLineParser &parser, const QStringList &commandLine)
         if (input.size() > limit)
             throw Failure(QStringLiteral("larger than a table of %1 objects can be").arg(ObjectTable::EntryRows));
         MemoryTable table;
-        const QVector<formats::Place> places = formats::read(input, chosen, table, between);
+        // Without a format named, the content tells: JSON, JSON lines or CSV.
+        const formats::Format read = chosen ? *chosen : formats::formatOfContent(input);
+        if (!chosen && read != formats::Format::Csv && parser.isSet(delimiter))
+            throw UsageError{ QStringLiteral("--delimiter is for csv, and %1 is JSON").arg(shown(arguments[0])) };
+        const QVector<formats::Place> places = formats::read(input, read, table, between);
         try {
             // The editor's save, rule for rule.
             return mapfile::bytesOf(table);

@@ -20,6 +20,14 @@ struct UsageError
     QString message;
 };
 
+// Writes a message to standard error after the program's name, control
+// characters escaped.
+void printMessage(const QString &message);
+
+// Standard output was closed when the program started: what would go
+// there fails as a write to a closed file does.
+void standardOutputWasClosed();
+
 // Prints the parser's help to standard output and ends the program.
 [[noreturn]] void showHelp(const QCommandLineParser &parser);
 

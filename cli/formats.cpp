@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -113,18 +114,49 @@ QString jsonText(const QJsonValue &value)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+QString jsonObject(const QStringList &row)
+{
+    const QString &name = row[0];
+    return QStringLiteral("{\"name\": %1, \"kind\": %2, \"number\": %3, \"x\": %4, \"y\": %5, \"r\": %6}")
+            .arg(jsonString(name), jsonText(kindValue(name)), jsonText(numberValue(name)), jsonCell(row[1]),
+                 jsonCell(row[2]), jsonCell(row[3]));
+}
+
 QByteArray json(const QVector<QStringList> &rows)
 {
     QString out = QStringLiteral("[");
-    for (int i = 0; i < rows.size(); ++i) {
-        const QStringList &row = rows[i];
-        const QString &name = row[0];
-        out += QString(i ? QStringLiteral(",\n  ") : QStringLiteral("\n  "))
-                + QStringLiteral("{\"name\": %1, \"kind\": %2, \"number\": %3, \"x\": %4, \"y\": %5, \"r\": %6}")
-                          .arg(jsonString(name), jsonText(kindValue(name)), jsonText(numberValue(name)),
-                               jsonCell(row[1]), jsonCell(row[2]), jsonCell(row[3]));
-    }
+    for (int i = 0; i < rows.size(); ++i)
+        out += QString(i ? QStringLiteral(",\n  ") : QStringLiteral("\n  ")) + jsonObject(rows[i]);
     out += rows.isEmpty() ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+    return out.toUtf8();
+}
+
+QByteArray jsonLines(const QVector<QStringList> &rows)
+{
+    QString out;
+    for (const QStringList &row : rows)
+        out += jsonObject(row) + QLatin1Char('\n');
+    return out.toUtf8();
+}
+
+QString tsvField(QString field)
+{
+    field.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    field.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    field.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    field.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return field;
+}
+
+QByteArray tsv(const QVector<QStringList> &rows)
+{
+    QString out = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const QStringList &row : rows) {
+        QStringList fields;
+        for (const QString &cell : row)
+            fields << tsvField(cell);
+        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
     return out.toUtf8();
 }
 
@@ -208,7 +240,21 @@ struct Row
     Place place;
 };
 
-const QString delimiters = QStringLiteral(",;\t");
+const QString delimiters = QStringLiteral(",;\t|");
+
+// The header of a table: name,x,y,r or the editor's own column titles, in any case.
+bool isHeader(const QStringList &fields)
+{
+    const QStringList titles = ObjectTable::headerTexts();
+    if (fields.size() != header.size())
+        return false;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString field = fields[i].trimmed();
+        if (field.compare(header[i], Qt::CaseInsensitive) != 0 && field.compare(titles[i], Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
 
 QString delimiterName(QChar delimiter)
 {
@@ -225,7 +271,7 @@ QVector<Row> csvRows(const QByteArray &input, QChar delimiter)
         for (const QChar candidate : delimiters) {
             try {
                 const QVector<Record> first = csvRecords(textInput, candidate, 1);
-                if (!first.isEmpty() && first[0].fields == header) {
+                if (!first.isEmpty() && isHeader(first[0].fields)) {
                     delimiter = candidate;
                     break;
                 }
@@ -240,12 +286,12 @@ QVector<Row> csvRows(const QByteArray &input, QChar delimiter)
     } catch (const InputError &) {
         // Told below as a header that is not one.
     }
-    if (delimiter.isNull() || headerRecord.isEmpty() || headerRecord[0].fields != header) {
+    if (delimiter.isNull() || headerRecord.isEmpty() || !isHeader(headerRecord[0].fields)) {
         const int line = headerRecord.isEmpty() ? 1 : headerRecord[0].line;
         refuse({ line, 0 }, delimiter.isNull()
-                       ? QStringLiteral("the header must be name,x,y,r, with a comma, a semicolon or a tab between "
-                                        "the fields")
-                       : QStringLiteral("the header must be name,x,y,r with %1 between the fields")
+                       ? QStringLiteral("the header must be name,x,y,r (or Objektum,X,Y,R), with a comma, a "
+                                        "semicolon, a tab or a '|' between the fields")
+                       : QStringLiteral("the header must be name,x,y,r (or Objektum,X,Y,R) with %1 between the fields")
                                  .arg(delimiterName(delimiter)));
     }
     // The header, a table's worth of rows and one more, which is refused.
@@ -356,6 +402,22 @@ JsonLayout layoutOf(const QByteArray &input)
     return layout;
 }
 
+// Where jq and Python's json module put a parse error: Qt's offset lies just
+// past the character at fault, and past the whole word of a bad literal.
+qsizetype errorOffset(const QByteArray &input, const QJsonParseError &error)
+{
+    qsizetype at = error.offset;
+    if (error.error == QJsonParseError::GarbageAtEnd || at <= 0)
+        return at;
+    --at;
+    if (error.error == QJsonParseError::IllegalValue || error.error == QJsonParseError::IllegalNumber) {
+        const auto inWord = [](char c) { return std::isalnum(uchar(c)) || c == '-' || c == '+' || c == '.'; };
+        while (at > 0 && inWord(input[at - 1]))
+            --at;
+    }
+    return at;
+}
+
 QString jsonCellText(const QJsonValue &value, const QString &key, const Place &place, int index)
 {
     if (value.isString())
@@ -370,12 +432,38 @@ QString jsonCellText(const QJsonValue &value, const QString &key, const Place &p
     refuse(place, QStringLiteral("object %1: \"%2\" must be a number or a string").arg(index).arg(key));
 }
 
+// One object of the table as a row, from the element at place.
+Row objectRow(const QJsonValue &value, Place place, int index)
+{
+    if (!value.isObject())
+        refuse(place, QStringLiteral("object %1 is not an object").arg(index));
+    const QJsonObject object = value.toObject();
+    QStringList cells;
+    for (const QString &key : header) {
+        if (!object.contains(key))
+            refuse(place, QStringLiteral("object %1 has no \"%2\"").arg(index).arg(key));
+        cells << jsonCellText(object.value(key), key, place, index);
+    }
+    // Given, the kind and the number must be the name's: a name decides both.
+    const QString &name = cells[0];
+    const std::pair<const char *, QJsonValue> derived[] = { { "kind", kindValue(name) },
+                                                             { "number", numberValue(name) } };
+    for (const auto &[key, expected] : derived) {
+        const QString field = QLatin1String(key);
+        if (object.contains(field) && object.value(field) != expected)
+            refuse(place, QStringLiteral("object %1: \"%2\" is %3, but the name '%4' gives %5")
+                                  .arg(index)
+                                  .arg(field, jsonText(object.value(field)), name, jsonText(expected)));
+    }
+    return { cells, place };
+}
+
 QVector<Row> jsonRows(const QByteArray &input)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(input, &error);
     if (error.error != QJsonParseError::NoError)
-        refuse(placeOf(input, error.offset), error.errorString());
+        refuse(placeOf(input, errorOffset(input, error)), error.errorString());
     if (!document.isArray())
         refuse(placeOf(input, 0), QStringLiteral("the document must be an array of objects"));
     const JsonLayout layout = layoutOf(input);
@@ -386,30 +474,36 @@ QVector<Row> jsonRows(const QByteArray &input)
                                                .arg(layout.repeated->key));
     QVector<Row> rows;
     const QJsonArray array = document.array();
-    for (int i = 0; i < array.size(); ++i) {
-        const Place place = layout.elements.value(i, Place{ 1, 1 });
-        const int index = i + 1;
-        if (!array[i].isObject())
+    for (int i = 0; i < array.size(); ++i)
+        rows.append(objectRow(array[i], layout.elements.value(i, Place{ 1, 1 }), i + 1));
+    return rows;
+}
+
+// One object a line; blank lines are skipped.
+QVector<Row> jsonLineRows(const QByteArray &input)
+{
+    QVector<Row> rows;
+    const QList<QByteArray> lines = input.split('\n');
+    for (int i = 0; i < lines.size() && rows.size() <= ObjectTable::EntryRows; ++i) {
+        const QByteArray &line = lines[i];
+        const qsizetype start = std::find_if(line.begin(), line.end(), [](char c) { return !std::isspace(uchar(c)); })
+                - line.begin();
+        if (start == line.size())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError)
+            refuse({ i + 1, placeOf(line, errorOffset(line, error)).column }, error.errorString());
+        const int index = int(rows.size()) + 1;
+        const Place place{ i + 1, int(start) + 1 };
+        if (!document.isObject())
             refuse(place, QStringLiteral("object %1 is not an object").arg(index));
-        const QJsonObject object = array[i].toObject();
-        QStringList cells;
-        for (const QString &key : header) {
-            if (!object.contains(key))
-                refuse(place, QStringLiteral("object %1 has no \"%2\"").arg(index).arg(key));
-            cells << jsonCellText(object.value(key), key, place, index);
-        }
-        // Given, the kind and the number must be the name's: a name decides both.
-        const QString &name = cells[0];
-        const std::pair<const char *, QJsonValue> derived[] = { { "kind", kindValue(name) },
-                                                                 { "number", numberValue(name) } };
-        for (const auto &[key, expected] : derived) {
-            const QString field = QLatin1String(key);
-            if (object.contains(field) && object.value(field) != expected)
-                refuse(place, QStringLiteral("object %1: \"%2\" is %3, but the name '%4' gives %5")
-                                      .arg(index)
-                                      .arg(field, jsonText(object.value(field)), name, jsonText(expected)));
-        }
-        rows.append({ cells, place });
+        // The object alone in an array, so the layout's columns are one to the right.
+        const JsonLayout layout = layoutOf(QByteArray("[") + line + QByteArray("]"));
+        if (layout.repeated)
+            refuse({ i + 1, layout.repeated->place.column - 1 },
+                   QStringLiteral("object %1 has \"%2\" twice").arg(index).arg(layout.repeated->key));
+        rows.append(objectRow(document.object(), place, index));
     }
     return rows;
 }
@@ -427,17 +521,34 @@ QByteArray write(const ObjectTable &table, Format format, QChar delimiter)
     switch (format) {
     case Format::Csv:
         return csv(rows, delimiter);
+    case Format::Tsv:
+        return tsv(rows);
     case Format::Json:
         return json(rows);
+    case Format::JsonLines:
+        return jsonLines(rows);
     case Format::Text:
         break;
     }
     return text(rows);
 }
 
+Format formatOfContent(const QByteArray &input)
+{
+    for (const char c : input) {
+        if (std::isspace(uchar(c)))
+            continue;
+        return c == '[' ? Format::Json : c == '{' ? Format::JsonLines : Format::Csv;
+    }
+    return Format::Csv;
+}
+
 QVector<Place> read(const QByteArray &input, Format format, ObjectTable &table, QChar delimiter)
 {
-    const QVector<Row> rows = format == Format::Json ? jsonRows(input) : csvRows(input, delimiter);
+    const QVector<Row> rows = format == Format::Json      ? jsonRows(input)
+            : format == Format::JsonLines                 ? jsonLineRows(input)
+            : format == Format::Tsv                       ? csvRows(input, QLatin1Char('\t'))
+                                                          : csvRows(input, delimiter);
     QVector<Place> places;
     for (int i = 0; i < rows.size(); ++i) {
         if (i >= ObjectTable::EntryRows)

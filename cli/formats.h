@@ -10,7 +10,7 @@
 // The object table as text for people and programs, and back.
 namespace formats {
 
-enum class Format { Text, Csv, Json };
+enum class Format { Text, Csv, Tsv, Json, JsonLines };
 
 // Where in an input a row starts or a refusal lies: a line, and in JSON a
 // column (both from 1; a column of 0 names the whole line).
@@ -32,7 +32,9 @@ private:
 };
 
 // The entry rows: name, X, Y and R as the table holds them. CSV (RFC 4180
-// quoting, lines ending in \n) puts delimiter between the fields.
+// quoting, lines ending in \n) puts delimiter between the fields; TSV a tab,
+// with a tab, a line break or a backslash in a field written \t, \n, \r or
+// \\; JSON lines one object a line, as jq -c '.[]' prints them.
 QByteArray write(const ObjectTable &table, Format format, QChar delimiter = QLatin1Char(','));
 
 // Fills rows 1.. of table from CSV with the header name,x,y,r or from a JSON
@@ -43,5 +45,9 @@ QByteArray write(const ObjectTable &table, Format format, QChar delimiter = QLat
 // by row. Throws InputError for input that is not such a table, an empty
 // name (it would end the table's list there) and more rows than the table holds.
 QVector<Place> read(const QByteArray &input, Format format, ObjectTable &table, QChar delimiter = QChar());
+
+// The format of a table by its content: JSON for an array, JSON lines for
+// objects, CSV otherwise.
+Format formatOfContent(const QByteArray &input);
 
 } // namespace formats

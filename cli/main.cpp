@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 using namespace commands;
@@ -15,8 +19,25 @@ namespace {
 
 void printError(const QString &message)
 {
-    const QByteArray line = QStringLiteral("terkep: %1\n").arg(message).toUtf8();
-    fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    printMessage(message);
+}
+
+// Edits that turn one name into the other: within two, a command was meant.
+int distance(const QString &a, const QString &b)
+{
+    QVector<int> row(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({ row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1) });
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
 }
 
 QString commandsHelp()
@@ -51,21 +72,46 @@ int run(QStringList arguments)
     parser.addVersionOption();
     // Options after the command are the command's: they are read once it is known.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(arguments))
-        throw UsageError{ parser.errorText() };
+    if (!parser.parse(arguments)) {
+        QString message = parser.errorText();
+        if (message.endsWith(QLatin1Char('.')))
+            message.chop(1);
+        if (!message.isEmpty())
+            message[0] = message[0].toLower();
+        throw UsageError{ message };
+    }
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         if (parser.isSet(QStringLiteral("version")))
             parser.showVersion();
         if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
             showHelp(parser);
-        throw UsageError{ QStringLiteral("no command given") };
+        // No command: the commands, as a shell user expects of a bare command.
+        const QByteArray usage = (QStringLiteral("Usage: terkep COMMAND [options] ARGS\n\n") + commandsHelp()
+                                  + QLatin1Char('\n'))
+                                         .toUtf8();
+        std::fwrite(usage.constData(), 1, size_t(usage.size()), stderr);
+        return Usage;
     }
 
     const QString command = positional.first();
     const Command *found = find(command);
-    if (!found)
-        throw UsageError{ QStringLiteral("unknown command '%1'").arg(command) };
+    if (!found) {
+        QString nearest;
+        int best = 3;
+        QStringList known = { QStringLiteral("help") };
+        for (const Command &each : all())
+            known << QLatin1String(each.name);
+        for (const QString &name : known) {
+            const int d = distance(command, name);
+            if (d < best) {
+                best = d;
+                nearest = name;
+            }
+        }
+        throw UsageError{ nearest.isEmpty() ? QStringLiteral("unknown command '%1'").arg(command)
+                                            : QStringLiteral("unknown command '%1'; did you mean '%2'?").arg(command, nearest) };
+    }
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.clearPositionalArguments();
     parser.setApplicationDescription(QString());
@@ -87,6 +133,17 @@ void qtMessage(QtMsgType, const QMessageLogContext &, const QString &message)
 
 int main(int argc, char *argv[])
 {
+    // Started with standard input, output or error closed, the first file
+    // opened would take its number, and output meant for the terminal
+    // would go into it.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (::open("/dev/null", O_RDWR) != fd)
+            return Refused;
+        if (fd == STDOUT_FILENO)
+            standardOutputWasClosed();
+    }
     qInstallMessageHandler(qtMessage);
     // Only drawing needs the fonts, and so a platform: always the offscreen
     // one, whatever display the environment names, as no command shows anything.

@@ -77,11 +77,11 @@ const QByteArray knownJson =
         "  {\"name\": \"szikla 1\", \"kind\": \"rock\", \"number\": 1, \"x\": 256, \"y\": 258, \"r\": 0}\n"
         "]\n";
 const QByteArray warningsReport =
-        "warning: record 1 (szikla 1): its centre (900, 10) lies off the 800 x 800 track\n"
-        "warning: record 2 (szikla 1): the same name as record 1\n"
-        "warning: record 3 (e-kocka 1): an e-cube of diameter 6, not 4\n"
-        "warning: record 4 (szikla 2): a rock of diameter 0\n"
-        "3 rocks, 1 e-cube, 4 warnings\n";
+        "warnings.bin: record 1 (szikla 1): its centre (900, 10) lies off the 800 x 800 track\n"
+        "warnings.bin: record 2 (szikla 1): the same name as record 1\n"
+        "warnings.bin: record 3 (e-kocka 1): an e-cube of diameter 6, not 4\n"
+        "warnings.bin: record 4 (szikla 2): a rock of diameter 0\n"
+        "warnings.bin: 3 rocks, 1 e-cube, 4 warnings\n";
 
 } // namespace
 
@@ -142,13 +142,24 @@ void TestCli::commands_data()
                                          << "terkep: missing.bin: File not found" << 1;
     QTest::newRow("show a folder") << QStringList{ "show", "." } << none << none << "terkep: .: Is a directory" << 1;
     QTest::newRow("bad option") << QStringList{ "show", "--colour", "known.bin" } << none << none
-                                << "terkep: Unknown option 'colour'." << 2;
+                                << "terkep: unknown option 'colour'" << 2;
     QTest::newRow("bad format") << QStringList{ "show", "-f", "xml", "known.bin" } << none << none
-                                << "terkep: unknown format 'xml' (text, csv, json)" << 2;
-    QTest::newRow("missing argument") << QStringList{ "show" } << none << none << "terkep: missing argument" << 2;
+                                << "terkep: unknown format 'xml' (text, csv, tsv, json, jsonl)" << 2;
+    QTest::newRow("missing argument") << QStringList{ "show" } << none << none
+                                      << "terkep: missing the map file after 'show'" << 2;
+    QTest::newRow("missing output") << QStringList{ "render", "known.bin" } << none << none
+                                    << "terkep: missing the output file after 'render known.bin'" << 2;
     QTest::newRow("too many arguments") << QStringList{ "show", "known.bin", "more" } << none << none
-                                        << "terkep: too many arguments" << 2;
-    QTest::newRow("no command") << QStringList{} << none << none << "terkep: no command given" << 2;
+                                        << "terkep: too many arguments: 'more' after the map file" << 2;
+    // Alone, terkep says what it can do.
+    QTest::newRow("no command") << QStringList{} << none << none << "Usage: terkep COMMAND [options] ARGS" << 2;
+    QTest::newRow("a command mistyped") << QStringList{ "shwo", "known.bin" } << none << none
+                                        << "terkep: unknown command 'shwo'; did you mean 'show'?" << 2;
+    QTest::newRow("a name holding a line break")
+            << QStringList{ "show", "two\nlines.bin" } << none << none << "terkep: two\\nlines.bin: File not found" << 1;
+    QTest::newRow("an output folder that is not there")
+            << QStringList{ "import", "track.csv", "nowhere/map.bin" } << none << none
+            << "terkep: nowhere/map.bin: its folder nowhere: No such file or directory" << 1;
     QTest::newRow("unknown command") << QStringList{ "draw", "known.bin" } << none << none
                                      << "terkep: unknown command 'draw'" << 2;
 
@@ -156,7 +167,30 @@ void TestCli::commands_data()
     QTest::newRow("check --strict with warnings") << QStringList{ "check", "--strict", "warnings.bin" } << none
                                                   << warningsReport << "" << 1;
     QTest::newRow("check --strict, no warnings") << QStringList{ "check", "--strict", "-" } << record(1, 400, 400, 30)
-                                                 << QByteArray("1 rock, 0 e-cubes, 0 warnings\n") << "" << 0;
+                                                 << QByteArray("standard input: 1 rock, 0 e-cubes, 0 warnings\n") << "" << 0;
+    const QByteArray knownReport = "known.bin: record 2 (e-kocka 12): its centre (1, 65535) lies off the 800 x 800 track\n"
+                                   "known.bin: record 3 (szikla 1): a rock of diameter 0\n"
+                                   "known.bin: 2 rocks, 1 e-cube, 2 warnings\n";
+    QTest::newRow("check several files") << QStringList{ "check", "known.bin", "warnings.bin" } << none
+                                         << knownReport + warningsReport << "" << 0;
+    QTest::newRow("check a file and a missing one") << QStringList{ "check", "missing.bin", "known.bin" } << none
+                                                    << knownReport << "terkep: missing.bin: File not found" << 1;
+    QTest::newRow("check a piece after the last record")
+            << QStringList{ "check", "-" } << record(1, 400, 400, 30) + QByteArray(3, 'x')
+            << QByteArray("standard input: 3 bytes after the last whole record are not read\n"
+                          "standard input: 1 rock, 0 e-cubes, 1 warning\n")
+            << "" << 0;
+    QTest::newRow("check as json")
+            << QStringList{ "check", "-f", "json", "warnings.bin" } << none
+            << QByteArray("[\n  {\"file\": \"warnings.bin\", \"record\": 1, \"name\": \"szikla 1\", \"finding\": \"its centre "
+                          "(900, 10) lies off the 800 x 800 track\"},\n"
+                          "  {\"file\": \"warnings.bin\", \"record\": 2, \"name\": \"szikla 1\", \"finding\": \"the same "
+                          "name as record 1\"},\n"
+                          "  {\"file\": \"warnings.bin\", \"record\": 3, \"name\": \"e-kocka 1\", \"finding\": \"an e-cube "
+                          "of diameter 6, not 4\"},\n"
+                          "  {\"file\": \"warnings.bin\", \"record\": 4, \"name\": \"szikla 2\", \"finding\": \"a rock of "
+                          "diameter 0\"}\n]\n")
+            << "" << 0;
     QTest::newRow("check a refused file") << QStringList{ "check", "refused.bin" } << none << none
                                           << "terkep: refused.bin: Record 2 of the map file has t = 200, which names "
                                              "neither a rock (1 to 99) nor an e-cube (101 to 199)"
@@ -184,16 +218,59 @@ void TestCli::commands_data()
                                          << QByteArray("name,x,y,r\r\nszikla 1,1,1\r\n") << none
                                          << "terkep: standard input:2: 3 fields where name,x,y,r are 4" << 1;
     QTest::newRow("import an empty table file") << QStringList{ "import", "-f", "csv", "-", "-" } << none << none
-                                                << "terkep: standard input:1: the header must be name,x,y,r, with a comma, a semicolon or a tab between the fields" << 1;
+                                                << "terkep: standard input:1: the header must be name,x,y,r (or "
+                                                   "Objektum,X,Y,R), with a comma, a semicolon, a tab or a '|' between "
+                                                   "the fields"
+                                                << 1;
     QTest::newRow("import just the header") << QStringList{ "import", "-f", "csv", "-", "-" }
                                             << QByteArray("name,x,y,r\n") << none << "" << 0;
     QTest::newRow("import bad json") << QStringList{ "import", "-f", "json", "-", "-" }
                                      << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2}]") << none
                                      << "terkep: standard input:1:2: object 1 has no \"r\"" << 1;
-    QTest::newRow("import without a format") << QStringList{ "import", "-", "-" } << knownCsv << none
-                                             << "terkep: cannot tell the format of standard input: give --format csv "
-                                                "or --format json"
-                                             << 2;
+    // Without a format, standard input is told by its content.
+    QTest::newRow("import csv without a format") << QStringList{ "import", "-", "-" } << knownCsv << known << "" << 0;
+    QTest::newRow("import json without a format") << QStringList{ "import", "-", "-" } << knownJson << known << "" << 0;
+    QTest::newRow("import json lines without a format")
+            << QStringList{ "import", "-", "-" }
+            << QByteArray("{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2, \"r\": 3}\n\n{\"name\": \"e-kocka 1\", \"x\": 4, "
+                          "\"y\": 5, \"r\": 4}\n")
+            << record(1, 1, 2, 3) + record(101, 4, 5, 4) << "" << 0;
+    QTest::newRow("import json lines by name") << QStringList{ "import", "-f", "jsonl", "-", "-" }
+                                               << QByteArray("{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2}\n")
+                                               << none << "terkep: standard input:1:1: object 1 has no \"r\"" << 1;
+    QTest::newRow("json lines, a bad line") << QStringList{ "import", "-f", "jsonl", "-", "-" }
+                                            << QByteArray("{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2, \"r\": 3}\n"
+                                                          "{\"name\": \"szikla 2\" \"x\": 1}\n")
+                                            << none << "terkep: standard input:2:21: unterminated object" << 1;
+    QTest::newRow("a delimiter for json") << QStringList{ "import", "-f", "json", "-d", ";", "-", "-" } << knownJson
+                                          << none << "terkep: --delimiter is for csv, not for json" << 2;
+    QTest::newRow("a delimiter for text") << QStringList{ "show", "-d", ";", "known.bin" } << none << none
+                                          << "terkep: --delimiter is for csv, not for text" << 2;
+    QTest::newRow("the editor's column titles") << QStringList{ "import", "-", "-" }
+                                                << QByteArray("Objektum;X;Y;R\nszikla 1;1;2;3\n") << record(1, 1, 2, 3)
+                                                << "" << 0;
+    QTest::newRow("a header in capitals") << QStringList{ "import", "-", "-" } << QByteArray("Name,X,Y,R\nszikla 1,1,2,3\n")
+                                          << record(1, 1, 2, 3) << "" << 0;
+    QTest::newRow("bars between the fields") << QStringList{ "import", "-f", "csv", "-d", "|", "-", "-" }
+                                             << QByteArray("name|x|y|r\nszikla 1|1|2|3\n") << record(1, 1, 2, 3) << ""
+                                             << 0;
+    QTest::newRow("a tab as a shell writes it") << QStringList{ "import", "-f", "csv", "-d", "\\t", "-", "-" }
+                                                << QByteArray("name\tx\ty\tr\nszikla 1\t1\t2\t3\n") << record(1, 1, 2, 3)
+                                                << "" << 0;
+    QTest::newRow("a tsv file") << QStringList{ "import", "track.tsv", "-" } << none << known << "" << 0;
+    QTest::newRow("show tsv") << QStringList{ "show", "-f", "tsv", "known.bin" } << none
+                              << QByteArray(knownCsv).replace(',', '\t') << "" << 0;
+    QTest::newRow("show json lines") << QStringList{ "show", "-f", "jsonl", "known.bin" } << none
+                                     << QByteArray(knownJson).replace("[\n  ", "").replace(",\n  ", "\n").replace("\n]", "")
+                                     << "" << 0;
+    QTest::newRow("a sheet named .png") << QStringList{ "sheet", "known.bin", "out.png" } << none << none
+                                        << "terkep: the sheet is a PDF: name it .pdf, not 'out.png', or give - for "
+                                           "standard output"
+                                        << 2;
+    QTest::newRow("an icon of the map") << QStringList{ "render", "known.bin", "map.ico" } << none << none
+                                        << "terkep: no picture format 'ico' (bmp, jpeg, jpg, occupancy, pbm, pgm, png, ppm, svg, "
+                                           "xbm, xpm); name one with --format"
+                                        << 2;
     QTest::newRow("render with a bad scale") << QStringList{ "render", "--scale", "17", "known.bin", "-" } << none << none
                                              << "terkep: the scale must be a whole number from 1 to 16" << 2;
     QTest::newRow("render a refused file") << QStringList{ "render", "refused.bin", "-" } << none << none
@@ -220,11 +297,11 @@ void TestCli::commands_data()
                                    << QByteArray("name\tx\ty\tr\nszikla 1\t1\t2\t3\n") << record(1, 1, 2, 3) << "" << 0;
     QTest::newRow("csv with a named delimiter") << QStringList{ "import", "-f", "csv", "-d", ";", "-", "-" }
                                                 << QByteArray("name,x,y,r\nszikla 1,1,2,3\n") << none
-                                                << "terkep: standard input:1: the header must be name,x,y,r with ';' "
-                                                   "between the fields"
+                                                << "terkep: standard input:1: the header must be name,x,y,r (or "
+                                                   "Objektum,X,Y,R) with ';' between the fields"
                                                 << 1;
-    QTest::newRow("a bad delimiter") << QStringList{ "import", "-f", "csv", "-d", "|", "-", "-" } << none << none
-                                     << "terkep: the delimiter must be ',', ';' or 'tab', not '|'" << 2;
+    QTest::newRow("a bad delimiter") << QStringList{ "import", "-f", "csv", "-d", ":", "-", "-" } << none << none
+                                     << "terkep: the delimiter must be ',', ';', '|' or 'tab', not ':'" << 2;
     QTest::newRow("show csv with semicolons") << QStringList{ "show", "-f", "csv", "-d", ";", "known.bin" } << none
                                               << QByteArray(knownCsv).replace(',', ';') << "" << 0;
     QTest::newRow("a device") << QStringList{ "check", "/dev/null" } << none << none
@@ -236,7 +313,7 @@ void TestCli::commands_data()
                                        << 1;
     QTest::newRow("json syntax, by line and column") << QStringList{ "import", "-f", "json", "-", "-" }
                                                      << QByteArray("[\n  {\"name\": \"szikla 1\", \"x\": 1,\n   \"y\" 2}\n]")
-                                                     << none << "terkep: standard input:3:9: missing name separator" << 1;
+                                                     << none << "terkep: standard input:3:8: missing name separator" << 1;
     QTest::newRow("json kind against the name")
             << QStringList{ "import", "-f", "json", "-", "-" }
             << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2, \"r\": 3},\n {\"name\": \"szikla 2\", "
@@ -538,7 +615,17 @@ void TestCli::pipelines_data()
     QTest::newRow("help through a pager") << R"sh($T help show | head -n 1)sh"
                                           << QByteArray("Usage: terkep [options] show [options] FILE\n");
     QTest::newRow("the counts by cut") << R"sh($T check warnings.bin | tail -n 1 | cut -d, -f1)sh"
-                                       << QByteArray("3 rocks\n");
+                                       << QByteArray("warnings.bin: 3 rocks\n");
+    QTest::newRow("x by awk from tsv") << R"sh($T show -f tsv known.bin | awk -F'\t' 'NR == 2 { print $2 }')sh"
+                                       << QByteArray("250\n");
+    QTest::newRow("y by cut from tsv") << R"sh($T show -f tsv known.bin | cut -f3 | tail -n 1)sh"
+                                       << QByteArray("258\n");
+    QTest::newRow("json lines through jq") << R"sh($T show -f json known.bin | jq -c '.[]' | $T import - - | cmp - known.bin && echo same)sh"
+                                           << QByteArray("same\n");
+    QTest::newRow("findings through jq") << R"sh($T check -f json warnings.bin | jq -r '.[1].finding')sh"
+                                         << QByteArray("the same name as record 1\n");
+    QTest::newRow("with standard output closed") << R"sh($T show known.bin 2>&1 >&-; echo "status $?")sh"
+                                                 << QByteArray("terkep: standard output: Bad file descriptor\nstatus 1\n");
 }
 
 void TestCli::pipelines()

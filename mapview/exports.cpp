@@ -1,0 +1,142 @@
+#include "mapview/exports.h"
+
+#include "mapview/fonts.h"
+#include "mapview/mapstate.h"
+#include "mapview/outline.h"
+#include "table/intconv.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Placed
+{
+    QString name;
+    Outline outline;
+};
+
+std::vector<Placed> outlines(const ObjectTable &table)
+{
+    std::vector<Placed> placed;
+    table.forEachEntry([&](int row, const QString &name) {
+        if (const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); }))
+            placed.push_back({ name, *outline });
+    });
+    return placed;
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+QByteArray mapSvg(const ObjectTable &table)
+{
+    const std::vector<Placed> placed = outlines(table);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(MapState::Size, MapState::Size));
+    svg.setViewBox(QRect(0, 0, MapState::Size, MapState::Size));
+    svg.setTitle(QStringLiteral("térkép"));
+    QPainter painter(&svg);
+    painter.fillRect(QRect(0, 0, MapState::Size, MapState::Size), MapState::sand());
+    // The base names where the picture has them.
+    const QFont font = sansFont(11);
+    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
+    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
+    const QFontMetrics metrics(font);
+    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
+                                 -metrics.tightBoundingRect(beta).top() });
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(0, 780 + above), alfa);
+    painter.drawText(QPointF(700, 780 + above), beta);
+    painter.setBrush(Qt::NoBrush);
+    for (const Placed &object : placed) {
+        // The picture's outline fills the box's outermost pixels: its middle
+        // runs half a pixel inside the box.
+        const Outline &o = object.outline;
+        const qreal x = o.x, cy = MapState::Size - qreal(o.y), h = o.half;
+        const QRectF box(x - h + 0.5, cy - h + 0.5, 2 * h - 1, 2 * h - 1);
+        if (o.shape == Outline::Circle) {
+            painter.setPen(QPen(MapState::rockColour(), 1));
+            painter.drawEllipse(box);
+        } else {
+            painter.setPen(QPen(MapState::cubeColour(), 1));
+            painter.drawRect(box);
+        }
+    }
+    painter.end();
+    return bytes;
+}
+
+OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
+{
+    const std::vector<Placed> placed = outlines(table);
+    constexpr int Side = MapState::Size;
+    constexpr uchar Free = 254, Occupied = 0;
+    QByteArray pixels(Side * Side, char(Free));
+    for (const Placed &object : placed) {
+        if (object.outline.shape != Outline::Circle)
+            continue;
+        // A rock occupies every pixel whose middle lies within half its
+        // diameter of its centre; row 0 is y = 800.
+        const qint64 x = object.outline.x, y = object.outline.y;
+        const qint64 diameter = object.outline.half * 2;
+        const double radius = std::abs(double(diameter)) / 2;
+        const qint64 reach = qint64(radius) + 1;
+        for (qint64 row = std::max<qint64>(0, Side - y - reach); row < std::min<qint64>(Side, Side - y + reach); ++row) {
+            const double dy = (Side - row - 0.5) - y;
+            for (qint64 column = std::max<qint64>(0, x - reach); column < std::min<qint64>(Side, x + reach); ++column) {
+                const double dx = column + 0.5 - x;
+                if (dx * dx + dy * dy <= radius * radius)
+                    pixels[row * Side + column] = char(Occupied);
+            }
+        }
+    }
+    OccupancyMap map;
+    map.pgm = QByteArray("P5\n# terkep occupancy map, 1 cm a pixel\n") + QByteArray::number(Side) + ' '
+            + QByteArray::number(Side) + "\n255\n" + pixels;
+    QString yaml = QStringLiteral("image: %1\n"
+                                  "mode: trinary\n"
+                                  "resolution: 0.01\n"
+                                  "origin: [0.0, 0.0, 0.0]\n"
+                                  "negate: 0\n"
+                                  "occupied_thresh: 0.65\n"
+                                  "free_thresh: 0.196\n")
+                           .arg(imageName);
+    // Map servers ignore keys they do not know; the e-cubes are what a rover
+    // drives to, not around.
+    QString cubes;
+    for (const Placed &object : placed) {
+        if (object.outline.shape != Outline::Square)
+            continue;
+        QString name = object.name;
+        QString quoted;
+        for (const QChar c : name) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+                quoted += QLatin1Char('\\') + QString(c);
+            else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                quoted += c;
+        }
+        name = quoted;
+        cubes += QStringLiteral("  - {name: \"%1\", x: %2, y: %3}\n")
+                         .arg(name, number(object.outline.x / 100.0), number(object.outline.y / 100.0));
+    }
+    yaml += cubes.isEmpty() ? QStringLiteral("e_cubes: []\n") : QStringLiteral("e_cubes:\n") + cubes;
+    map.yaml = yaml.toUtf8();
+    return map;
+}
