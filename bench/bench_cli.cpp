@@ -69,6 +69,20 @@ void BM_TerkepSheet198(benchmark::State &state)
 }
 BENCHMARK(BM_TerkepSheet198)->Unit(benchmark::kMillisecond);
 
+void BM_TerkepRenderSvg198(benchmark::State &state)
+{
+    static const QByteArray map = mapFile();
+    runProcess(state, { TERKEP_CLI, "render", map, folder().filePath(QStringLiteral("map.svg")).toLocal8Bit() });
+}
+BENCHMARK(BM_TerkepRenderSvg198)->Unit(benchmark::kMillisecond);
+
+void BM_TerkepOccupancy198(benchmark::State &state)
+{
+    static const QByteArray map = mapFile();
+    runProcess(state, { TERKEP_CLI, "render", map, folder().filePath(QStringLiteral("track.yaml")).toLocal8Bit() });
+}
+BENCHMARK(BM_TerkepOccupancy198)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

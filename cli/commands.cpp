@@ -606,11 +606,11 @@ int import(QCommandLineParser &parser, const QStringList &commandLine)
 const std::vector<Command> &all()
 {
     static const std::vector<Command> commands = {
-        { "show", "the objects of a map file as a table (text, csv or json)", false, show },
-        { "check", "the editor's checks of a map file, and warnings", false, check },
-        { "render", "the map picture of a map file", true, render },
+        { "show", "the objects of a map file as a table (text, csv, tsv, json or jsonl)", false, show },
+        { "check", "the editor's checks of map files, and warnings", false, check },
+        { "render", "the map picture of a map file, as pixels, SVG or an occupancy map", true, render },
         { "sheet", "a PDF to build the track from: the map to scale and a table", true, sheet },
-        { "import", "a map file from a CSV or JSON table", false, import },
+        { "import", "a map file from a CSV, TSV, JSON or JSON lines table", false, import },
     };
     return commands;
 }

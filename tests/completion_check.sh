@@ -25,13 +25,19 @@ check "sheet show " terkep s
 check "check " terkep ch
 check "--help --help-all " terkep --he
 check "--delimiter --format --help --help-all --version -d -f -h -v " terkep show -
-check "csv json text " terkep show --format ''
-check "csv json " terkep import -f ''
+check "csv json jsonl text tsv " terkep show --format ''
+check "csv json jsonl tsv " terkep import -f ''
+check "--format=json --format=jsonl " terkep show --format=js
+check "json text " terkep check --format ''
+check "occupancy " terkep render -f oc
+check "--help --help-all --version -h -v " terkep -
 check "a3 a4 " terkep sheet --paper ''
 check "100 20 25 30 40 50 75 " terkep sheet --scale-ratio ''
 check "--scale " terkep render --sc
 check "--strict " terkep check --st
 check "map.bin " terkep show m
-check "map.bin track.csv " terkep import ''
+check "track.csv " terkep import ''
+check "map.bin " terkep import track.csv ''
+check "map.bin " terkep check map.bin ''
 check "render " terkep help r
 exit $failed

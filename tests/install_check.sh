@@ -74,7 +74,7 @@ terkep=$root/usr/bin/terkep
 version=\$("\$terkep" --version) || { echo "terkep --version failed"; exit 1; }
 [ "\$version" = "terkep 1.0" ] || { echo "terkep --version: \$version"; exit 1; }
 report=\$("\$terkep" check --strict "$sample") || { echo "the sample map has warnings: \$report"; exit 1; }
-[ "\$report" = "12 rocks, 20 e-cubes, 0 warnings" ] || { echo "the sample map: \$report"; exit 1; }
+[ "\$report" = "$sample: 12 rocks, 20 e-cubes, 0 warnings" ] || { echo "the sample map: \$report"; exit 1; }
 env -u DISPLAY QT_QPA_PLATFORM=xcb "\$terkep" render "$sample" "$work/map.png" || { echo "terkep render failed"; exit 1; }
 [ "\$(identify -format %wx%h "$work/map.png")" = 800x800 ] || { echo "terkep render: no 800 x 800 picture"; exit 1; }
 "$work/tests/xvfb_window.sh" "$root/usr/bin/terkepszerkeszto" "$sample" || { echo "the installed editor shows no map"; exit 1; }

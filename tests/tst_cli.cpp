@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <sys/stat.h>
 
@@ -109,6 +110,10 @@ private slots:
     void pipelines();
     void sheet_data();
     void sheet();
+    void svgHoldsTheMapsObjects();
+    void occupancyMapAsAMapServerReadsIt();
+    void noBinaryToATerminal_data();
+    void noBinaryToATerminal();
     void namesAreBytes_data();
     void namesAreBytes();
     void oversizedInputsUnderAMemoryLimit_data();
@@ -636,6 +641,92 @@ void TestCli::pipelines()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, 0);
+}
+
+void TestCli::svgHoldsTheMapsObjects()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("map.bin")),
+             record(1, 400, 300, 61) + record(101, 100, 700, 4) + record(2, 750, 50, 20));
+    const Run run = terkep({ "render", "map.bin", "map.svg" }, {}, dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QFile file(dir.filePath(QStringLiteral("map.svg")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList circles, texts;
+    int squares = 0;
+    QString viewBox;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("svg"))
+            viewBox = a.value("viewBox").toString();
+        else if (xml.name() == QLatin1String("circle"))
+            circles << QStringLiteral("%1 %2 %3").arg(a.value("cx"), a.value("cy"), a.value("r"));
+        else if (xml.name() == QLatin1String("rect") && a.value("width") == QLatin1String("3"))
+            ++squares;
+        else if (xml.name() == QLatin1String("text"))
+            texts << xml.readElementText().trimmed();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    // One unit a centimetre, y down from the far edge; each circle runs
+    // through the middle of the picture's outermost pixels.
+    QCOMPARE(viewBox, QStringLiteral("0 0 800 800"));
+    circles.sort();
+    QCOMPARE(circles, QStringList({ "400 500 29.5", "750 750 9.5" }));
+    QCOMPARE(squares, 1);
+    QCOMPARE(texts, QStringList({ "ALFA MARSBÁZIS", "BÉTA MARSBÁZIS" }));
+}
+
+void TestCli::occupancyMapAsAMapServerReadsIt()
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("map.bin")), record(1, 400, 600, 40) + record(101, 100, 150, 4));
+    const Run run = terkep({ "render", "map.bin", "track.yaml" }, {}, dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("track.yaml"))),
+             QByteArray("image: track.pgm\nmode: trinary\nresolution: 0.01\norigin: [0.0, 0.0, 0.0]\nnegate: 0\n"
+                        "occupied_thresh: 0.65\nfree_thresh: 0.196\ne_cubes:\n  - {name: \"e-kocka 1\", x: 1.00, y: 1.50}\n"));
+    QImage grid(dir.filePath(QStringLiteral("track.pgm")));
+    QCOMPARE(grid.size(), QSize(800, 800));
+    const auto occupied = [&](int x, int y) { return qGray(grid.pixel(x, 799 - y)) == 0; };
+    // Row 0 is y = 8 m; the rock's centre, its edge and just past it.
+    QVERIFY(occupied(400, 600));
+    QVERIFY(occupied(419, 600));
+    QVERIFY(occupied(400, 580));
+    QVERIFY(!occupied(421, 600));
+    QVERIFY(!occupied(400, 221));
+    QVERIFY(!occupied(400, 200));
+    // The e-cube is no obstacle, and the sand is free.
+    QVERIFY(!occupied(100, 150));
+    QCOMPARE(qGray(grid.pixel(10, 10)), 254);
+}
+
+void TestCli::noBinaryToATerminal_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("render") << "render known.bin -" << QByteArray("terkep: will not write a picture to a terminal");
+    QTest::newRow("sheet") << "sheet known.bin -" << QByteArray("terkep: will not write a PDF to a terminal");
+    QTest::newRow("import") << "import track.csv -" << QByteArray("terkep: will not write a map file to a terminal");
+}
+
+void TestCli::noBinaryToATerminal()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, err);
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("needs script(1) for a terminal");
+    QTemporaryDir dir;
+    for (const char *name : { "known.bin", "track.csv" })
+        QVERIFY(QFile::copy(QStringLiteral(TERKEP_FIXTURES "/") + QLatin1String(name), dir.filePath(QLatin1String(name))));
+    // script gives the program a terminal of its own and copies what it shows.
+    const Run run = shell(QStringLiteral("script -qec \"$T %1\" typescript; echo \"status $?\"").arg(command), dir.path());
+    QVERIFY2(run.out.startsWith(err), run.out.constData());
+    QVERIFY2(run.out.endsWith("status 2\n"), run.out.constData());
 }
 
 void TestCli::sheet_data()
