@@ -95,10 +95,12 @@ void TestFormats::refusals_data()
 
     const auto csv = formats::Format::Csv;
     const auto json = formats::Format::Json;
-    const QString header = QStringLiteral("the header must be name,x,y,r, with a comma, a semicolon or a tab between the fields");
+    const QString header = QStringLiteral("the header must be name,x,y,r (or Objektum,X,Y,R), with a comma, a "
+                                          "semicolon, a tab or a '|' between the fields");
     QTest::newRow("csv, no header") << csv << QByteArray("szikla 1,1,2,3\n") << "1:0" << header;
     QTest::newRow("csv, empty") << csv << QByteArray() << "1:0" << header;
-    QTest::newRow("csv, a header after blank lines") << csv << QByteArray("\n\nname|x|y|r\n") << "3:0" << header;
+    QTest::newRow("csv, a header after blank lines") << csv << QByteArray("\n\nname:x:y:r\n") << "3:0" << header;
+    QTest::newRow("csv, a header of other names") << csv << QByteArray("név,x,y,r\n") << "1:0" << header;
     QTest::newRow("csv, unclosed quote") << csv << QByteArray("name,x,y,r\nszikla 1,1,2,3\n\"szikla 2,1,2,3\n")
                                          << "3:0" << "a quoted field is not closed";
     QTest::newRow("csv, a missing column") << csv << QByteArray("name,x,y,r\nszikla 1,1,2\n") << "2:0"
@@ -115,7 +117,7 @@ void TestFormats::refusals_data()
                                      << "the name is empty, which would end the table's list of objects here";
     QTest::newRow("csv, too many rows") << csv << QByteArray("name,x,y,r\n") + QByteArray("szikla 1,1,1,1\n").repeated(199)
                                         << "200:0" << "the table has room for 198 objects only";
-    QTest::newRow("json, a syntax error") << json << QByteArray("[\n  {\"name\": \"szikla 1\",\n   \"x\" 1}]") << "3:9"
+    QTest::newRow("json, a syntax error") << json << QByteArray("[\n  {\"name\": \"szikla 1\",\n   \"x\" 1}]") << "3:8"
                                           << "missing name separator";
     QTest::newRow("json, not an array") << json << QByteArray(R"({"name": "szikla 1"})") << "1:1"
                                         << "the document must be an array of objects";
