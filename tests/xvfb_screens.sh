@@ -34,19 +34,25 @@ check_screen() {
     screen=$1 scale=$2
     local width=${screen%x*} height=${screen#*x}
     rm -rf "$work/data" && mkdir -p "$work/data"
-    start_xvfb "${screen}x24" || { fail "no Xvfb"; return; }
-    QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data \
-        "$program" >"$work/editor.log" 2>&1 &
-    editor_pid=$!
-    local window= i
-    for i in $(seq 1 100); do
-        window=$(xdotool search --pid "$editor_pid" --name 'Ver. 1.0' 2>/dev/null | head -n 1)
+    # A second try when the first server or editor does not come up: on a
+    # busy machine Xvfb may not survive its start.
+    local window= i attempt
+    for attempt in 1 2; do
+        start_xvfb "${screen}x24" || continue
+        QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data \
+            "$program" >"$work/editor.log" 2>&1 &
+        editor_pid=$!
+        for i in $(seq 1 100); do
+            window=$(xdotool search --pid "$editor_pid" --name 'Ver. 1.0' 2>/dev/null | head -n 1)
+            [ -n "$window" ] && break
+            kill -0 "$editor_pid" 2>/dev/null || break
+            sleep 0.1
+        done
         [ -n "$window" ] && break
-        sleep 0.1
+        stop_editor_and_xvfb
     done
     if [ -z "$window" ]; then
         fail "no window: $(cat "$work/editor.log")"
-        stop_editor_and_xvfb
         return
     fi
     # As maximised, with no window manager: the window takes the screen.
