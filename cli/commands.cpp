@@ -461,11 +461,11 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
     }
     refuseTerminal(arguments[1], "a picture");
     load(arguments[0], table);
-    // The map as the editor shows it right after loading the file.
-    MapState map;
-    map.prepareBackground(baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
-    aboutFile(shown(arguments[0]), [&] { map.maprajzol(table); });
-    QImage picture = map.mapcache();
+    // The map as the editor shows it right after loading the file, on one
+    // picture rather than the editor's three.
+    QImage picture = aboutFile(shown(arguments[0]), [&] {
+        return MapState::rendering(table, baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
+    });
     // The map has a handful of colours: as a palette picture, lightly
     // compressed, a PNG takes a fraction of the time, every pixel the same.
     if (imageFormat == "png")

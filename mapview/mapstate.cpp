@@ -30,24 +30,61 @@ QPoint mapCellAt(QPointF position, qreal zoom)
 // Each picture has its own pixels: copies between them never share.
 MapState::MapState() : m_picture(sandPicture()), m_background(sandPicture()), m_mapcache(sandPicture()) {}
 
-void MapState::prepareBackground(const QFont &font, const QColor &textColour)
+namespace {
+
+// The two base names at the bottom corners of the map.
+void drawBaseNames(QImage &picture, const QFont &font, const QColor &textColour)
 {
-    drawPendingCrosshair();
     const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
     const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
     // The text's top is its character cell's: accents such as the one on É
     // may rise above the font's ascent, so the baseline leaves room for them.
-    const QFontMetrics metrics(font, &m_picture);
+    const QFontMetrics metrics(font, &picture);
     const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
                                  -metrics.tightBoundingRect(beta).top() });
-    {
-        QPainter painter(&m_picture);
-        painter.setFont(font);
-        painter.setPen(textColour);
-        painter.setBackgroundMode(Qt::TransparentMode);
-        painter.drawText(QPoint(0, 780 + above), alfa);
-        painter.drawText(QPoint(700, 780 + above), beta);
-    }
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(textColour);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawText(QPoint(0, 780 + above), alfa);
+    painter.drawText(QPoint(700, 780 + above), beta);
+}
+
+// Every rock and e-cube of the table on picture, each outline passed to
+// drawn as it is drawn.
+void drawObjects(QImage &picture, const ObjectTable &table, const std::function<void(const Outline &)> &drawn)
+{
+    const QRgb rock = MapState::rockColour().rgb();
+    const QRgb cube = MapState::cubeColour().rgb();
+    table.forEachEntry([&](int row, const QString &name) {
+        const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); });
+        if (!outline)
+            return;
+        drawn(*outline);
+        const qint32 x = outline->x;
+        const qint32 h = outline->half;
+        const qint32 cy = wrapSub(MapState::Size, outline->y);
+        if (outline->shape == Outline::Circle)
+            raster::ellipseOutline(picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), rock);
+        else
+            raster::rectangleOutline(picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), cube);
+    });
+}
+
+} // namespace
+
+QImage MapState::rendering(const ObjectTable &table, const QFont &font, const QColor &textColour)
+{
+    QImage picture = sandPicture();
+    drawBaseNames(picture, font, textColour);
+    drawObjects(picture, table, [](const Outline &) {});
+    return picture;
+}
+
+void MapState::prepareBackground(const QFont &font, const QColor &textColour)
+{
+    drawPendingCrosshair();
+    drawBaseNames(m_picture, font, textColour);
     raster::copyPicture(m_background, m_picture);
     m_baseFont = font;
     m_baseColour = textColour;
@@ -63,23 +100,9 @@ void MapState::maprajzol(const ObjectTable &table)
     raster::copyPicture(m_picture, m_background);
     m_shown = Shown::Other;
     changed(m_picture.rect());
-    const QRgb rock = rockColour().rgb();
-    const QRgb cube = cubeColour().rgb();
     m_pictureOutlines.clear();
     m_viewStale = true;
-    table.forEachEntry([&](int row, const QString &name) {
-        const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); });
-        if (!outline)
-            return;
-        m_pictureOutlines.push_back(*outline);
-        const qint32 x = outline->x;
-        const qint32 h = outline->half;
-        const qint32 cy = wrapSub(Size, outline->y);
-        if (outline->shape == Outline::Circle)
-            raster::ellipseOutline(m_picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), rock);
-        else
-            raster::rectangleOutline(m_picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), cube);
-    });
+    drawObjects(m_picture, table, [this](const Outline &outline) { m_pictureOutlines.push_back(outline); });
     raster::copyPicture(m_mapcache, m_picture);
     m_cacheOutlines = m_pictureOutlines;
     m_shown = Shown::Mapcache;

@@ -33,6 +33,10 @@ public:
 
     MapState();
 
+    // The map as mapcache holds it after prepareBackground and maprajzol,
+    // drawn on one picture alone. Throws Failure as maprajzol does.
+    static QImage rendering(const ObjectTable &table, const QFont &font, const QColor &textColour);
+
     // Writes the two base names on the picture and keeps the result as background.
     void prepareBackground(const QFont &font, const QColor &textColour);
 
