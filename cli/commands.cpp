@@ -19,8 +19,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageWriter>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPalette>
 
 #include <cerrno>
@@ -60,23 +58,6 @@ QString escaped(const QString &text)
     return out;
 }
 
-QString jsonString(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{ text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
-// Qt's parser messages in the program's style: "Unknown option 'x'." reads
-// "unknown option 'x'".
-QString ownStyle(QString message)
-{
-    if (message.endsWith(QLatin1Char('.')))
-        message.chop(1);
-    if (!message.isEmpty())
-        message[0] = message[0].toLower();
-    return message;
-}
-
 // Runs work on the file shown as name; a failure it throws is told once,
 // after the name and, in a table's text, the line (and column) it concerns.
 template<class Work>
@@ -114,14 +95,16 @@ QByteArray readStandardInput(qint64 limit)
     }
 }
 
-// The table as the editor's holds it right after loading the map file.
-void load(const QString &path, ObjectTable &table)
+// The table as the editor's holds it right after loading the map file;
+// returns the file's bytes.
+QByteArray load(const QString &path, ObjectTable &table)
 {
-    aboutFile(shown(path), [&] {
-        if (path == QLatin1String("-"))
-            mapfile::fillTable(table, mapfile::decode(readStandardInput(mapfile::ReadLimit)));
-        else
-            mapfile::load(path, table);
+    return aboutFile(shown(path), [&] {
+        if (path != QLatin1String("-"))
+            return mapfile::load(path, table);
+        const QByteArray bytes = readStandardInput(mapfile::ReadLimit);
+        mapfile::fillTable(table, mapfile::decode(bytes));
+        return bytes;
     });
 }
 
@@ -140,7 +123,8 @@ void writeOutput(const QString &path, const QByteArray &bytes)
         const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
         struct stat status;
         if (::stat(folder.constData(), &status) != 0)
-            throw Failure(QStringLiteral("its folder %1: %2").arg(QFileInfo(path).path(), QString::fromLocal8Bit(std::strerror(errno))));
+            throw Failure(QStringLiteral("its folder %1: %2")
+                                  .arg(QFileInfo(path).path(), QString::fromLocal8Bit(std::strerror(errno))));
         fileio::AtomicFile(path).write(bytes);
     });
 }
@@ -264,6 +248,15 @@ QImage palettePicture(const QImage &picture)
 
 } // namespace
 
+QString ownStyle(QString message)
+{
+    if (message.endsWith(QLatin1Char('.')))
+        message.chop(1);
+    if (!message.isEmpty())
+        message[0] = message[0].toLower();
+    return message;
+}
+
 void standardOutputWasClosed()
 {
     outputClosed = true;
@@ -354,14 +347,7 @@ int check(QCommandLineParser &parser, const QStringList &commandLine)
         qsizetype size = 0;
         try {
             MemoryTable table;
-            const QByteArray bytes = aboutFile(name, [&] {
-                if (path != QLatin1String("-"))
-                    return mapfile::load(path, table);
-                QByteArray input = readStandardInput(mapfile::ReadLimit);
-                mapfile::fillTable(table, mapfile::decode(input));
-                return input;
-            });
-            size = bytes.size();
+            size = load(path, table).size();
             report = aboutFile(name, [&] { return checkMap(table); });
         } catch (const Failure &failure) {
             // The other files are still checked; this one is told and counts.
@@ -375,9 +361,9 @@ int check(QCommandLineParser &parser, const QStringList &commandLine)
         for (const MapFinding &finding : report.findings) {
             if (asJson) {
                 objects << QStringLiteral("{\"file\": %1, \"record\": %2, \"name\": %3, \"finding\": %4}")
-                                   .arg(jsonString(name), finding.row ? QString::number(finding.row) : QStringLiteral("null"),
-                                        finding.row ? jsonString(finding.name) : QStringLiteral("null"),
-                                        jsonString(finding.text));
+                                   .arg(formats::jsonString(name), finding.row ? QString::number(finding.row) : QStringLiteral("null"),
+                                        finding.row ? formats::jsonString(finding.name) : QStringLiteral("null"),
+                                        formats::jsonString(finding.text));
             } else if (finding.row) {
                 out += QStringLiteral("%1: record %2 (%3): %4\n")
                                .arg(name, QString::number(finding.row), finding.name, finding.text);

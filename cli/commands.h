@@ -24,6 +24,10 @@ struct UsageError
 // characters escaped.
 void printMessage(const QString &message);
 
+// Qt's parser messages in the program's style: "Unknown option 'x'." reads
+// "unknown option 'x'".
+QString ownStyle(QString message);
+
 // Standard output was closed when the program started: what would go
 // there fails as a write to a closed file does.
 void standardOutputWasClosed();

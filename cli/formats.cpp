@@ -75,12 +75,6 @@ QByteArray csv(const QVector<QStringList> &rows, QChar delimiter)
     return out.toUtf8();
 }
 
-QString jsonString(const QString &s)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{ s }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
 // A cell as a JSON number where it reads as one, as text otherwise.
 QString jsonCell(const QString &cell)
 {
@@ -509,6 +503,12 @@ QVector<Row> jsonLineRows(const QByteArray &input)
 }
 
 } // namespace
+
+QString jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{ text }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
 
 InputError::InputError(Place place, const QString &what)
     : Failure(QStringLiteral("line %1: ").arg(place.line) + what, 0, what), m_place(place)

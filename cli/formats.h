@@ -46,6 +46,9 @@ QByteArray write(const ObjectTable &table, Format format, QChar delimiter = QLat
 // name (it would end the table's list there) and more rows than the table holds.
 QVector<Place> read(const QByteArray &input, Format format, ObjectTable &table, QChar delimiter = QChar());
 
+// text as a JSON string, quotes included.
+QString jsonString(const QString &text);
+
 // The format of a table by its content: JSON for an array, JSON lines for
 // objects, CSV otherwise.
 Format formatOfContent(const QByteArray &input);

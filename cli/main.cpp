@@ -72,14 +72,8 @@ int run(QStringList arguments)
     parser.addVersionOption();
     // Options after the command are the command's: they are read once it is known.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    if (!parser.parse(arguments)) {
-        QString message = parser.errorText();
-        if (message.endsWith(QLatin1Char('.')))
-            message.chop(1);
-        if (!message.isEmpty())
-            message[0] = message[0].toLower();
-        throw UsageError{ message };
-    }
+    if (!parser.parse(arguments))
+        throw UsageError{ ownStyle(parser.errorText()) };
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         if (parser.isSet(QStringLiteral("version")))

@@ -24,10 +24,7 @@ struct Placed
 std::vector<Placed> outlines(const ObjectTable &table)
 {
     std::vector<Placed> placed;
-    table.forEachEntry([&](int row, const QString &name) {
-        if (const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); }))
-            placed.push_back({ name, *outline });
-    });
+    forEachOutline(table, [&](const QString &name, const Outline &outline) { placed.push_back({ name, outline }); });
     return placed;
 }
 
@@ -51,25 +48,14 @@ QByteArray mapSvg(const ObjectTable &table)
     svg.setTitle(QStringLiteral("térkép"));
     QPainter painter(&svg);
     painter.fillRect(QRect(0, 0, MapState::Size, MapState::Size), MapState::sand());
-    // The base names where the picture has them.
     const QFont font = sansFont(11);
-    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
-    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
-    const QFontMetrics metrics(font);
-    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
-                                 -metrics.tightBoundingRect(beta).top() });
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(0, 780 + above), alfa);
-    painter.drawText(QPointF(700, 780 + above), beta);
+    MapState::paintBaseNames(painter, QFontMetrics(font));
     painter.setBrush(Qt::NoBrush);
     for (const Placed &object : placed) {
-        // The picture's outline fills the box's outermost pixels: its middle
-        // runs half a pixel inside the box.
-        const Outline &o = object.outline;
-        const qreal x = o.x, cy = MapState::Size - qreal(o.y), h = o.half;
-        const QRectF box(x - h + 0.5, cy - h + 0.5, 2 * h - 1, 2 * h - 1);
-        if (o.shape == Outline::Circle) {
+        const QRectF box = MapState::strokeBox(object.outline);
+        if (object.outline.shape == Outline::Circle) {
             painter.setPen(QPen(MapState::rockColour(), 1));
             painter.drawEllipse(box);
         } else {

@@ -35,19 +35,11 @@ namespace {
 // The two base names at the bottom corners of the map.
 void drawBaseNames(QImage &picture, const QFont &font, const QColor &textColour)
 {
-    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
-    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
-    // The text's top is its character cell's: accents such as the one on É
-    // may rise above the font's ascent, so the baseline leaves room for them.
-    const QFontMetrics metrics(font, &picture);
-    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
-                                 -metrics.tightBoundingRect(beta).top() });
     QPainter painter(&picture);
     painter.setFont(font);
     painter.setPen(textColour);
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(QPoint(0, 780 + above), alfa);
-    painter.drawText(QPoint(700, 780 + above), beta);
+    MapState::paintBaseNames(painter, QFontMetrics(font, &picture));
 }
 
 // Every rock and e-cube of the table on picture, each outline passed to
@@ -56,15 +48,12 @@ void drawObjects(QImage &picture, const ObjectTable &table, const std::function<
 {
     const QRgb rock = MapState::rockColour().rgb();
     const QRgb cube = MapState::cubeColour().rgb();
-    table.forEachEntry([&](int row, const QString &name) {
-        const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); });
-        if (!outline)
-            return;
-        drawn(*outline);
-        const qint32 x = outline->x;
-        const qint32 h = outline->half;
-        const qint32 cy = wrapSub(MapState::Size, outline->y);
-        if (outline->shape == Outline::Circle)
+    forEachOutline(table, [&](const QString &, const Outline &outline) {
+        drawn(outline);
+        const qint32 x = outline.x;
+        const qint32 h = outline.half;
+        const qint32 cy = wrapSub(MapState::Size, outline.y);
+        if (outline.shape == Outline::Circle)
             raster::ellipseOutline(picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), rock);
         else
             raster::rectangleOutline(picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), cube);
@@ -72,6 +61,24 @@ void drawObjects(QImage &picture, const ObjectTable &table, const std::function<
 }
 
 } // namespace
+
+void MapState::paintBaseNames(QPainter &painter, const QFontMetrics &metrics)
+{
+    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
+    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
+    // The text's top is its character cell's: accents such as the one on É
+    // may rise above the font's ascent, so the baseline leaves room for them.
+    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
+                                 -metrics.tightBoundingRect(beta).top() });
+    painter.drawText(QPoint(0, 780 + above), alfa);
+    painter.drawText(QPoint(700, 780 + above), beta);
+}
+
+QRectF MapState::strokeBox(const Outline &outline)
+{
+    const qreal x = outline.x, cy = Size - qreal(outline.y), h = outline.half;
+    return QRectF(x - h + 0.5, cy - h + 0.5, 2 * h - 1, 2 * h - 1);
+}
 
 QImage MapState::rendering(const ObjectTable &table, const QFont &font, const QColor &textColour)
 {
@@ -276,27 +283,18 @@ QImage MapState::renderView(const std::vector<Outline> &outlines) const
         QFont font = m_baseFont;
         font.setStyleStrategy(QFont::PreferAntialias);
         font.setHintingPreference(QFont::PreferNoHinting);
-        const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
-        const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
-        const QFontMetrics metrics(m_baseFont, &m_picture);
-        const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
-                                     -metrics.tightBoundingRect(beta).top() });
         painter.setFont(font);
         painter.setPen(m_baseColour);
-        painter.drawText(QPointF(0, 780 + above), alfa);
-        painter.drawText(QPointF(700, 780 + above), beta);
+        paintBaseNames(painter, QFontMetrics(m_baseFont, &m_picture));
     }
     // An outline is one map pixel wide, but never thinner than a device pixel.
     const qreal width = std::max(1.0, 1.0 / m_viewScale);
     painter.setBrush(Qt::NoBrush);
     for (const Outline &outline : outlines) {
-        // The picture's outline fills the box's outermost pixels: its middle
-        // runs half a pixel inside the box.
-        const qreal x = outline.x, cy = Size - qreal(outline.y), h = outline.half;
-        const QRectF box(x - h + 0.5, cy - h + 0.5, 2 * h - 1, 2 * h - 1);
+        const QRectF box = strokeBox(outline);
         // Far off the map, or too large for the painter to trace in time,
         // the outline stays on the picture alone.
-        if (!box.intersects(QRectF(-1, -1, Size + 2, Size + 2)) || h > MaxViewHalf)
+        if (!box.intersects(QRectF(-1, -1, Size + 2, Size + 2)) || outline.half > MaxViewHalf)
             continue;
         if (outline.shape == Outline::Circle) {
             painter.setPen(QPen(rockColour(), width));

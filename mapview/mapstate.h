@@ -5,10 +5,12 @@
 #include "table/objecttable.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QRegion>
 #include <functional>
 #include <optional>
@@ -22,6 +24,8 @@ QPoint mapCellAt(QPointF position, qreal zoom);
 // The map's three pictures — the one the window shows, background (the clean
 // map) and mapcache (the last complete rendering) — and the state of the
 // pointer over them. Map point (x, y) is picture column x, row 800 - y.
+class QPainter;
+
 class MapState
 {
 public:
@@ -32,6 +36,15 @@ public:
     static QColor crosshairColour() { return QColor(255, 0, 0); }
 
     MapState();
+
+    // Paints the two base names at their places on the picture with the
+    // painter's font and pen; metrics, of the picture's own font, set the
+    // baseline. The map's other renderings draw them through here too.
+    static void paintBaseNames(QPainter &painter, const QFontMetrics &metrics);
+    // The box along which a stroke one picture pixel wide covers the
+    // outermost pixels of outline as the picture draws it: half a pixel
+    // inside the outline's box.
+    static QRectF strokeBox(const Outline &outline);
 
     // The map as mapcache holds it after prepareBackground and maprajzol,
     // drawn on one picture alone. Throws Failure as maprajzol does.

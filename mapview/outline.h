@@ -34,3 +34,13 @@ inline std::optional<Outline> outlineOf(const QString &name, const std::function
     }
     return std::nullopt;
 }
+
+// Every entry of table with an outline, in table order. A cell that is no
+// integer throws Failure once it is reached.
+inline void forEachOutline(const ObjectTable &table, const std::function<void(const QString &, const Outline &)> &each)
+{
+    table.forEachEntry([&](int row, const QString &name) {
+        if (const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); }))
+            each(name, *outline);
+    });
+}

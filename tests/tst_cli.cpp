@@ -44,6 +44,9 @@ Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QSt
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
         environment.remove(QLatin1String(name));
+    // The system's words in messages ("No such file or directory") are in
+    // the locale's language: the expected ones are the C locale's.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TERKEP_CLI), arguments);
@@ -537,6 +540,7 @@ Run shell(const QString &script, const QString &folder)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("T"), QStringLiteral(TERKEP_CLI));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);

@@ -33,28 +33,20 @@ sand_box() {
 check_screen() {
     screen=$1 scale=$2
     local width=${screen%x*} height=${screen#*x}
-    rm -rf "$work/data" && mkdir -p "$work/data"
+    rm -rf "$work/terkepszerkeszto"
     # A second try when the first server or editor does not come up: on a
     # busy machine Xvfb may not survive its start.
-    local window= i attempt
+    local attempt started=
     for attempt in 1 2; do
         start_xvfb "${screen}x24" || continue
-        QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/data \
-            "$program" >"$work/editor.log" 2>&1 &
-        editor_pid=$!
-        for i in $(seq 1 100); do
-            window=$(xdotool search --pid "$editor_pid" --name 'Ver. 1.0' 2>/dev/null | head -n 1)
-            [ -n "$window" ] && break
-            kill -0 "$editor_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ -n "$window" ] && break
+        QT_SCALE_FACTOR=$scale start_editor "$program" && { started=1; break; }
         stop_editor_and_xvfb
     done
-    if [ -z "$window" ]; then
+    if [ -z "$started" ]; then
         fail "no window: $(cat "$work/editor.log")"
         return
     fi
+    local window=$editor_window
     # As maximised, with no window manager: the window takes the screen.
     xdotool windowmove "$window" 0 0 windowsize "$window" "$width" "$height"
     sleep 1
@@ -94,11 +86,11 @@ check_screen() {
         n=$((n + 1))
         local expected="\"e-kocka $n\",\"$want_x\",\"$((800 - want_y))\""
         for i in $(seq 1 40); do
-            grep -qF "$expected" "$work"/data/terkepszerkeszto/recovery-*.json 2>/dev/null && break
+            grep -qF "$expected" "$work"/terkepszerkeszto/recovery-*.json 2>/dev/null && break
             sleep 0.1
         done
-        grep -qF "$expected" "$work"/data/terkepszerkeszto/recovery-*.json 2>/dev/null \
-            || fail "a right click at device pixel $x,$y did not add $expected: $(head -c 200 "$work"/data/terkepszerkeszto/recovery-*.json 2>/dev/null)"
+        grep -qF "$expected" "$work"/terkepszerkeszto/recovery-*.json 2>/dev/null \
+            || fail "a right click at device pixel $x,$y did not add $expected: $(head -c 200 "$work"/terkepszerkeszto/recovery-*.json 2>/dev/null)"
     done
     # What the organiser sees now, for anyone who runs this with the variable set.
     [ -n "${TERKEP_SCREENSHOTS:-}" ] && import -window root "$TERKEP_SCREENSHOTS/screen-$screen-$scale-placed.png" 2>/dev/null
