@@ -24,10 +24,9 @@ void centreOnScreen(QDialog &box, QWidget *parent)
 
 } // namespace
 
-QString QtDialogs::inputBox(QWidget *parent, const QString &title, const QString &prompt,
-                            const QString &initial)
+QString QtDialogs::inputBox(const QString &title, const QString &prompt, const QString &initial)
 {
-    QInputDialog box(parent);
+    QInputDialog box(m_parent);
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::TextInput);
@@ -36,25 +35,25 @@ QString QtDialogs::inputBox(QWidget *parent, const QString &title, const QString
         edit->setMaxLength(255);
         edit->selectAll();
     }
-    centreOnScreen(box, parent);
+    centreOnScreen(box, m_parent);
     return box.exec() == QDialog::Accepted ? box.textValue() : initial;
 }
 
-bool QtDialogs::confirm(QWidget *parent, const QString &message)
+bool QtDialogs::confirm(const QString &message)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), message, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), message, QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    centreOnScreen(box, parent);
+    centreOnScreen(box, m_parent);
     box.exec();
     return box.clickedButton() == yes;
 }
 
-Dialogs::Answer QtDialogs::askToSave(QWidget *parent, const QString &caption, const QString &message)
+Prompts::Answer QtDialogs::askToSave(const QString &caption, const QString &message)
 {
-    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
@@ -66,9 +65,9 @@ Dialogs::Answer QtDialogs::askToSave(QWidget *parent, const QString &caption, co
     return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
-bool QtDialogs::ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault)
+bool QtDialogs::ask(const QString &caption, const QString &message, Answer byDefault)
 {
-    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(byDefault == Answer::Yes ? yes : no);
@@ -77,9 +76,9 @@ bool QtDialogs::ask(QWidget *parent, const QString &caption, const QString &mess
     return box.clickedButton() == yes;
 }
 
-bool QtDialogs::execute(QWidget *parent, FileDialogState &dialog)
+bool QtDialogs::execute(FileDialogState &dialog)
 {
-    QFileDialog box(parent);
+    QFileDialog box(m_parent);
     // Qt's own dialog looks the same on every desktop and can be driven by tests.
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setOption(QFileDialog::HideNameFilterDetails);
@@ -101,68 +100,12 @@ bool QtDialogs::execute(QWidget *parent, FileDialogState &dialog)
     return true;
 }
 
-void QtDialogs::errorBox(QWidget *parent, const QString &caption, const QString &text)
+void QtDialogs::messageBox(const QString &caption, const QString &text, Severity severity)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    const QMessageBox::Icon icon = severity == Severity::Information ? QMessageBox::Information
+            : severity == Severity::Warning                          ? QMessageBox::Warning
+                                                                     : QMessageBox::Critical;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, m_parent);
     box.exec();
 }
 
-template<class Box>
-auto TrackedDialogs::open(Box &&box)
-{
-    struct Open
-    {
-        int &count;
-        explicit Open(int &c) : count(++c) {}
-        ~Open() { --count; }
-    } open(m_open);
-    return box();
-}
-
-QString TrackedDialogs::inputBox(QWidget *parent, const QString &title, const QString &prompt, const QString &initial)
-{
-    return open([&] { return m_boxes.inputBox(parent, title, prompt, initial); });
-}
-
-bool TrackedDialogs::confirm(QWidget *parent, const QString &message)
-{
-    return open([&] { return m_boxes.confirm(parent, message); });
-}
-
-Dialogs::Answer TrackedDialogs::askToSave(QWidget *parent, const QString &caption, const QString &message)
-{
-    return open([&] { return m_boxes.askToSave(parent, caption, message); });
-}
-
-bool TrackedDialogs::ask(QWidget *parent, const QString &caption, const QString &message, Answer byDefault)
-{
-    return open([&] { return m_boxes.ask(parent, caption, message, byDefault); });
-}
-
-bool TrackedDialogs::execute(QWidget *parent, FileDialogState &dialog)
-{
-    return open([&] { return m_boxes.execute(parent, dialog); });
-}
-
-void TrackedDialogs::errorBox(QWidget *parent, const QString &caption, const QString &text)
-{
-    open([&] { m_boxes.errorBox(parent, caption, text); });
-}
-
-QString applicationTitle(const QString &executablePath)
-{
-    QString name = QFileInfo(executablePath).fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
-    return name;
-}
-
-QString errorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}

@@ -1,20 +1,19 @@
 #include "app/tform1.h"
 
 #include "app/clientarea.h"
+#include "app/dialogs.h"
 #include "app/fittedlabel.h"
 #include "app/framepacer.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
-#include "mapview/placing.h"
-#include "table/correction.h"
-#include "table/entrycache.h"
-#include "table/failure.h"
-#include "table/intconv.h"
+#include "mapview/placingtool.h"
 #include "table/fileio.h"
 #include "table/filefollower.h"
+#include "table/intconv.h"
 #include "table/mapdocument.h"
+#include "table/mapsession.h"
 #include "table/recoverykeeper.h"
 #include "table/rowedit.h"
 
@@ -22,7 +21,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QCoreApplication>
 #include <QFile>
@@ -62,24 +60,10 @@ QString helpText()
 
 } // namespace
 
-template<class Work>
-bool TForm1::guarded(Work &&work)
-{
-    try {
-        work();
-        return true;
-    } catch (const Failure &failure) {
-        showError(failure.message());
-    } catch (const std::exception &error) {
-        showError(QString::fromLocal8Bit(error.what()));
-    }
-    return false;
-}
-
-TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
+TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     : QWidget(parent),
-      m_ownDialogs(dialogs ? nullptr : new QtDialogs),
-      m_dialogs(std::make_unique<TrackedDialogs>(dialogs ? *dialogs : *m_ownDialogs)),
+      m_ownDialogs(dialogs ? nullptr : new QtDialogs(this)),
+      m_dialogs(std::make_unique<TrackedPrompts>(dialogs ? *dialogs : *m_ownDialogs)),
       m_calls(calls ? calls : &fileio::SystemCalls::system())
 {
     Q_INIT_RESOURCE(resources);
@@ -94,27 +78,18 @@ TForm1::TForm1(Dialogs *dialogs, fileio::SystemCalls *calls, QWidget *parent)
             Image1->updatePicture(m_map->takeChangedRegion());
     });
     m_document = new MapDocument(StringGrid1->table(), *m_calls, this);
+    m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), this);
+    m_follower = new FileFollower(*m_document, *m_calls, this);
+    // Neither timer runs inside a box: what a box's handler does next comes first.
+    const auto boxOpen = [this] { return m_dialogs->isOpen(); };
+    m_keeper->setBusy(boxOpen);
+    m_follower->setBusy(boxOpen);
+    m_session = new MapSession(*m_document, *m_follower, *m_keeper, *m_dialogs, OpenDialog1, SaveDialog1, this);
+    m_tool = std::make_unique<PlacingTool>(*m_session, *m_map);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     FormCreate();
     createActions();
-
-    // Neither timer runs inside a box: what a box's handler does next comes first.
-    const auto boxOpen = [this] { return m_dialogs->isOpen(); };
-    m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), this);
-    m_keeper->setBusy(boxOpen);
-    connect(m_keeper, &RecoveryKeeper::failed, this, &TForm1::showError);
     setAcceptDrops(true);
-    m_follower = new FileFollower(*m_document, *m_calls, this);
-    m_follower->setBusy(boxOpen);
-    m_follower->setQuestion([this](const QString &path) {
-        // Enter keeps the table: the question may take a key meant for a cell.
-        return m_dialogs->ask(this, title(),
-                              QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path),
-                              Dialogs::Answer::No);
-    });
-    connect(m_follower, &FileFollower::failed, this, &TForm1::showError);
-    connect(m_follower, &FileFollower::shrank, this, &TForm1::showError);
-    connect(m_follower, &FileFollower::reloaded, m_keeper, &RecoveryKeeper::write);
 }
 
 void TForm1::createActions()
@@ -287,7 +262,6 @@ void TForm1::createControls()
 
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm1::StringGrid1DblClick);
     connect(StringGrid1, &ObjectGrid::tableCellChanged, this, &TForm1::tableCellChanged);
-    m_entries = std::make_unique<EntryCache>(StringGrid1->table());
 
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -397,29 +371,24 @@ void TForm1::FormDestroy()
         disconnect(control, nullptr, this, nullptr);
     Image1->hide();
     Image1 = nullptr;
+    m_tool.reset();
     m_map.reset();
 }
 
 void TForm1::Image1MouseMove(int column, int row)
 {
-    m_map->moveOverMap(column, row);
+    m_tool->moveTo(column, row);
     // The read-outs and the crosshair show before the hit test's error box can open.
     egerx->setFittedText(integerText(m_map->mapx()));
     egery->setFittedText(integerText(m_map->mapy()));
     repaintMap();
-    try {
-        m_map->hitTest(*m_entries, [this](const QString &name) { objektum->setFittedText(name); });
-        m_moveFailure.reset();
-    } catch (const Failure &failure) {
-        showErrorOnce(m_moveFailure, failure.message());
-    }
+    m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
 }
 
 void TForm1::tableCellChanged(int column, int row)
 {
-    m_entries->cellChanged(column, row);
-    // The edit may have mended the cell that failed, so its failure shows again.
-    m_moveFailure.reset();
+    if (m_tool)
+        m_tool->cellChanged(column, row);
     if (m_keeper)
         m_keeper->scheduleWrite();
 }
@@ -435,67 +404,12 @@ void TForm1::FormMouseMove(int x, int y)
 
 void TForm1::BitBtn2Click()
 {
-    saveMap();
-}
-
-bool TForm1::saveMap()
-{
-    const HiddenRows hidden = hiddenRows(m_document->table());
-    if (hidden.count > 0
-        && !m_dialogs->ask(this, title(),
-                           QStringLiteral("A(z) %1. sor neve üres, ezért az alatta levő %2 sor nem kerül a fájlba. "
-                                          "Mentsem így?")
-                                   .arg(hidden.endRow)
-                                   .arg(hidden.count)))
-        return false;
-    const QString proposed = SaveDialog1.fileName;
-    QString path;
-    for (;;) {
-        if (!m_dialogs->execute(this, SaveDialog1)) {
-            SaveDialog1.fileName = proposed;
-            return false;
-        }
-        path = SaveDialog1.fileName;
-        // Another file of that name, perhaps another team's map, is not
-        // replaced unasked; No goes back to the dialog for another name.
-        if (!QFileInfo::exists(path) || m_document->knows(path)
-            || m_dialogs->ask(this, title(), QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path),
-                              Dialogs::Answer::No))
-            break;
-    }
-    if (m_document->changedOnDisk(path)
-        && !m_dialogs->ask(this, title(),
-                           QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
-                                   .arg(path)))
-        return false;
-    QString warning;
-    if (!guarded([&] { warning = m_document->save(path); }))
-        return false;
-    m_follower->follow(path);
-    m_keeper->write();
-    if (!warning.isEmpty())
-        showError(warning);
-    return true;
+    m_session->save();
 }
 
 void TForm1::BitBtn1Click()
 {
-    if (m_dialogs->execute(this, OpenDialog1))
-        loadFile(OpenDialog1.fileName);
-}
-
-bool TForm1::loadFile(const QString &path)
-{
-    if (!guarded([&] { m_document->load(path); })) {
-        // A refused file leaves the table as it was; the map is drawn again as after any load.
-        maprajzol();
-        return false;
-    }
-    // The map in hand is what Mentés offers.
-    SaveDialog1.fileName = path;
-    m_follower->follow(path);
-    m_keeper->write();
-    return true;
+    m_session->open();
 }
 
 void TForm1::openWhenShown(const QString &path)
@@ -532,8 +446,7 @@ void TForm1::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    OpenDialog1.fileName = path;
-    loadFile(path);
+    m_session->openGiven(path);
 }
 
 void TForm1::undoStep()
@@ -576,100 +489,40 @@ void TForm1::showEvent(QShowEvent *event)
     if (std::exchange(m_shown, true))
         return;
     QTimer::singleShot(0, this, [this] {
-        if (!m_fileToOpen.isEmpty()) {
-            OpenDialog1.fileName = m_fileToOpen;
-            loadFile(std::exchange(m_fileToOpen, QString()));
-        }
-        offerRecovery();
+        if (!m_fileToOpen.isEmpty())
+            m_session->openGiven(std::exchange(m_fileToOpen, QString()));
+        m_session->offerRecovery();
     });
-}
-
-void TForm1::offerRecovery()
-{
-    const auto ask = [this](int filledRows) {
-        return m_dialogs->ask(this, title(),
-                              QStringLiteral("Az előző futás nem mentett adatai megmaradtak (%1 kitöltött sor). "
-                                             "Visszaállítsam őket?")
-                                      .arg(filledRows));
-    };
-    const std::optional<recovery::Contents> left =
-            m_keeper->offer(ask, [this](const QString &message) { showError(message); });
-    if (!left)
-        return;
-    // Work stopped mid-typing may hold a named row not yet drawable; its box
-    // would come before the restored table is even seen, so the map shows
-    // the rows before it and the box waits for the next drawing.
-    disconnect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
-    m_document->restore(*left);
-    connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
-    try {
-        m_map->maprajzol(m_document->table());
-    } catch (const std::exception &) {
-    }
-    repaintMap();
-    if (!left->mapFile.isEmpty())
-        OpenDialog1.fileName = SaveDialog1.fileName = left->mapFile;
-    m_keeper->write();
-}
-
-QString TForm1::title() const
-{
-    return applicationTitle(QCoreApplication::applicationFilePath());
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_document->isModified()) {
-        switch (m_dialogs->askToSave(this, title(), QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
-        case Dialogs::Answer::Yes:
-            event->setAccepted(saveMap());
-            break;
-        case Dialogs::Answer::No:
-            event->accept();
-            break;
-        case Dialogs::Answer::Cancel:
-            event->ignore();
-            break;
-        }
-    } else {
-        event->accept();
-    }
-    if (event->isAccepted())
-        guarded([&] { m_keeper->discard(); });
+    event->setAccepted(m_session->mayClose());
 }
 
-void TForm1::maprajzol()
+void TForm1::maprajzol(MapDocument::Failures failures)
 {
-    guarded([&] { m_map->maprajzol(m_document->table()); });
+    try {
+        m_map->maprajzol(m_document->table());
+    } catch (const Failure &failure) {
+        // Deferred: the map shows the rows before the failing one, and the
+        // next drawing reports it.
+        if (failures == MapDocument::Failures::Shown)
+            m_session->showError(failure.message());
+    }
     repaintMap();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)
 {
-    const auto askDiameter = [this] {
-        return m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"), QString());
-    };
     // A typed edit comes before the placement in the history, as it came first.
     StringGrid1->recordTyping();
-    guarded([&] {
-        m_document->edit(QStringLiteral("Elhelyezés"), [&] {
-            return placeObject(m_document->table(), button, m_map->mapx(), m_map->mapy(), askDiameter)
-                    == Placement::Placed;
-        });
-    });
+    m_tool->press(button);
 }
 
 void TForm1::BitBtn3Click()
 {
-    if (!m_dialogs->confirm(this, QStringLiteral("Módosítsam az adatbázisban az átmérőket")))
-        return;
-    const QString answer = m_dialogs->inputBox(this, QStringLiteral("Adatbevitel"),
-                                               QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"),
-                                               QStringLiteral("0"));
-    guarded([&] {
-        m_document->edit(QStringLiteral("Pontosság"),
-                         [&] { return correctDiameters(m_document->table(), readInteger(answer)); });
-    });
+    m_session->correctDiameters();
 }
 
 void TForm1::BitBtn4Click()
@@ -680,17 +533,6 @@ void TForm1::BitBtn4Click()
     }
     Memo1->hide();
     maprajzol();
-}
-
-void TForm1::showError(const QString &message)
-{
-    m_dialogs->errorBox(this, title(), errorBoxText(message));
-}
-
-void TForm1::showErrorOnce(RepeatedFailure &failure, const QString &message)
-{
-    if (failure.isNew(message))
-        showError(message);
 }
 
 void TForm1::repaintMap()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
-#include "table/failure.h"
+#include "table/mapdocument.h"
+#include "table/prompts.h"
 
 #include <QPoint>
 #include <QString>
@@ -11,15 +11,16 @@
 class ClientArea;
 class QAction;
 class QMimeData;
-class EntryCache;
 class FileFollower;
 class FittedLabel;
 class FramePacer;
-class MapDocument;
 class MapImage;
+class MapSession;
 class MapState;
 class ObjectGrid;
+class PlacingTool;
 class RecoveryKeeper;
+class TrackedPrompts;
 namespace fileio {
 class SystemCalls;
 }
@@ -29,15 +30,14 @@ class QPushButton;
 class QScrollArea;
 
 // The editor's one window. It owns the controls and turns their events into
-// calls on the document, the file follower and the recovery keeper; every
-// failure of a handler ends in one error box, and the window goes on.
+// calls on the session and the placing tool, and shows what they report.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
     // dialogs answers the modal boxes, the real Qt boxes when null; calls
     // makes the loads and saves, the system's own when null.
-    explicit TForm1(Dialogs *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, QWidget *parent = nullptr);
+    explicit TForm1(Prompts *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Loads path as Betöltés does once the window is shown, before anything
@@ -88,24 +88,17 @@ private:
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
     void BitBtn1Click();
-    void maprajzol();
+    void maprajzol(MapDocument::Failures failures = MapDocument::Failures::Shown);
     void Image1MouseDown(Qt::MouseButton button);
     void BitBtn3Click();
     void BitBtn4Click();
 
-    // Asks for a file and saves the table there; true once it is saved.
-    bool saveMap();
-    // What Betöltés does once a file is chosen. Returns whether the file loaded.
-    bool loadFile(const QString &path);
     // The one local file a drop brings, or nothing.
     static QString droppedFile(const QMimeData *data);
     void undoStep();
     void redoStep();
     void deleteCurrentRow();
     void showGridMenu(const QPoint &position);
-    // Offers what a stopped editor left in the recovery file.
-    void offerRecovery();
-    QString title() const;
     void createControls();
     // Places and sizes the controls, and their fonts, at zoom.
     void layOutControls(qreal zoom);
@@ -116,28 +109,22 @@ private:
     void zoomToFit();
     void createActions();
     void tableCellChanged(int column, int row);
-    void showError(const QString &message);
-    void showErrorOnce(RepeatedFailure &failure, const QString &message);
-    // Runs a handler's work; a failure it throws is shown in the error box.
-    template<class Work> bool guarded(Work &&work);
     void repaintMap();
 
-    std::unique_ptr<Dialogs> m_ownDialogs;
+    std::unique_ptr<Prompts> m_ownDialogs;
     // Every box goes through here, so the window knows when one is open.
-    std::unique_ptr<TrackedDialogs> m_dialogs;
+    std::unique_ptr<TrackedPrompts> m_dialogs;
     fileio::SystemCalls *m_calls;
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
-    std::unique_ptr<EntryCache> m_entries;
     std::unique_ptr<MapState> m_map;
-    // A pointer move's hit test fails on every move over the same bad cell:
-    // the box shows that failure once, until the table changes.
-    RepeatedFailure m_moveFailure;
 
     MapDocument *m_document = nullptr;
     FileFollower *m_follower = nullptr;
     RecoveryKeeper *m_keeper = nullptr;
+    MapSession *m_session = nullptr;
+    std::unique_ptr<PlacingTool> m_tool;
     QAction *m_undo = nullptr;
     QAction *m_redo = nullptr;
     QAction *m_deleteRow = nullptr;

@@ -19,7 +19,7 @@ void MapDocument::record(const QString &text, const QVector<QString> &before)
 {
     QVector<TableCommand::Change> changes = TableCommand::changesBetween(before, m_table.cells());
     if (!changes.isEmpty())
-        m_history.push(new TableCommand(text, m_table, std::move(changes), [this] { emit redrawRequested(); }));
+        m_history.push(new TableCommand(text, m_table, std::move(changes), [this] { requestRedraw(); }));
 }
 
 void MapDocument::recordCellEdit(int column, int row, const QString &before, const QString &after)
@@ -79,7 +79,7 @@ void MapDocument::restore(const recovery::Contents &contents)
     edit(QStringLiteral("Visszaállítás"), [&] {
         m_table.setCells(contents.cells);
         return true;
-    });
+    }, Failures::Deferred);
     if (contents.mapFile.isEmpty())
         return;
     m_lastFile = contents.mapFile;

@@ -26,6 +26,11 @@ public:
     // The steps the history keeps; older ones are forgotten.
     static constexpr int UndoLimit = 1000;
 
+    // Whether a redraw shows what stops it (a cell that is no integer) at
+    // once, or leaves it for the next drawing to show.
+    enum class Failures { Shown, Deferred };
+    Q_ENUM(Failures)
+
     ObjectTable &table() { return m_table; }
     const ObjectTable &table() const { return m_table; }
     QUndoStack *undoStack() { return &m_history; }
@@ -34,15 +39,17 @@ public:
     // one step of the history named text, and the map is asked to be drawn
     // again; when it returns false or throws, nothing is recorded.
     template<class Work>
-    bool edit(const QString &text, Work &&work)
+    bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {
         const QVector<QString> before = m_table.cells();
         if (!work())
             return false;
         record(text, before);
-        emit redrawRequested();
+        emit redrawRequested(failures);
         return true;
     }
+    // Asks for the map to be drawn again with the table as it is.
+    void requestRedraw() { emit redrawRequested(Failures::Shown); }
     // A cell editor closed on one cell: its typing is one step of the history,
     // whose undo and redo do not ask for a redraw, as typing does not.
     void recordCellEdit(int column, int row, const QString &before, const QString &after);
@@ -58,7 +65,9 @@ public:
     // What the file holds counts as saved; rows it leaves out do not.
     QString save(const QString &path);
     // Takes what a stopped editor left, as one step; the cells saved stay
-    // what this editor last loaded or saved.
+    // what this editor last loaded or saved. Work stopped mid-typing may
+    // hold a row not yet drawable: its box would come before the restored
+    // table is even seen, so its redraw leaves the failure to the next one.
     void restore(const recovery::Contents &contents);
     // What the recovery file holds for the table now.
     recovery::Contents recoveryContents() const;
@@ -79,7 +88,7 @@ public:
 
 signals:
     // The table changed by a step, its undo or its redo.
-    void redrawRequested();
+    void redrawRequested(MapDocument::Failures failures);
 
 private:
     void record(const QString &text, const QVector<QString> &before);

@@ -55,7 +55,7 @@ void TestQtTranslation::texts()
             confirmation << button->text();
         message->reject();
     });
-    QtDialogs().confirm(nullptr, QStringLiteral("Módosítsam az adatbázisban az átmérőket"));
+    QtDialogs(nullptr).confirm(QStringLiteral("Módosítsam az adatbázisban az átmérőket"));
     QCOMPARE(confirmation, (QStringList{ "Confirm", "&Yes", "&No" }));
     for (QTranslator *translator : qApp->findChildren<QTranslator *>())
         QCoreApplication::removeTranslator(translator), delete translator;

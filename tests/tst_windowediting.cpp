@@ -75,7 +75,7 @@ void TestWindowEditing::editingWarnsOfNothing()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
     QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
     QTest::keyClick(grid, '3');
-    dialogs().saveAnswers << Dialogs::Answer::No;
+    dialogs().saveAnswers << Prompts::Answer::No;
     QVERIFY(form().close());
     QCoreApplication::processEvents();
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));

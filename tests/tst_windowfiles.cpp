@@ -20,7 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-Q_DECLARE_METATYPE(Dialogs::Answer)
+Q_DECLARE_METATYPE(Prompts::Answer)
 
 // Betöltés, Mentés and closing the window: the table, the dialogs and the saved state.
 class TestWindowFiles : public WindowTestCase
@@ -130,12 +130,12 @@ void TestWindowFiles::cancelledLoadDoesNotRedraw()
 void TestWindowFiles::closing_data()
 {
     QTest::addColumn<bool>("edit");
-    QTest::addColumn<QList<Dialogs::Answer>>("answers");
+    QTest::addColumn<QList<Prompts::Answer>>("answers");
     QTest::addColumn<QString>("saveTo"); // in the temporary folder; empty: the dialog is cancelled
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("error");
 
-    using A = Dialogs::Answer;
+    using A = Prompts::Answer;
     QTest::newRow("unchanged: no question") << false << QList<A>{} << "" << true << "";
     QTest::newRow("No closes") << true << QList<A>{ A::No } << "" << true << "";
     QTest::newRow("Cancel keeps it open") << true << QList<A>{ A::Cancel } << "" << false << "";
@@ -147,7 +147,7 @@ void TestWindowFiles::closing_data()
 void TestWindowFiles::closing()
 {
     QFETCH(bool, edit);
-    QFETCH(QList<Dialogs::Answer>, answers);
+    QFETCH(QList<Prompts::Answer>, answers);
     QFETCH(QString, saveTo);
     QFETCH(bool, closed);
     QFETCH(QString, error);
@@ -263,11 +263,11 @@ void TestWindowFiles::desktopKeys()
     QCOMPARE(dialogs().offered.size(), 2);
     QCOMPARE(dialogs().filters.last(), QStringLiteral("térképfájl (*.bin)"));
     // Ctrl+Q closes as the close box does: unsaved work asks first.
-    dialogs().saveAnswers << Dialogs::Answer::Cancel;
+    dialogs().saveAnswers << Prompts::Answer::Cancel;
     QTest::keyClick(p.StringGrid1(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(dialogs().savePrompts.size(), 1);
     QVERIFY(form().isVisible());
-    dialogs().saveAnswers << Dialogs::Answer::No;
+    dialogs().saveAnswers << Prompts::Answer::No;
     QTest::keyClick(p.StringGrid1(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!form().isVisible());
 }

@@ -100,7 +100,7 @@ void TestWindowFollow::anotherProgramsSave()
         QCOMPARE(dialogs().questions[0].text,
                  QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(m_path));
     // Enter keeps the table.
-    QCOMPARE(dialogs().questionDefaults, QList<Dialogs::Answer>(unsaved ? 1 : 0, Dialogs::Answer::No));
+    QCOMPARE(dialogs().questionDefaults, QList<Prompts::Answer>(unsaved ? 1 : 0, Prompts::Answer::No));
 }
 
 void TestWindowFollow::quickReplacementsEndWithTheLast()

@@ -93,7 +93,7 @@ void TestWindowSaving::hiddenRowsOnClosing()
     QVERIFY(showActive());
     p.setRow(1, { "", "1", "2", "3" });
     p.setRow(2, { "szikla 2", "1", "2", "3" });
-    dialogs().saveAnswers << Dialogs::Answer::Yes;
+    dialogs().saveAnswers << Prompts::Answer::Yes;
     dialogs().answers << false;
     // The save on closing asks too; No keeps the window open, nothing saved.
     QVERIFY(!form().close());
@@ -155,7 +155,7 @@ void TestWindowSaving::secondWriterIsNoticed()
                  QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?").arg(path));
     if (question == QLatin1String("exists")) {
         QCOMPARE(dialogs().questions[0].text, QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path));
-        QCOMPARE(dialogs().questionDefaults[0], Dialogs::Answer::No);
+        QCOMPARE(dialogs().questionDefaults[0], Prompts::Answer::No);
         if (!answer) {
             // No goes back to the dialog with that name; cancelling it then
             // leaves the next Mentés proposing what it proposed before.
@@ -226,7 +226,7 @@ void TestWindowSaving::recoveryFollowsTheTable()
     p.setRow(1, { "szikla 1", "1", "2", "4" });
     p.recovery().write();
     QVERIFY(QFile::exists(file));
-    dialogs().saveAnswers << Dialogs::Answer::No;
+    dialogs().saveAnswers << Prompts::Answer::No;
     QVERIFY(form().close());
     QVERIFY(!QFile::exists(file));
 }
@@ -308,7 +308,7 @@ void TestWindowSaving::recoveryIsOffered()
         QCOMPARE(boxes.questions.last().text,
                  QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?").arg(map));
         QCOMPARE(readAll(map), record(9, 9, 9, 9));
-        boxes.saveAnswers << Dialogs::Answer::Cancel;
+        boxes.saveAnswers << Prompts::Answer::Cancel;
         QVERIFY(!next.close());
         QCOMPARE(boxes.savePrompts.size(), 1);
     } else {

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial)
+QString ScriptedDialogs::inputBox(const QString &title, const QString &prompt, const QString &initial)
 {
     asked.append({ title, prompt, initial });
     if (whileAsking)
@@ -22,26 +22,26 @@ QString ScriptedDialogs::inputBox(QWidget *, const QString &title, const QString
     return inputs.isEmpty() ? initial : inputs.takeFirst();
 }
 
-bool ScriptedDialogs::confirm(QWidget *, const QString &message)
+bool ScriptedDialogs::confirm(const QString &message)
 {
     confirmed << message;
     return !confirms.isEmpty() && confirms.takeFirst();
 }
 
-Dialogs::Answer ScriptedDialogs::askToSave(QWidget *, const QString &caption, const QString &message)
+Prompts::Answer ScriptedDialogs::askToSave(const QString &caption, const QString &message)
 {
     savePrompts.append({ caption, message });
     return saveAnswers.isEmpty() ? Answer::Cancel : saveAnswers.takeFirst();
 }
 
-bool ScriptedDialogs::ask(QWidget *, const QString &caption, const QString &message, Answer byDefault)
+bool ScriptedDialogs::ask(const QString &caption, const QString &message, Answer byDefault)
 {
     questions.append({ caption, message });
     questionDefaults.append(byDefault);
     return !answers.isEmpty() && answers.takeFirst();
 }
 
-bool ScriptedDialogs::execute(QWidget *, FileDialogState &dialog)
+bool ScriptedDialogs::execute(FileDialogState &dialog)
 {
     offered << dialog.fileName;
     filters << dialog.filter;
@@ -52,9 +52,10 @@ bool ScriptedDialogs::execute(QWidget *, FileDialogState &dialog)
     return true;
 }
 
-void ScriptedDialogs::errorBox(QWidget *, const QString &caption, const QString &text)
+void ScriptedDialogs::messageBox(const QString &caption, const QString &text, Severity severity)
 {
     errors.append({ caption, text });
+    severities.append(severity);
     if (onError)
         onError();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include "table/prompts.h"
 #include "app/fittedlabel.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
@@ -24,7 +24,7 @@ class MapState;
 class ObjectTable;
 
 // Answers the window's modal boxes from queues and records what was asked.
-class ScriptedDialogs : public Dialogs
+class ScriptedDialogs : public Prompts
 {
 public:
     struct Asked
@@ -51,14 +51,15 @@ public:
     QList<Answer> questionDefaults;
     QStringList offered;
     QStringList filters;
-    QList<Box> errors;
+    QList<Box> errors;                   // every message box, whatever its icon
+    QList<Severity> severities;          // the icon of each
 
-    QString inputBox(QWidget *, const QString &title, const QString &prompt, const QString &initial) override;
-    bool confirm(QWidget *, const QString &message) override;
-    Answer askToSave(QWidget *, const QString &caption, const QString &message) override;
-    bool ask(QWidget *, const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
-    bool execute(QWidget *, FileDialogState &dialog) override;
-    void errorBox(QWidget *, const QString &caption, const QString &text) override;
+    QString inputBox(const QString &title, const QString &prompt, const QString &initial) override;
+    bool confirm(const QString &message) override;
+    Answer askToSave(const QString &caption, const QString &message) override;
+    bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
+    bool execute(FileDialogState &dialog) override;
+    void messageBox(const QString &caption, const QString &text, Severity severity) override;
 };
 
 // Runs check on the next modal box once it is open, then lets it close.

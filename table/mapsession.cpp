@@ -1,0 +1,159 @@
+#include "table/mapsession.h"
+
+#include "table/correction.h"
+#include "table/filefollower.h"
+#include "table/intconv.h"
+#include "table/mapdocument.h"
+#include "table/recoverykeeper.h"
+#include "table/rowedit.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKeeper &keeper, Prompts &prompts,
+                       FileDialogState &open, FileDialogState &save, QObject *parent)
+    : QObject(parent),
+      m_document(document),
+      m_follower(follower),
+      m_keeper(keeper),
+      m_prompts(prompts),
+      m_open(open),
+      m_save(save)
+{
+    m_follower.setQuestion([this](const QString &path) {
+        // Enter keeps the table: the question may take a key meant for a cell.
+        return ask(QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path),
+                   Prompts::Answer::No);
+    });
+    connect(&m_follower, &FileFollower::failed, this, &MapSession::showError);
+    connect(&m_follower, &FileFollower::shrank, this, &MapSession::showError);
+    connect(&m_follower, &FileFollower::reloaded, &m_keeper, &RecoveryKeeper::write);
+    connect(&m_keeper, &RecoveryKeeper::failed, this, &MapSession::showError);
+}
+
+QString MapSession::caption() const
+{
+    return applicationTitle(QCoreApplication::applicationFilePath());
+}
+
+bool MapSession::ask(const QString &message, Prompts::Answer byDefault)
+{
+    return m_prompts.ask(caption(), message, byDefault);
+}
+
+void MapSession::showError(const QString &message)
+{
+    m_prompts.errorBox(caption(), errorBoxText(message));
+}
+
+bool MapSession::save()
+{
+    const HiddenRows hidden = hiddenRows(m_document.table());
+    if (hidden.count > 0
+        && !ask(QStringLiteral("A(z) %1. sor neve üres, ezért az alatta levő %2 sor nem kerül a fájlba. Mentsem így?")
+                        .arg(hidden.endRow)
+                        .arg(hidden.count)))
+        return false;
+    const QString proposed = m_save.fileName;
+    QString path;
+    for (;;) {
+        if (!m_prompts.execute(m_save)) {
+            m_save.fileName = proposed;
+            return false;
+        }
+        path = m_save.fileName;
+        // Another file of that name, perhaps another team's map, is not
+        // replaced unasked; No goes back to the dialog for another name.
+        if (!QFileInfo::exists(path) || m_document.knows(path)
+            || ask(QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path), Prompts::Answer::No))
+            break;
+    }
+    if (m_document.changedOnDisk(path)
+        && !ask(QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
+                        .arg(path)))
+        return false;
+    QString warning;
+    if (!guarded([&] { warning = m_document.save(path); }))
+        return false;
+    m_follower.follow(path);
+    m_keeper.write();
+    if (!warning.isEmpty())
+        showError(warning);
+    return true;
+}
+
+bool MapSession::open()
+{
+    return m_prompts.execute(m_open) && load(m_open.fileName);
+}
+
+bool MapSession::load(const QString &path)
+{
+    if (!guarded([&] { m_document.load(path); })) {
+        // A refused file leaves the table as it was; the map is drawn again as after any load.
+        m_document.requestRedraw();
+        return false;
+    }
+    // The map in hand is what Mentés offers.
+    m_save.fileName = path;
+    m_follower.follow(path);
+    m_keeper.write();
+    return true;
+}
+
+bool MapSession::openGiven(const QString &path)
+{
+    m_open.fileName = path;
+    return load(path);
+}
+
+bool MapSession::offerRecovery()
+{
+    const auto askToRestore = [this](int filledRows) {
+        return ask(QStringLiteral("Az előző futás nem mentett adatai megmaradtak (%1 kitöltött sor). "
+                                  "Visszaállítsam őket?")
+                           .arg(filledRows));
+    };
+    const std::optional<recovery::Contents> left =
+            m_keeper.offer(askToRestore, [this](const QString &message) { showError(message); });
+    if (!left)
+        return false;
+    m_document.restore(*left);
+    if (!left->mapFile.isEmpty())
+        m_open.fileName = m_save.fileName = left->mapFile;
+    m_keeper.write();
+    return true;
+}
+
+bool MapSession::mayClose()
+{
+    bool closing = true;
+    if (m_document.isModified()) {
+        switch (m_prompts.askToSave(caption(), QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
+        case Prompts::Answer::Yes:
+            closing = save();
+            break;
+        case Prompts::Answer::No:
+            break;
+        case Prompts::Answer::Cancel:
+            closing = false;
+            break;
+        }
+    }
+    if (closing)
+        guarded([&] { m_keeper.discard(); });
+    return closing;
+}
+
+void MapSession::correctDiameters()
+{
+    if (!m_prompts.confirm(QStringLiteral("Módosítsam az adatbázisban az átmérőket")))
+        return;
+    const QString answer = m_prompts.inputBox(QStringLiteral("Adatbevitel"),
+                                              QStringLiteral("Milyen értékkel módosítsam az átmérő adatokat"),
+                                              QStringLiteral("0"));
+    guarded([&] {
+        m_document.edit(QStringLiteral("Pontosság"),
+                        [&] { return ::correctDiameters(m_document.table(), readInteger(answer)); });
+    });
+}

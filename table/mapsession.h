@@ -1,0 +1,77 @@
+#pragma once
+
+#include "table/failure.h"
+#include "table/prompts.h"
+
+#include <QObject>
+#include <QString>
+#include <exception>
+
+class FileFollower;
+class MapDocument;
+class RecoveryKeeper;
+
+// One editing session of a map, without widgets: loading, saving with every
+// question that stands between the table and someone else's file, the offer
+// of what a stopped editor left, and the decision to close. It asks and
+// reports through prompts, which a window answers with its boxes and a test
+// with scripted answers.
+class MapSession : public QObject
+{
+    Q_OBJECT
+public:
+    // open and save are the two file dialogs' states, which the session
+    // keeps offering the map in hand.
+    MapSession(MapDocument &document, FileFollower &follower, RecoveryKeeper &keeper, Prompts &prompts,
+               FileDialogState &open, FileDialogState &save, QObject *parent = nullptr);
+
+    MapDocument &document() { return m_document; }
+    Prompts &prompts() { return m_prompts; }
+    // The caption of every box.
+    QString caption() const;
+
+    // Asks for a file and saves the table there; true once it is saved.
+    bool save();
+    // Asks for a file and loads it; true once it is loaded.
+    bool open();
+    // Loads path as a chosen file is loaded; a refused file is reported and
+    // leaves the table as it was. Returns whether it loaded.
+    bool load(const QString &path);
+    // A file dropped on the window, or named on its command line.
+    bool openGiven(const QString &path);
+    // Offers what a stopped editor left in the recovery file; true when it
+    // was restored.
+    bool offerRecovery();
+    // Whether the window may close now, after asking about unsaved changes.
+    // When it may, nothing is left to keep in the recovery file.
+    bool mayClose();
+    // The diameter correction: asks whether and by how much, then corrects.
+    void correctDiameters();
+
+    void showError(const QString &message);
+    // Runs work; a failure it throws is shown in the error box. Returns
+    // whether it ran through.
+    template<class Work>
+    bool guarded(Work &&work)
+    {
+        try {
+            work();
+            return true;
+        } catch (const Failure &failure) {
+            showError(failure.message());
+        } catch (const std::exception &error) {
+            showError(QString::fromLocal8Bit(error.what()));
+        }
+        return false;
+    }
+
+private:
+    bool ask(const QString &message, Prompts::Answer byDefault = Prompts::Answer::Yes);
+
+    MapDocument &m_document;
+    FileFollower &m_follower;
+    RecoveryKeeper &m_keeper;
+    Prompts &m_prompts;
+    FileDialogState &m_open;
+    FileDialogState &m_save;
+};
