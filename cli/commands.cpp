@@ -5,11 +5,12 @@
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/sheet.h"
+#include "table/escapes.h"
 #include "table/failure.h"
 #include "table/fileio.h"
 #include "table/intconv.h"
 #include "table/mapchecks.h"
-#include "table/mapfile.h"
+#include "table/mapformat.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -44,18 +45,7 @@ QString shown(const QString &path, const char *stream = "standard input")
 // characters shown as escapes, so that a name cannot garble a terminal.
 QString escaped(const QString &text)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return escapeControls(text, { { QLatin1Char('\n'), "\\n" }, { QLatin1Char('\t'), "\\t" } });
 }
 
 // Runs work on the file shown as name; a failure it throws is told once,
@@ -95,15 +85,19 @@ QByteArray readStandardInput(qint64 limit)
     }
 }
 
+const MapFormat &mapFormat()
+{
+    return MapFormat::records();
+}
+
 // The table as the editor's holds it right after loading the map file;
 // returns the file's bytes.
 QByteArray load(const QString &path, ObjectTable &table)
 {
     return aboutFile(shown(path), [&] {
-        if (path != QLatin1String("-"))
-            return mapfile::load(path, table);
-        const QByteArray bytes = readStandardInput(mapfile::ReadLimit);
-        mapfile::fillTable(table, mapfile::decode(bytes));
+        const QByteArray bytes = path == QLatin1String("-") ? readStandardInput(mapFormat().readLimit())
+                                                            : mapFormat().read(path, fileio::SystemCalls::system());
+        mapFormat().decode(bytes, table);
         return bytes;
     });
 }
@@ -344,10 +338,10 @@ int check(QCommandLineParser &parser, const QStringList &commandLine)
     for (const QString &path : paths) {
         const QString name = shown(path);
         MapReport report;
-        qsizetype size = 0;
+        QByteArray bytes;
         try {
             MemoryTable table;
-            size = load(path, table).size();
+            bytes = load(path, table);
             report = aboutFile(name, [&] { return checkMap(table); });
         } catch (const Failure &failure) {
             // The other files are still checked; this one is told and counts.
@@ -355,7 +349,7 @@ int check(QCommandLineParser &parser, const QStringList &commandLine)
             status = Refused;
             continue;
         }
-        if (const qsizetype rest = size % mapfile::RecordSize)
+        if (const qsizetype rest = mapFormat().trailingBytes(bytes))
             report.findings.append({ 0, QString(),
                                      QStringLiteral("%1 bytes after the last whole record are not read").arg(rest) });
         for (const MapFinding &finding : report.findings) {
@@ -578,7 +572,7 @@ int import(QCommandLineParser &parser, const QStringList &commandLine)
         const QVector<formats::Place> places = formats::read(input, read, table, between);
         try {
             // The editor's save, rule for rule.
-            return mapfile::bytesOf(table);
+            return mapFormat().encode(table);
         } catch (const Failure &failure) {
             if (failure.row() < 1)
                 throw;

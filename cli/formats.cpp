@@ -506,8 +506,7 @@ QVector<Row> jsonLineRows(const QByteArray &input)
 
 QString jsonString(const QString &text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{ text }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return jsonText(QJsonValue(text));
 }
 
 InputError::InputError(Place place, const QString &what)

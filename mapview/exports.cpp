@@ -3,6 +3,7 @@
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
 #include "mapview/outline.h"
+#include "table/escapes.h"
 #include "table/intconv.h"
 
 #include <QBuffer>
@@ -26,6 +27,12 @@ std::vector<Placed> outlines(const ObjectTable &table)
     std::vector<Placed> placed;
     forEachOutline(table, [&](const QString &name, const Outline &outline) { placed.push_back({ name, outline }); });
     return placed;
+}
+
+// The inside of a double-quoted YAML string.
+QString yamlQuoted(const QString &text)
+{
+    return escapeControls(text, { { QLatin1Char('\\'), "\\\\" }, { QLatin1Char('"'), "\\\"" } });
 }
 
 QString number(double value)
@@ -52,17 +59,8 @@ QByteArray mapSvg(const ObjectTable &table)
     painter.setFont(font);
     painter.setPen(Qt::black);
     MapState::paintBaseNames(painter, QFontMetrics(font));
-    painter.setBrush(Qt::NoBrush);
-    for (const Placed &object : placed) {
-        const QRectF box = MapState::strokeBox(object.outline);
-        if (object.outline.shape == Outline::Circle) {
-            painter.setPen(QPen(MapState::rockColour(), 1));
-            painter.drawEllipse(box);
-        } else {
-            painter.setPen(QPen(MapState::cubeColour(), 1));
-            painter.drawRect(box);
-        }
-    }
+    for (const Placed &object : placed)
+        paintOutline(painter, object.outline.shape, MapState::strokeBox(object.outline), 1);
     painter.end();
     return bytes;
 }
@@ -108,17 +106,7 @@ OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
     for (const Placed &object : placed) {
         if (object.outline.shape != Outline::Square)
             continue;
-        QString name = object.name;
-        QString quoted;
-        for (const QChar c : name) {
-            if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-                quoted += QLatin1Char('\\') + QString(c);
-            else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                quoted += c;
-        }
-        name = quoted;
+        const QString name = yamlQuoted(object.name);
         cubes += QStringLiteral("  - {name: \"%1\", x: %2, y: %3}\n")
                          .arg(name, number(object.outline.x / 100.0), number(object.outline.y / 100.0));
     }

@@ -289,20 +289,13 @@ QImage MapState::renderView(const std::vector<Outline> &outlines) const
     }
     // An outline is one map pixel wide, but never thinner than a device pixel.
     const qreal width = std::max(1.0, 1.0 / m_viewScale);
-    painter.setBrush(Qt::NoBrush);
     for (const Outline &outline : outlines) {
         const QRectF box = strokeBox(outline);
         // Far off the map, or too large for the painter to trace in time,
         // the outline stays on the picture alone.
         if (!box.intersects(QRectF(-1, -1, Size + 2, Size + 2)) || outline.half > MaxViewHalf)
             continue;
-        if (outline.shape == Outline::Circle) {
-            painter.setPen(QPen(rockColour(), width));
-            painter.drawEllipse(box);
-        } else {
-            painter.setPen(QPen(cubeColour(), width));
-            painter.drawRect(box);
-        }
+        paintOutline(painter, outline.shape, box, width);
     }
     return image;
 }

@@ -4,8 +4,12 @@
 #include "table/objecttable.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
+
+class QPainter;
+class QRectF;
 
 // How an object is drawn, on the map and on the sheet alike: a rock as the
 // circle in the box reaching half its diameter, rounded toward zero, from
@@ -44,3 +48,8 @@ inline void forEachOutline(const ObjectTable &table, const std::function<void(co
             each(name, *outline);
     });
 }
+
+// Draws an outline of shape along box, in its kind's colour, with a pen
+// penWidth wide and no fill: every smooth rendering of the map draws its
+// objects through here (the picture keeps its own pixel-exact drawing).
+void paintOutline(QPainter &painter, Outline::Shape shape, const QRectF &box, qreal penWidth);

@@ -259,15 +259,8 @@ public:
 
         m_painter.save();
         m_painter.setClipRect(m_track);
-        for (const auto &[shape, box] : m_outlines) {
-            if (shape == Outline::Circle) {
-                m_painter.setPen(QPen(MapState::rockColour(), 0.25));
-                m_painter.drawEllipse(box);
-            } else {
-                m_painter.setPen(QPen(MapState::cubeColour(), 0.25));
-                m_painter.drawRect(box);
-            }
-        }
+        for (const auto &[shape, box] : m_outlines)
+            paintOutline(m_painter, shape, box, 0.25);
         m_painter.setFont(font(LabelPoints));
         for (const Label &label : m_labels) {
             if (label.leader) {

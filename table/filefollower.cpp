@@ -1,7 +1,7 @@
 #include "table/filefollower.h"
 
 #include "table/mapdocument.h"
-#include "table/mapfile.h"
+#include "table/mapformat.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ void FileFollower::check()
         m_watcher->addPath(m_path);
     QByteArray now;
     try {
-        now = mapfile::readFile(m_path, m_calls);
+        now = m_document.format().read(m_path, m_calls);
     } catch (const Failure &failure) {
         fail(failure.message());
         return;
@@ -108,7 +108,7 @@ void FileFollower::check()
         m_settle->start(stable);
         return;
     }
-    if (now.size() % mapfile::RecordSize != 0) {
+    if (m_document.format().trailingBytes(now) != 0) {
         if (!m_partial.isValid())
             m_partial.start();
         if (m_partial.elapsed() < PartialMs) {
@@ -142,7 +142,7 @@ void FileFollower::check()
     m_failure.reset();
     m_declined.clear();
     m_look.reset();
-    const int after = int(now.size() / mapfile::RecordSize);
+    const int after = m_document.format().objectCount(now);
     if (before > 0 && after < (before + 1) / 2)
         emit shrank(QStringLiteral("The new version of %1 holds %2 objects where the table held %3; the map shows "
                                    "the file as it is now")

@@ -1,6 +1,6 @@
 #include "table/mapdocument.h"
 
-#include "table/mapfile.h"
+#include "table/mapformat.h"
 #include "table/tablecommand.h"
 
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <algorithm>
 
 MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
-    : QObject(parent), m_table(table), m_calls(calls), m_savedCells(table.cells())
+    : QObject(parent), m_table(table), m_calls(calls), m_format(MapFormat::records()), m_savedCells(table.cells())
 {
     // Far more than a day's work, and a bound on what the history holds.
     m_history.setUndoLimit(UndoLimit);
@@ -34,7 +34,8 @@ QByteArray MapDocument::load(const QString &path)
     QByteArray bytes;
     edit(QStringLiteral("Betöltés"), [&] {
         fileio::requireFaithfulName(path);
-        bytes = mapfile::load(path, m_table, m_calls);
+        bytes = m_format.read(path, m_calls);
+        m_format.decode(bytes, m_table);
         remember(path, bytes);
         markSaved();
         return true;
@@ -45,7 +46,7 @@ QByteArray MapDocument::load(const QString &path)
 void MapDocument::reload(const QString &path, const QByteArray &bytes)
 {
     edit(QStringLiteral("Betöltés"), [&] {
-        mapfile::fillTable(m_table, mapfile::decode(bytes));
+        m_format.decode(bytes, m_table);
         remember(path, bytes);
         markSaved();
         return true;
@@ -58,10 +59,10 @@ QString MapDocument::save(const QString &path)
     QString warning;
     try {
         fileio::requireFaithfulName(path);
-        bytes = mapfile::save(path, m_table, m_calls);
+        bytes = m_format.encode(m_table);
+        fileio::AtomicFile(path, m_calls).write(bytes);
     } catch (const fileio::UnsyncedSave &unsynced) {
         // The file holds the new map: the table is saved, and the warning says how safely.
-        bytes = mapfile::bytesOf(m_table);
         warning = unsynced.message();
     }
     remember(path, bytes);
@@ -114,7 +115,7 @@ bool MapDocument::changedOnDisk(const QString &path) const
     if (known == m_knownFiles.constEnd())
         return false;
     try {
-        return mapfile::readFile(path, m_calls) != *known;
+        return m_format.read(path, m_calls) != *known;
     } catch (const Failure &) {
         // What cannot be read now is not there to be lost; the save says what is wrong.
         return false;

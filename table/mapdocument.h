@@ -11,6 +11,8 @@
 #include <QUndoStack>
 #include <QVector>
 
+class MapFormat;
+
 // The map being edited: the object table with its history, the cells last
 // loaded or saved, and the files this editor read or wrote. Every change to
 // the table goes through here, so each is one step of the history and asks
@@ -34,6 +36,8 @@ public:
     ObjectTable &table() { return m_table; }
     const ObjectTable &table() const { return m_table; }
     QUndoStack *undoStack() { return &m_history; }
+    // How the document's map files are written and read.
+    const MapFormat &format() const { return m_format; }
 
     // Runs work on the table. When it returns true, what it changed becomes
     // one step of the history named text, and the map is asked to be drawn
@@ -96,6 +100,7 @@ private:
 
     ObjectTable &m_table;
     fileio::SystemCalls &m_calls;
+    const MapFormat &m_format;
     QUndoStack m_history;
     QVector<QString> m_savedCells;
     // By canonical path, with what was read or written.

@@ -1,0 +1,31 @@
+#include "table/mapformat.h"
+
+#include "table/mapfile.h"
+
+namespace {
+
+class RecordFormat : public MapFormat
+{
+public:
+    QString suffix() const override { return QStringLiteral("bin"); }
+    QByteArray read(const QString &path, fileio::SystemCalls &calls) const override
+    {
+        return mapfile::readFile(path, calls);
+    }
+    qint64 readLimit() const override { return mapfile::ReadLimit; }
+    void decode(const QByteArray &bytes, ObjectTable &table) const override
+    {
+        mapfile::fillTable(table, mapfile::decode(bytes));
+    }
+    QByteArray encode(const ObjectTable &table) const override { return mapfile::bytesOf(table); }
+    qsizetype trailingBytes(const QByteArray &bytes) const override { return bytes.size() % mapfile::RecordSize; }
+    int objectCount(const QByteArray &bytes) const override { return int(bytes.size() / mapfile::RecordSize); }
+};
+
+} // namespace
+
+const MapFormat &MapFormat::records()
+{
+    static const RecordFormat format;
+    return format;
+}
