@@ -31,12 +31,12 @@ void MapImage::setZoom(qreal zoom)
 
 void MapImage::followScale()
 {
-    m_map->setViewScale(m_zoom * devicePixelRatioF());
+    m_renderer.setScale(m_zoom * devicePixelRatioF());
 }
 
 bool MapImage::pixelForPixel() const
 {
-    return m_map->viewScale() == 1;
+    return m_renderer.scale() == 1;
 }
 
 bool MapImage::event(QEvent *event)
@@ -102,7 +102,7 @@ void MapImage::paintEvent(QPaintEvent *event)
         }
         return;
     }
-    const QImage &view = m_map->viewPicture();
+    const QImage &view = m_renderer.render(*m_map);
     const qreal ratio = devicePixelRatioF();
     const QRegion crosshair = crosshairLines();
     for (const QRect &rect : event->region()) {

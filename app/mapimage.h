@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class MapState;
+#include "mapview/mapstate.h"
 
 // Image1: shows the map picture at a zoom (1: pixel for pixel) and reports
 // pointer moves and button presses as the map column and row under the
@@ -54,6 +54,7 @@ private:
     QRegion crosshairLines() const;
 
     MapState *m_map;
+    ViewRenderer m_renderer;
     qreal m_zoom = 1;
     // The pointer's last position on the map and the cell it was over: the
     // crosshair is drawn through the pointer itself.

@@ -48,12 +48,13 @@ void BM_Maprajzol198View(benchmark::State &state)
 {
     MapState view;
     view.prepareBackground(QFont(), Qt::black);
-    view.setViewScale(state.range(0) / 100.0);
+    ViewRenderer renderer;
+    renderer.setScale(state.range(0) / 100.0);
     MemoryTable table;
     fill(table);
     for (auto _ : state) {
         view.maprajzol(table);
-        benchmark::DoNotOptimize(view.viewPicture().constBits());
+        benchmark::DoNotOptimize(renderer.render(view).constBits());
     }
 }
 BENCHMARK(BM_Maprajzol198View)->Arg(50)->Arg(80)->Arg(200);
@@ -62,7 +63,8 @@ template<class Table>
 void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1)
 {
     MapState view;
-    view.setViewScale(viewScale);
+    ViewRenderer renderer;
+    renderer.setScale(viewScale);
     view.maprajzol(table);
     const EntryCache entries(table);
     const int movesPerFrame = int(state.range(0));
@@ -74,7 +76,7 @@ void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 
             view.hitTest(entries, [](const QString &name) { benchmark::DoNotOptimize(name.constData()); });
         }
         benchmark::DoNotOptimize(view.takeChangedRegion());
-        benchmark::DoNotOptimize(view.viewPicture().constBits());
+        benchmark::DoNotOptimize(renderer.render(view).constBits());
         benchmark::DoNotOptimize(view.crosshair());
     }
     state.SetItemsProcessed(state.iterations() * movesPerFrame);

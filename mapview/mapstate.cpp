@@ -90,26 +90,34 @@ QImage MapState::rendering(const ObjectTable &table, const QFont &font, const QC
 
 void MapState::prepareBackground(const QFont &font, const QColor &textColour)
 {
-    drawPendingCrosshair();
     drawBaseNames(m_picture, font, textColour);
     raster::copyPicture(m_background, m_picture);
     m_baseFont = font;
     m_baseColour = textColour;
-    m_pictureOutlines.clear();
-    m_viewStale = true;
+    setPictureOutlines({});
     m_shown = Shown::Other;
     changed(m_picture.rect());
 }
 
+void MapState::setPictureOutlines(std::vector<Outline> outlines)
+{
+    m_pictureOutlines = std::move(outlines);
+    ++m_outlinesDrawn;
+}
+
 void MapState::maprajzol(const ObjectTable &table)
 {
-    m_pendingCrosshair.reset(); // the background covers it
     raster::copyPicture(m_picture, m_background);
     m_shown = Shown::Other;
     changed(m_picture.rect());
-    m_pictureOutlines.clear();
-    m_viewStale = true;
-    drawObjects(m_picture, table, [this](const Outline &outline) { m_pictureOutlines.push_back(outline); });
+    std::vector<Outline> drawn;
+    try {
+        drawObjects(m_picture, table, [&](const Outline &outline) { drawn.push_back(outline); });
+    } catch (...) {
+        setPictureOutlines(std::move(drawn));
+        throw;
+    }
+    setPictureOutlines(std::move(drawn));
     raster::copyPicture(m_mapcache, m_picture);
     m_cacheOutlines = m_pictureOutlines;
     m_shown = Shown::Mapcache;
@@ -117,11 +125,10 @@ void MapState::maprajzol(const ObjectTable &table)
 
 void MapState::restore()
 {
-    m_pendingCrosshair.reset();
     restoreShown();
 }
 
-void MapState::restoreShown() const
+void MapState::restoreShown()
 {
     switch (m_shown) {
     case Shown::Mapcache:
@@ -136,8 +143,7 @@ void MapState::restoreShown() const
     }
     case Shown::Other:
         raster::copyPicture(m_picture, m_mapcache);
-        m_pictureOutlines = m_cacheOutlines;
-        m_viewStale = true;
+        setPictureOutlines(m_cacheOutlines);
         m_changed += m_picture.rect();
         m_touched = true;
         break;
@@ -150,21 +156,13 @@ void MapState::moveOverMap(int column, int row)
     m_restored = false;
     m_mapx = column;
     m_mapy = Size - row;
-    m_pendingCrosshair = QPoint(column, row);
-    m_touched = true;
-}
-
-void MapState::drawPendingCrosshair() const
-{
-    if (!m_pendingCrosshair)
-        return;
-    const QPoint at = *std::exchange(m_pendingCrosshair, std::nullopt);
     restoreShown();
     const QRgb red = crosshairColour().rgb();
-    raster::horizontalLine(m_picture, at.y(), 0, Size, red);
-    raster::verticalLine(m_picture, at.x(), 0, Size, red);
+    raster::horizontalLine(m_picture, row, 0, Size, red);
+    raster::verticalLine(m_picture, column, 0, Size, red);
     m_shown = Shown::Crosshair;
-    m_crosshair = at;
+    m_crosshair = QPoint(column, row);
+    m_touched = true;
 }
 
 namespace {
@@ -181,7 +179,6 @@ QRegion MapState::takeChangedRegion()
     // Off both crosshairs, the picture equals mapcache now as it did then,
     // unless m_changed says otherwise: mapcache itself changes only with a
     // full-picture change.
-    drawPendingCrosshair();
     if (!std::exchange(m_touched, false))
         return QRegion();
     QRegion region = std::exchange(m_changed, QRegion());
@@ -233,31 +230,8 @@ bool MapState::moveOverWindow(QPoint position, const QRect &mapArea)
     return true;
 }
 
-void MapState::setViewScale(qreal scale)
-{
-    if (scale == m_viewScale)
-        return;
-    m_viewScale = scale;
-    m_viewPicture = QImage();
-    m_viewStale = true;
-    changed(m_picture.rect());
-}
-
-const QImage &MapState::viewPicture() const
-{
-    if (m_viewScale == 1)
-        return picture();
-    drawPendingCrosshair();
-    if (m_viewStale) {
-        m_viewPicture = renderView(m_pictureOutlines);
-        m_viewStale = false;
-    }
-    return m_viewPicture;
-}
-
 std::optional<QPoint> MapState::crosshair() const
 {
-    drawPendingCrosshair();
     if (m_shown != Shown::Crosshair)
         return std::nullopt;
     return m_crosshair;
@@ -269,33 +243,49 @@ constexpr qreal MaxViewHalf = 1e5;
 
 } // namespace
 
-QImage MapState::renderView(const std::vector<Outline> &outlines) const
+void ViewRenderer::setScale(qreal scale)
 {
-    const int side = int(std::ceil(Size * m_viewScale));
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    m_picture = QImage();
+    m_drawn.reset();
+}
+
+const QImage &ViewRenderer::render(const MapState &map)
+{
+    if (m_scale == 1)
+        return map.picture();
+    if (m_drawn == map.outlinesDrawn())
+        return m_picture;
+    m_drawn = map.outlinesDrawn();
+    const int side = int(std::ceil(MapState::Size * m_scale));
     QImage image(side, side, QImage::Format_RGB32);
-    image.fill(sand());
+    image.fill(MapState::sand());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(m_viewScale, m_viewScale);
-    if (!m_baseFont.family().isEmpty()) {
+    painter.scale(m_scale, m_scale);
+    if (!map.baseFont().family().isEmpty()) {
         // The same text and places as on the picture, drawn smooth at this size.
-        QFont font = m_baseFont;
+        QFont font = map.baseFont();
         font.setStyleStrategy(QFont::PreferAntialias);
         font.setHintingPreference(QFont::PreferNoHinting);
         painter.setFont(font);
-        painter.setPen(m_baseColour);
-        paintBaseNames(painter, QFontMetrics(m_baseFont, &m_picture));
+        painter.setPen(map.baseColour());
+        MapState::paintBaseNames(painter, QFontMetrics(map.baseFont(), &map.picture()));
     }
     // An outline is one map pixel wide, but never thinner than a device pixel.
-    const qreal width = std::max(1.0, 1.0 / m_viewScale);
-    for (const Outline &outline : outlines) {
-        const QRectF box = strokeBox(outline);
+    const qreal width = std::max(1.0, 1.0 / m_scale);
+    for (const Outline &outline : map.outlines()) {
+        const QRectF box = MapState::strokeBox(outline);
         // Far off the map, or too large for the painter to trace in time,
         // the outline stays on the picture alone.
-        if (!box.intersects(QRectF(-1, -1, Size + 2, Size + 2)) || outline.half > MaxViewHalf)
+        if (!box.intersects(QRectF(-1, -1, MapState::Size + 2, MapState::Size + 2)) || outline.half > MaxViewHalf)
             continue;
         paintOutline(painter, outline.shape, box, width);
     }
-    return image;
+    painter.end();
+    m_picture = std::move(image);
+    return m_picture;
 }

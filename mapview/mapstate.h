@@ -65,8 +65,6 @@ public:
 
     // A pointer move over a picture column and row: wipes the last crosshair,
     // keeps the position in mapx and mapy and draws the crosshair there.
-    // The drawing waits until the picture is looked at, so moves between
-    // two looks draw and wipe only one crosshair.
     void moveOverMap(int column, int row);
     // Names the object under the last position through show: the last entry
     // row whose hit box holds it, or "Marsi homok". A cell that is no integer
@@ -84,21 +82,14 @@ public:
     // picture was restored.
     bool moveOverWindow(QPoint position, const QRect &mapArea);
 
-    const QImage &picture() const
-    {
-        drawPendingCrosshair();
-        return m_picture;
-    }
+    const QImage &picture() const { return m_picture; }
     const QImage &background() const { return m_background; }
-
-    // The picture as a view shows it at scale device pixels per map pixel
-    // (its zoom times the screen's pixel ratio), drawn at that resolution:
-    // sand, base names and outlines, without the crosshair, which the view
-    // draws over it one of its own pixels wide. At scale 1 it is picture()
-    // itself, crosshair and all, pixel for pixel.
-    void setViewScale(qreal scale);
-    qreal viewScale() const { return m_viewScale; }
-    const QImage &viewPicture() const;
+    // The outlines the picture shows, and a count that changes whenever they do.
+    const std::vector<Outline> &outlines() const { return m_pictureOutlines; }
+    quint64 outlinesDrawn() const { return m_outlinesDrawn; }
+    // The base names' font and colour, once prepareBackground set them.
+    const QFont &baseFont() const { return m_baseFont; }
+    const QColor &baseColour() const { return m_baseColour; }
     // The picture column and row the crosshair stands on, while it shows.
     std::optional<QPoint> crosshair() const;
     const QImage &mapcache() const { return m_mapcache; }
@@ -110,39 +101,53 @@ public:
 private:
     // What the picture shows beside mapcache.
     enum class Shown { Mapcache, Crosshair, Other };
-    void restoreShown() const;
-    void drawPendingCrosshair() const;
-    QImage renderView(const std::vector<Outline> &outlines) const;
+    void restoreShown();
+    void setPictureOutlines(std::vector<Outline> outlines);
     void changed(const QRect &rect)
     {
         m_changed += rect & m_picture.rect();
         m_touched = true;
     }
 
-    // The picture as it is once the pending crosshair is drawn; drawing it
-    // changes nothing that can be seen from outside.
-    mutable QImage m_picture;
+    QImage m_picture;
     QImage m_background;
     QImage m_mapcache;
     qint32 m_mapx = 0;
     qint32 m_mapy = 0;
     bool m_restored = false;
-    mutable Shown m_shown = Shown::Mapcache;
-    mutable QPoint m_crosshair;
-    mutable std::optional<QPoint> m_pendingCrosshair;
+    Shown m_shown = Shown::Mapcache;
+    QPoint m_crosshair;
     // Changes other than a crosshair's, and the crosshair the picture showed
     // at the last takeChangedRegion.
-    mutable QRegion m_changed;
+    QRegion m_changed;
     std::optional<QPoint> m_takenCrosshair;
-    mutable bool m_touched = false;
+    bool m_touched = false;
 
-    // What the view picture is drawn from: the base names' font and colour,
-    // and the outlines on the picture and on mapcache.
+    // What a smooth rendering of the picture is drawn from: the base names'
+    // font and colour, and the outlines on the picture and on mapcache.
     QFont m_baseFont;
     QColor m_baseColour;
-    mutable std::vector<Outline> m_pictureOutlines;
+    std::vector<Outline> m_pictureOutlines;
     std::vector<Outline> m_cacheOutlines;
-    qreal m_viewScale = 1;
-    mutable QImage m_viewPicture;
-    mutable bool m_viewStale = true;
+    quint64 m_outlinesDrawn = 0;
+};
+
+// The map as a zoomed or high-DPI view shows it, at scale device pixels per
+// map pixel (its zoom times the screen's pixel ratio), drawn at that
+// resolution: sand, base names and outlines, without the crosshair, which
+// the view draws over it one of its own pixels wide.
+class ViewRenderer
+{
+public:
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+    // The view of map's picture; drawn anew only when its outlines or the
+    // scale changed since the last call. At scale 1 it is the picture
+    // itself, crosshair and all, pixel for pixel.
+    const QImage &render(const MapState &map);
+
+private:
+    qreal m_scale = 1;
+    QImage m_picture;
+    std::optional<quint64> m_drawn;
 };

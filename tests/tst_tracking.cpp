@@ -455,8 +455,9 @@ void TestTracking::viewAtTheScreensResolution()
     view.maprajzol(table);
     view.moveOverMap(250, 300);
     const QImage picture = view.picture();
-    view.setViewScale(scale);
-    const QImage &shown = view.viewPicture();
+    ViewRenderer renderer;
+    renderer.setScale(scale);
+    const QImage &shown = renderer.render(view);
     QCOMPARE(shown.size(), QSize(qCeil(800 * scale), qCeil(800 * scale)));
     // The picture itself is as it was, crosshair and all.
     QCOMPARE(view.picture(), picture);
@@ -488,8 +489,8 @@ void TestTracking::viewAtTheScreensResolution()
     const QRgb edge = shown.pixel(QPointF(100.5 * scale, (100 - CubeDiameter / 2 + 0.5) * scale).toPoint());
     QVERIFY2(dark(edge), qPrintable(QString::number(edge, 16)));
     // Redrawn at 1, the view is the picture again.
-    view.setViewScale(1);
-    QCOMPARE(view.viewPicture(), view.picture());
+    renderer.setScale(1);
+    QCOMPARE(renderer.render(view), view.picture());
 }
 
 QTEST_MAIN(TestTracking)
