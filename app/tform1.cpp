@@ -78,7 +78,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
             Image1->updatePicture(m_map->takeChangedRegion());
     });
     m_document = new MapDocument(StringGrid1->table(), *m_calls, this);
-    m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), this);
+    m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), fileio::SystemCalls::system(), this);
     m_follower = new FileFollower(*m_document, *m_calls, this);
     // Neither timer runs inside a box: what a box's handler does next comes first.
     const auto boxOpen = [this] { return m_dialogs->isOpen(); };

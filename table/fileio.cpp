@@ -68,6 +68,25 @@ int SystemCalls::unlink(const char *path)
     return ::unlink(path);
 }
 
+char *SystemCalls::realpath(const char *path)
+{
+    return ::realpath(path, nullptr);
+}
+
+bool SystemCalls::listFolder(const char *path, QList<QByteArray> &names)
+{
+    DIR *dir = ::opendir(path);
+    if (!dir)
+        return false;
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir))
+        names.append(QByteArray(entry->d_name));
+    const int err = errno;
+    ::closedir(dir);
+    errno = err;
+    return err == 0;
+}
+
 SystemCalls &SystemCalls::system()
 {
     static SystemCalls calls;
@@ -256,7 +275,7 @@ void AtomicFile::write(const QByteArray &bytes)
     if (exists && follow) {
         // Through a symbolic link the file it points to is replaced, not the
         // link; its name is taken as the system gives it, as bytes.
-        char *resolved = ::realpath(m_target.constData(), nullptr);
+        char *resolved = m_calls.realpath(m_target.constData());
         if (!resolved)
             fail(errno);
         m_target = QByteArray(resolved);
@@ -316,15 +335,14 @@ void AtomicFile::syncFolder()
 }
 
 void removeLeftoverTemporaries(const QString &folder, const std::function<bool(const QByteArray &)> &isTarget,
-                               int olderThanSeconds)
+                               SystemCalls &calls, int olderThanSeconds)
 {
     const QByteArray path = QFile::encodeName(folder);
-    DIR *dir = ::opendir(path.constData());
-    if (!dir)
+    QList<QByteArray> names;
+    if (!calls.listFolder(path.constData(), names))
         return;
     const time_t cutoff = ::time(nullptr) - olderThanSeconds;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
+    for (const QByteArray &name : std::as_const(names)) {
         const qsizetype dot = name.lastIndexOf('.');
         if (!name.startsWith('.') || dot <= 1 || dot == name.size() - 1 || name.size() - dot - 1 > 9)
             continue;
@@ -335,10 +353,9 @@ void removeLeftoverTemporaries(const QString &folder, const std::function<bool(c
             continue;
         const QByteArray full = path + '/' + name;
         struct stat info;
-        if (::lstat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < cutoff)
-            ::unlink(full.constData());
+        if (calls.lstat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < cutoff)
+            calls.unlink(full.constData());
     }
-    ::closedir(dir);
 }
 
 } // namespace fileio

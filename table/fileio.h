@@ -3,6 +3,7 @@
 #include "table/failure.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -31,6 +32,10 @@ public:
     virtual int close(int fd);
     virtual int rename(const char *from, const char *to);
     virtual int unlink(const char *path);
+    // The path with every link resolved, allocated with malloc, or null.
+    virtual char *realpath(const char *path);
+    // The names in a folder, or false with errno set.
+    virtual bool listFolder(const char *path, QList<QByteArray> &names);
 
     // The calls as the system makes them.
     static SystemCalls &system();
@@ -108,6 +113,6 @@ private:
 // than olderThanSeconds. Anything else is left alone; a failure is no
 // concern of the caller's.
 void removeLeftoverTemporaries(const QString &folder, const std::function<bool(const QByteArray &target)> &isTarget,
-                               int olderThanSeconds = 300);
+                               SystemCalls &calls = SystemCalls::system(), int olderThanSeconds = 300);
 
 } // namespace fileio

@@ -68,7 +68,8 @@ QString MapDocument::save(const QString &path)
     remember(path, bytes);
     const QFileInfo saved(path);
     const QByteArray name = QFile::encodeName(saved.fileName());
-    fileio::removeLeftoverTemporaries(saved.absolutePath(), [&](const QByteArray &target) { return target == name; });
+    fileio::removeLeftoverTemporaries(
+            saved.absolutePath(), [&](const QByteArray &target) { return target == name; }, m_calls);
     // The list is saved as typed; rows the file left out below it stay unsaved.
     m_savedCells = m_table.cells();
     std::fill(m_savedCells.begin() + (m_table.endRow() - 1) * ObjectTable::ColumnCount, m_savedCells.end(), QString());

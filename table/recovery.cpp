@@ -114,33 +114,33 @@ const QRegularExpression slotName(QStringLiteral("^recovery-(\\d+)\\.json$"));
 
 // A lock an editor created and was stopped before it wrote: empty, and old
 // enough that its writer is gone. Qt takes an empty lock for a live one.
-void clearEmptyStaleLock(const QString &path)
+void clearEmptyStaleLock(const QString &path, fileio::SystemCalls &calls)
 {
     constexpr int StaleSeconds = 5;
     const QByteArray name = QFile::encodeName(path);
     struct stat info;
-    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+    if (calls.lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
         return;
     if (::time(nullptr) - info.st_mtime > StaleSeconds)
-        ::unlink(name.constData());
+        calls.unlink(name.constData());
 }
 
-bool isRegular(const QString &path)
+bool isRegular(const QString &path, fileio::SystemCalls &calls)
 {
     struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return calls.lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 } // namespace
 
-File::File(const QString &folder) : m_folder(folder)
+File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder), m_calls(calls)
 {
     if (!QDir().mkpath(folder))
         throw Failure(QStringLiteral("The folder %1 for the recovery file cannot be made").arg(folder));
     const QDir dir(folder);
     fileio::removeLeftoverTemporaries(folder, [](const QByteArray &target) {
         return slotName.match(QString::fromLatin1(target)).hasMatch();
-    });
+    }, m_calls);
     // Every name of a slot counts as taken, whatever stands there; only
     // regular files are what a stopped editor may have left.
     QList<int> taken;
@@ -152,7 +152,7 @@ File::File(const QString &folder) : m_folder(folder)
             continue;
         const int number = match.captured(1).toInt();
         taken << number;
-        if (isRegular(dir.filePath(entry)))
+        if (isRegular(dir.filePath(entry), m_calls))
             left << number;
     }
     std::sort(left.begin(), left.end());
@@ -171,7 +171,7 @@ bool File::take(int number)
 {
     const QDir dir(m_folder);
     const QString lockPath = dir.filePath(QStringLiteral("recovery-%1.lock").arg(number));
-    clearEmptyStaleLock(lockPath);
+    clearEmptyStaleLock(lockPath, m_calls);
     auto lock = std::make_unique<QLockFile>(lockPath);
     // Only an editor that no longer runs gives its lock up, however old it is.
     lock->setStaleLockTime(0);
@@ -189,7 +189,7 @@ void File::takeNextSlot()
     for (int number = 1; number <= 1000; ++number) {
         const QString path = dir.filePath(QStringLiteral("recovery-%1.json").arg(number));
         struct stat info;
-        if (path == previous || ::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        if (path == previous || m_calls.lstat(QFile::encodeName(path).constData(), &info) == 0)
             continue;
         // Taking the new slot lets the old lock go; a failed take keeps it.
         if (take(number)) {
@@ -204,17 +204,17 @@ File::~File() = default;
 
 Contents File::read() const
 {
-    return decode(fileio::readRegularFile(m_path, ReadLimit, fileio::SystemCalls::system(), fileio::Links::Refuse));
+    return decode(fileio::readRegularFile(m_path, ReadLimit, m_calls, fileio::Links::Refuse));
 }
 
 void File::write(const Contents &contents)
 {
     struct stat info;
-    if (::lstat(QFile::encodeName(m_path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    if (m_calls.lstat(QFile::encodeName(m_path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
         throw NotOurs(QStringLiteral("Something other than a file of this program's stands in the place of the "
                                      "recovery file %1").arg(m_path));
     try {
-        fileio::AtomicFile(m_path, fileio::SystemCalls::system(), fileio::Links::Refuse).write(encode(contents));
+        fileio::AtomicFile(m_path, m_calls, fileio::Links::Refuse).write(encode(contents));
     } catch (const fileio::UnsyncedSave &) {
         // The file is in place; the system writes the folder out soon enough for it.
     }
@@ -224,10 +224,10 @@ void File::write(const Contents &contents)
 void File::remove()
 {
     m_leftOver = false;
-    if (!isRegular(m_path))
+    if (!isRegular(m_path, m_calls))
         return; // not ours to remove
     const QByteArray name = QFile::encodeName(m_path);
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+    if (m_calls.unlink(name.constData()) != 0 && errno != ENOENT)
         throw Failure(fileio::errorMessage(errno));
 }
 
@@ -243,7 +243,7 @@ QString File::setAside()
             break;
     }
     // Not renameat2's no-replace: the name was just found free, in a folder of this program's.
-    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) != 0)
+    if (m_calls.rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) != 0)
         throw Failure(fileio::errorMessage(errno));
     m_leftOver = false;
     return aside;

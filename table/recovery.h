@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/failure.h"
+#include "table/fileio.h"
 #include "table/objecttable.h"
 
 #include <QByteArray>
@@ -43,7 +44,7 @@ class File
 public:
     // Takes the file a stopped editor left, when there is one, or a new one.
     // Throws Failure when the folder cannot be made or no lock can be taken.
-    explicit File(const QString &folder);
+    explicit File(const QString &folder, fileio::SystemCalls &calls = fileio::SystemCalls::system());
     ~File();
 
     // Whether the file holds what a stopped editor left.
@@ -72,6 +73,7 @@ private:
     bool take(int number);
 
     QString m_folder;
+    fileio::SystemCalls &m_calls;
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
     bool m_leftOver = false;

@@ -12,7 +12,8 @@ QString RecoveryKeeper::defaultFolder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/terkepszerkeszto");
 }
 
-RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folder, QObject *parent)
+RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folder, fileio::SystemCalls &calls,
+                               QObject *parent)
     : QObject(parent), m_document(document), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
@@ -28,7 +29,7 @@ RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folde
         return;
     }
     try {
-        m_file = std::make_unique<recovery::File>(folder);
+        m_file = std::make_unique<recovery::File>(folder, calls);
     } catch (const Failure &failure) {
         m_problem = failure.message();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table/failure.h"
+#include "table/fileio.h"
 #include "table/recovery.h"
 
 #include <QObject>
@@ -23,7 +24,9 @@ public:
 
     // Takes a recovery file in folder; when there is none to take, says why
     // once offer() is called.
-    RecoveryKeeper(const MapDocument &document, const QString &folder, QObject *parent = nullptr);
+    // calls make every call on the recovery file.
+    RecoveryKeeper(const MapDocument &document, const QString &folder,
+                   fileio::SystemCalls &calls = fileio::SystemCalls::system(), QObject *parent = nullptr);
     ~RecoveryKeeper() override;
 
     // While busy says so, a timed write waits.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/prompts.h"
+#include "support/scriptedprompts.h"
 #include "app/fittedlabel.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
@@ -22,45 +22,6 @@
 
 class MapState;
 class ObjectTable;
-
-// Answers the window's modal boxes from queues and records what was asked.
-class ScriptedDialogs : public Prompts
-{
-public:
-    struct Asked
-    {
-        QString title, prompt, initial;
-    };
-    struct Box
-    {
-        QString caption, text;
-    };
-
-    QStringList inputs;                  // empty: the box is cancelled
-    QList<bool> confirms;                // empty: No
-    QList<Answer> saveAnswers;           // empty: Cancel
-    QList<bool> answers;                 // for ask(); empty: No
-    QList<std::optional<QString>> files; // empty or nullopt: cancelled
-    std::function<void()> whileAsking;   // runs while an input box is "open"
-    std::function<void()> onError;       // runs while an error box is "open"
-
-    QList<Asked> asked;
-    QStringList confirmed;
-    QList<Box> savePrompts;
-    QList<Box> questions;
-    QList<Answer> questionDefaults;
-    QStringList offered;
-    QStringList filters;
-    QList<Box> errors;                   // every message box, whatever its icon
-    QList<Severity> severities;          // the icon of each
-
-    QString inputBox(const QString &title, const QString &prompt, const QString &initial) override;
-    bool confirm(const QString &message) override;
-    Answer askToSave(const QString &caption, const QString &message) override;
-    bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
-    bool execute(FileDialogState &dialog) override;
-    void messageBox(const QString &caption, const QString &text, Severity severity) override;
-};
 
 // Runs check on the next modal box once it is open, then lets it close.
 // A box that never opens fails the test instead of hanging it.

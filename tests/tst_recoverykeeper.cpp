@@ -1,0 +1,157 @@
+#include "support/files.h"
+#include "table/mapdocument.h"
+#include "table/objecttable.h"
+#include "table/recovery.h"
+#include "table/recoverykeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+// A disk that refuses every rename while full is set.
+class FullDisk : public fileio::SystemCalls
+{
+public:
+    bool full = false;
+    int rename(const char *from, const char *to) override
+    {
+        if (full) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return SystemCalls::rename(from, to);
+    }
+};
+
+} // namespace
+
+// The recovery keeper on its own: what it offers of a stopped editor's work,
+// what it sets aside, where it goes when its slot is taken, and how often it
+// tells of a disk that keeps failing.
+class TestRecoveryKeeper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void leftWorkIsOffered_data();
+    void leftWorkIsOffered();
+    void damagedWorkIsSetAside();
+    void aPlantedFolderSendsTheWorkToTheNextSlot();
+    void aFailingDiskIsToldOnce();
+
+private:
+    QString slot(int n) const { return m_folder + QStringLiteral("/recovery-%1.json").arg(n); }
+    void leave(const QByteArray &bytes);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+    MemoryTable m_table;
+};
+
+void TestRecoveryKeeper::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->filePath(QStringLiteral("keep"));
+    m_table = MemoryTable();
+}
+
+void TestRecoveryKeeper::leave(const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(m_folder));
+    writeAll(slot(1), bytes);
+}
+
+void TestRecoveryKeeper::leftWorkIsOffered_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restored") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestRecoveryKeeper::leftWorkIsOffered()
+{
+    QFETCH(bool, restore);
+    MemoryTable stopped;
+    stopped.setRows({ { "szikla 1", "1", "2", "3" }, { "", "", "", "" }, { "", "x", "", "" } });
+    leave(recovery::encode({ stopped.cells(), QString(), std::nullopt }));
+    MapDocument document(m_table, fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    // Until it has been offered, the stopped editor's file stays as it is.
+    keeper.write();
+    QVERIFY(QFile::exists(slot(1)));
+    QList<int> asked;
+    QStringList shown;
+    const auto left = keeper.offer([&](int rows) { asked << rows; return restore; },
+                                   [&](const QString &message) { shown << message; });
+    QCOMPARE(asked, QList<int>{ 2 });
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(left.has_value(), restore);
+    if (restore)
+        QCOMPARE(left->cells, stopped.cells());
+    // Declined, the work is gone; restored, it stays until the table is saved.
+    QCOMPARE(QFile::exists(slot(1)), restore);
+}
+
+void TestRecoveryKeeper::damagedWorkIsSetAside()
+{
+    leave("{\"cells\": [");
+    MapDocument document(m_table, fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    QStringList shown;
+    bool asked = false;
+    QVERIFY(!keeper.offer([&](int) { return asked = true; }, [&](const QString &message) { shown << message; }));
+    QVERIFY(!asked);
+    QCOMPARE(shown.size(), 1);
+    const QStringList aside = QDir(m_folder).entryList({ QStringLiteral("recovery-1.damaged-*.json") });
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(shown[0].contains(aside[0]), qPrintable(shown[0]));
+    QCOMPARE(readAll(m_folder + QLatin1Char('/') + aside[0]), QByteArray("{\"cells\": ["));
+    QVERIFY(!QFile::exists(slot(1)));
+}
+
+void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
+{
+    MapDocument document(m_table, fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    keeper.offer([](int) { return true; }, [](const QString &) {});
+    QVERIFY(QDir().mkpath(slot(1)));
+    QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
+    m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    keeper.write();
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(failed[0][0].toString().contains(slot(2)));
+    QVERIFY(QFileInfo(slot(1)).isDir());
+    QCOMPARE(recovery::decode(readAll(slot(2))).cells, m_table.cells());
+}
+
+void TestRecoveryKeeper::aFailingDiskIsToldOnce()
+{
+    FullDisk disk;
+    MapDocument document(m_table, fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder, disk);
+    keeper.offer([](int) { return true; }, [](const QString &) {});
+    QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
+    disk.full = true;
+    for (int change = 1; change <= 3; ++change) {
+        m_table.setCell(ObjectTable::X, 1, QString::number(change));
+        keeper.write();
+    }
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!QFile::exists(slot(1)));
+    // Once a write has gone through, the next failure is told again.
+    disk.full = false;
+    keeper.write();
+    QVERIFY(QFile::exists(slot(1)));
+    disk.full = true;
+    m_table.setCell(ObjectTable::X, 1, QStringLiteral("9"));
+    keeper.write();
+    QCOMPARE(failed.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestRecoveryKeeper)
+#include "tst_recoverykeeper.moc"

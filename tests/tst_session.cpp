@@ -1,0 +1,219 @@
+#include "support/files.h"
+#include "support/maps.h"
+#include "support/scriptedprompts.h"
+#include "table/filefollower.h"
+#include "table/mapdocument.h"
+#include "table/mapsession.h"
+#include "table/objecttable.h"
+#include "table/recovery.h"
+#include "table/recoverykeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Prompts::Answer)
+
+namespace {
+
+// One session on a table of its own, with its recovery folder in dir.
+struct Session
+{
+    explicit Session(const QString &dir)
+        : document(table, fileio::SystemCalls::system()),
+          follower(document, fileio::SystemCalls::system()),
+          keeper(document, dir + QStringLiteral("/recovery")),
+          session(document, follower, keeper, prompts, open, save)
+    {
+    }
+    MemoryTable table;
+    MapDocument document;
+    FileFollower follower;
+    RecoveryKeeper keeper;
+    ScriptedDialogs prompts;
+    FileDialogState open{ FileDialogState::Open };
+    FileDialogState save{ FileDialogState::Save };
+    MapSession session;
+};
+
+} // namespace
+
+// The flows that decide whether a file is replaced or work is lost, each
+// answered as a user would answer its boxes, without a window.
+class TestSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void saveAsksBeforeReplacing_data();
+    void saveAsksBeforeReplacing();
+    void saveCancelledKeepsTheOfferedName();
+    void anotherWritersVersionIsAskedAbout();
+    void refusedLoadKeepsTheTable();
+    void restoreDefersItsFailure();
+    void closeDecision_data();
+    void closeDecision();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QString recoveryFile() const { return m_dir->filePath(QStringLiteral("recovery/recovery-1.json")); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSession::saveAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("a new file is written unasked") << false << QList<bool>{} << 1 << true;
+    QTest::newRow("another file: yes replaces it") << true << QList<bool>{ true } << 1 << true;
+    // No goes back to the dialog, which is cancelled.
+    QTest::newRow("another file: no keeps it") << true << QList<bool>{ false } << 2 << false;
+}
+
+void TestSession::saveAsksBeforeReplacing()
+{
+    QFETCH(bool, existing);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, dialogs);
+    QFETCH(bool, replaced);
+    const QString target = path(QStringLiteral("team.bin"));
+    const QByteArray theirs = record(101, 5, 5, 4);
+    if (existing)
+        writeAll(target, theirs);
+    Session s(m_dir->path());
+    s.table.setRows({ { "szikla 1", "10", "20", "30" } });
+    s.prompts.answers = answers;
+    s.prompts.files << target;
+    QCOMPARE(s.session.save(), replaced);
+    QCOMPARE(s.prompts.offered.size(), dialogs);
+    QCOMPARE(s.prompts.questions.size(), answers.size());
+    if (existing) {
+        QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("már létezik")));
+        QCOMPARE(s.prompts.questionDefaults[0], Prompts::Answer::No);
+    }
+    QCOMPARE(readAll(target), replaced ? record(1, 10, 20, 30) : theirs);
+    QCOMPARE(s.document.isModified(), !replaced);
+    // Saved, the file is the map in hand: it is followed.
+    QCOMPARE(s.follower.path(), replaced ? target : QString());
+}
+
+void TestSession::saveCancelledKeepsTheOfferedName()
+{
+    Session s(m_dir->path());
+    s.table.setRows({ { "szikla 1", "1", "2", "3" }, {}, { "szikla 2", "1", "2", "3" } });
+    // The hidden row's question answered No: nothing else is asked.
+    QVERIFY(!s.session.save());
+    QCOMPARE(s.prompts.questions.size(), 1);
+    QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("2. sor neve üres")));
+    QVERIFY(s.prompts.offered.isEmpty());
+    // Answered Yes, a cancelled dialog offers the same name next time.
+    s.prompts.answers = { true };
+    s.save.fileName = path(QStringLiteral("offered.bin"));
+    QVERIFY(!s.session.save());
+    QCOMPARE(s.save.fileName, path(QStringLiteral("offered.bin")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("offered.bin"))));
+}
+
+void TestSession::anotherWritersVersionIsAskedAbout()
+{
+    const QString map = path(QStringLiteral("map.bin"));
+    writeAll(map, record(1, 1, 1, 1));
+    Session s(m_dir->path());
+    QVERIFY(s.session.load(map));
+    QCOMPARE(s.save.fileName, map);
+    s.follower.stop();
+    const QByteArray theirs = record(2, 2, 2, 2) + record(101, 3, 3, 4);
+    writeAll(map, theirs);
+    s.table.setCell(ObjectTable::X, 1, QStringLiteral("7"));
+    s.prompts.files << map;
+    QVERIFY(!s.session.save());
+    QCOMPARE(s.prompts.questions.size(), 1);
+    QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("tartalma megváltozott")));
+    QCOMPARE(readAll(map), theirs);
+}
+
+void TestSession::refusedLoadKeepsTheTable()
+{
+    const QString bad = path(QStringLiteral("bad.bin"));
+    writeAll(bad, record(1, 1, 1, 1) + record(0, 1, 1, 1));
+    Session s(m_dir->path());
+    s.table.setRows({ { "e-kocka 1", "4", "5", "4" } });
+    const QVector<QString> before = s.table.cells();
+    QSignalSpy redraws(&s.document, &MapDocument::redrawRequested);
+    s.open.fileName = bad;
+    s.prompts.files << bad;
+    QVERIFY(!s.session.open());
+    QCOMPARE(s.table.cells(), before);
+    QCOMPARE(s.prompts.errors.size(), 1);
+    QVERIFY(s.prompts.errors[0].text.contains(QStringLiteral("Record 2")));
+    // The map is drawn again as after any load, and Mentés still offers the old name.
+    QCOMPARE(redraws.size(), 1);
+    QCOMPARE(redraws[0][0].value<MapDocument::Failures>(), MapDocument::Failures::Shown);
+    QCOMPARE(s.save.fileName, QStringLiteral("map.bin"));
+    QCOMPARE(s.follower.path(), QString());
+}
+
+void TestSession::restoreDefersItsFailure()
+{
+    MemoryTable stopped;
+    // Work stopped mid-typing: a named row whose X is not a number yet.
+    stopped.setRows({ { "szikla 1", "1", "2", "3" }, { "szikla 2", "1x", "2", "3" } });
+    QDir().mkpath(path(QStringLiteral("recovery")));
+    writeAll(recoveryFile(), recovery::encode({ stopped.cells(), path(QStringLiteral("m.bin")), std::nullopt }));
+    Session s(m_dir->path());
+    QSignalSpy redraws(&s.document, &MapDocument::redrawRequested);
+    s.prompts.answers = { true };
+    QVERIFY(s.session.offerRecovery());
+    QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("(2 kitöltött sor)")));
+    QCOMPARE(s.table.cells(), stopped.cells());
+    QCOMPARE(redraws.size(), 1);
+    QCOMPARE(redraws[0][0].value<MapDocument::Failures>(), MapDocument::Failures::Deferred);
+    QVERIFY(s.prompts.errors.isEmpty());
+    QCOMPARE(s.save.fileName, path(QStringLiteral("m.bin")));
+    // Restored, the work is the running editor's own and stays kept.
+    QVERIFY(s.document.isModified());
+    QVERIFY(QFile::exists(recoveryFile()));
+}
+
+void TestSession::closeDecision_data()
+{
+    QTest::addColumn<Prompts::Answer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("yes saves, then closes") << Prompts::Answer::Yes << true << true;
+    QTest::newRow("no closes unsaved") << Prompts::Answer::No << true << false;
+    QTest::newRow("cancel stays") << Prompts::Answer::Cancel << false << false;
+}
+
+void TestSession::closeDecision()
+{
+    QFETCH(Prompts::Answer, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    Session s(m_dir->path());
+    s.session.offerRecovery();
+    s.table.setRows({ { "e-kocka 1", "4", "5", "4" } });
+    s.keeper.write();
+    QVERIFY(QFile::exists(recoveryFile()));
+    const QString target = path(QStringLiteral("closing.bin"));
+    s.prompts.saveAnswers << answer;
+    s.prompts.files << target;
+    QCOMPARE(s.session.mayClose(), closes);
+    QCOMPARE(s.prompts.savePrompts.size(), 1);
+    QCOMPARE(s.prompts.savePrompts[0].text, QStringLiteral("A térkép változott. Mentsem a változásokat?"));
+    QCOMPARE(QFile::exists(target), saved);
+    // Closed, nothing is left to keep; staying, the work is still kept.
+    QCOMPARE(QFile::exists(recoveryFile()), !closes);
+    // Nothing unsaved: no question.
+    if (saved) {
+        QVERIFY(s.session.mayClose());
+        QCOMPARE(s.prompts.savePrompts.size(), 1);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
