@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -174,6 +175,11 @@ void TestCli::commands_data()
     QTest::newRow("check") << QStringList{ "check", "warnings.bin" } << none << warningsReport << "" << 0;
     QTest::newRow("check --strict with warnings") << QStringList{ "check", "--strict", "warnings.bin" } << none
                                                   << warningsReport << "" << 1;
+    QTest::newRow("check --strict, one warning")
+            << QStringList{ "check", "--strict", "-" } << record(1, 400, 400, 0)
+            << QByteArray("standard input: record 1 (szikla 1): a rock of diameter 0\n"
+                          "standard input: 1 rock, 0 e-cubes, 1 warning\n")
+            << "" << 1;
     QTest::newRow("check --strict, no warnings") << QStringList{ "check", "--strict", "-" } << record(1, 400, 400, 30)
                                                  << QByteArray("standard input: 1 rock, 0 e-cubes, 0 warnings\n") << "" << 0;
     const QByteArray knownReport = "known.bin: record 2 (e-kocka 12): its centre (1, 65535) lies off the 800 x 800 track\n"
@@ -661,18 +667,26 @@ void TestCli::svgHoldsTheMapsObjects()
     QStringList circles, texts;
     int squares = 0;
     QString viewBox;
+    // The stroke of the group each shape is drawn in.
+    QString stroke;
+    QSet<QString> circleStrokes, squareStrokes;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes a = xml.attributes();
-        if (xml.name() == QLatin1String("svg"))
+        if (xml.name() == QLatin1String("svg")) {
             viewBox = a.value("viewBox").toString();
-        else if (xml.name() == QLatin1String("circle"))
+        } else if (xml.name() == QLatin1String("g")) {
+            stroke = a.value("stroke").toString();
+        } else if (xml.name() == QLatin1String("circle")) {
             circles << QStringLiteral("%1 %2 %3").arg(a.value("cx"), a.value("cy"), a.value("r"));
-        else if (xml.name() == QLatin1String("rect") && a.value("width") == QLatin1String("3"))
+            circleStrokes << stroke;
+        } else if (xml.name() == QLatin1String("rect") && a.value("width") == QLatin1String("3")) {
             ++squares;
-        else if (xml.name() == QLatin1String("text"))
+            squareStrokes << stroke;
+        } else if (xml.name() == QLatin1String("text")) {
             texts << xml.readElementText().trimmed();
+        }
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     // One unit a centimetre, y down from the far edge; each circle runs
@@ -681,6 +695,9 @@ void TestCli::svgHoldsTheMapsObjects()
     circles.sort();
     QCOMPARE(circles, QStringList({ "400 500 29.5", "750 750 9.5" }));
     QCOMPARE(squares, 1);
+    // Rocks black, e-cubes grey, as on the editor's map.
+    QCOMPARE(circleStrokes, QSet<QString>{ QStringLiteral("#000000") });
+    QCOMPARE(squareStrokes, QSet<QString>{ QStringLiteral("#808080") });
     QCOMPARE(texts, QStringList({ "ALFA MARSBÁZIS", "BÉTA MARSBÁZIS" }));
 }
 
@@ -699,7 +716,16 @@ void TestCli::occupancyMapAsAMapServerReadsIt()
     const auto occupied = [&](int x, int y) { return qGray(grid.pixel(x, 799 - y)) == 0; };
     // Row 0 is y = 8 m; the rock's centre, its edge and just past it.
     QVERIFY(occupied(400, 600));
+    // The disc's first and last pixels of the middle row and column, and
+    // the pixels just outside: a picture shifted by one is told.
+    QVERIFY(occupied(380, 600));
     QVERIFY(occupied(419, 600));
+    QVERIFY(!occupied(379, 600));
+    QVERIFY(!occupied(420, 600));
+    QVERIFY(occupied(399, 580));
+    QVERIFY(occupied(399, 619));
+    QVERIFY(!occupied(399, 579));
+    QVERIFY(!occupied(399, 620));
     QVERIFY(occupied(400, 580));
     QVERIFY(!occupied(421, 600));
     QVERIFY(!occupied(400, 221));

@@ -52,6 +52,9 @@ void TestFormats::reads_data()
     QTest::newRow("csv, quoted line break and quotes") << csv << QByteArray("name,x,y,r\n\"szikla \"\"1\"\"\n\",1,2,3\nszikla 2,1,2,3\n")
                                                        << Rows{ { "szikla \"1\"\n", "1", "2", "3" }, { "szikla 2", "1", "2", "3" } }
                                                        << QList<int>{ 2, 4 };
+    // A carriage return on its own inside quotes is the field's, not a line's end.
+    QTest::newRow("csv, quoted lone CR") << csv << QByteArray("name,x,y,r\n\"szikla\r1\",1,2,3\n")
+                                         << Rows{ { "szikla\r1", "1", "2", "3" } } << QList<int>{ 2 };
     // Cells are taken as typed: the save decides what a number is.
     QTest::newRow("csv, cells as typed") << csv << QByteArray("name,x,y,r\nszikla 1, 12,$1A,sok\n")
                                          << Rows{ { "szikla 1", " 12", "$1A", "sok" } } << QList<int>{ 2 };

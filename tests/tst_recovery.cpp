@@ -73,6 +73,7 @@ void TestRecovery::damaged_data()
     QTest::newRow("cut short") << good.left(good.size() / 2);
     QTest::newRow("another version") << QByteArray(good).replace("\"version\":1", "\"version\":2");
     QTest::newRow("a cell short") << QByteArray(good).replace("[\"szikla 1\",", "[");
+    QTest::newRow("a cell too many") << QByteArray(good).replace("[\"szikla 1\",", "[\"\",\"szikla 1\",");
     QTest::newRow("a cell that is a number") << QByteArray(good).replace("\"70000\"", "70000");
     QTest::newRow("not an object") << QByteArray("[1, 2]");
     QTest::newRow("a cell longer than the editor takes")

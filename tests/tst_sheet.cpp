@@ -89,6 +89,42 @@ QVector<Page> wordsOf(const QByteArray &pdf, const QString &folder)
     return pages;
 }
 
+// The lengths, in millimetres, of the horizontal black lines from shortest
+// to longest millimetres on the first page, as pdftoppm renders it at 10
+// pixels a millimetre; each line counted once, however thick.
+QList<qreal> blackLinesOf(const QByteArray &pdf, const QString &folder, qreal shortest, qreal longest)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("lines.pdf"));
+    writeAll(file, pdf);
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-gray"), QStringLiteral("-singlefile"), file,
+                                               QDir(folder).filePath(QStringLiteral("lines")) });
+    if (!render.waitForFinished() || render.exitCode() != 0)
+        return {};
+    const QImage page(QDir(folder).filePath(QStringLiteral("lines.pgm")));
+    QList<qreal> lines;
+    int previous = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        int longestRun = 0;
+        for (int x = 0, run = 0; x < page.width(); ++x) {
+            run = qGray(page.pixel(x, y)) < 60 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+        const qreal mm = longestRun / 10.0;
+        const bool counts = mm >= shortest && mm <= longest;
+        // A thick line's rows after its first are the same line.
+        if (counts && (lines.isEmpty() || previous != y - 1))
+            lines.append(mm);
+        else if (counts)
+            lines.last() = std::max(lines.last(), mm);
+        if (counts)
+            previous = y;
+    }
+    return lines;
+}
+
 QString joined(const Page &page)
 {
     QStringList texts;
@@ -294,11 +330,12 @@ void TestSheet::scales_data()
     QTest::addColumn<int>("paper");
     QTest::addColumn<int>("scale");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("A4 1:50") << int(QPageSize::A4) << 50 << true;
-    QTest::newRow("A4 1:40") << int(QPageSize::A4) << 40 << false;
-    QTest::newRow("A4 1:100") << int(QPageSize::A4) << 100 << true;
-    QTest::newRow("A3 1:40") << int(QPageSize::A3) << 40 << true;
-    QTest::newRow("A3 1:30") << int(QPageSize::A3) << 30 << false;
+    QTest::addColumn<bool>("landscape"); // only where upright the page cannot take it
+    QTest::newRow("A4 1:50") << int(QPageSize::A4) << 50 << true << false;
+    QTest::newRow("A4 1:40") << int(QPageSize::A4) << 40 << false << false;
+    QTest::newRow("A4 1:100") << int(QPageSize::A4) << 100 << true << false;
+    QTest::newRow("A3 1:40") << int(QPageSize::A3) << 40 << true << false;
+    QTest::newRow("A3 1:30") << int(QPageSize::A3) << 30 << false << false;
 }
 
 void TestSheet::scales()
@@ -306,6 +343,7 @@ void TestSheet::scales()
     QFETCH(int, paper);
     QFETCH(int, scale);
     QFETCH(bool, fits);
+    QFETCH(bool, landscape);
     QCOMPARE(sheetScaleFits(QPageSize::PageSizeId(paper), scale), fits);
     SheetOptions options;
     options.paper = QPageSize::PageSizeId(paper);
@@ -315,8 +353,14 @@ void TestSheet::scales()
         return;
     }
     QTemporaryDir dir;
-    const QVector<Page> pages = wordsOf(buildersSheet(tableOf({}), QStringLiteral("palya.bin"), options), dir.path());
+    const QByteArray pdf = buildersSheet(tableOf({}), QStringLiteral("palya.bin"), options);
+    const QVector<Page> pages = wordsOf(pdf, dir.path());
     QVERIFY(joined(pages.value(0)).contains(QStringLiteral("Méretarány 1:%1 ").arg(scale)));
+    QCOMPARE(pages[0].size.width() > pages[0].size.height(), landscape);
+    // The check bar is as long as it says: the one black line of 5 to 15 cm.
+    const QList<qreal> lines = blackLinesOf(pdf, dir.path(), 50, 150);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(std::abs(lines[0] - 100) <= 0.5, qPrintable(QStringLiteral("%1 mm").arg(lines[0])));
 }
 
 QTEST_MAIN(TestSheet)
