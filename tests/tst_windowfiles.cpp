@@ -6,6 +6,8 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -22,7 +24,8 @@
 
 Q_DECLARE_METATYPE(Prompts::Answer)
 
-// Betöltés, Mentés and closing the window: the table, the dialogs and the saved state.
+// Betöltés, Mentés, a dropped file and closing the window: the table, the
+// dialogs and the saved state.
 class TestWindowFiles : public WindowTestCase
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ private slots:
     void closing_data();
     void closing();
     void loadAndSaveMakeTheSavedState();
+    void drops_data();
+    void drops();
 };
 
 void TestWindowFiles::saveAndLoadThroughWindow()
@@ -270,6 +275,59 @@ void TestWindowFiles::desktopKeys()
     dialogs().saveAnswers << Prompts::Answer::No;
     QTest::keyClick(p.StringGrid1(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!form().isVisible());
+}
+
+void TestWindowFiles::drops_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("one local file") << "file" << true;
+    QTest::newRow("two files") << "files" << false;
+    QTest::newRow("a web address") << "url" << false;
+    QTest::newRow("text") << "text" << false;
+}
+
+void TestWindowFiles::drops()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dropped.bin"));
+    writeAll(path, record(1, 10, 20, 30));
+    FormProbe p = probe();
+    form().resize(1200, 900);
+    QVERIFY(showActive());
+    p.setRow(1, { "e-kocka 1", "5", "5", "4" });
+    const QVector<QString> before = p.table().cells();
+    QMimeData data;
+    if (what == QLatin1String("file"))
+        data.setUrls({ QUrl::fromLocalFile(path) });
+    else if (what == QLatin1String("files"))
+        data.setUrls({ QUrl::fromLocalFile(path), QUrl::fromLocalFile(path) });
+    else if (what == QLatin1String("url"))
+        data.setUrls({ QUrl(QStringLiteral("https://example.org/map.bin")) });
+    else
+        data.setText(path);
+
+    // Over the map, as a file manager's drag ends there.
+    QWidget *target = p.Image1();
+    const QPoint at = target->mapTo(&form(), QPoint(400, 400));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form(), &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    if (!accepted) {
+        QCOMPARE(p.table().cells(), before);
+        return;
+    }
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    dialogs().files << std::nullopt;
+    p.load();
+    QCOMPARE(dialogs().offered.last(), path);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.table().cells(), before);
 }
 
 QTEST_MAIN(TestWindowFiles)

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QProcess>
@@ -15,8 +14,7 @@
 #include <QTest>
 #include <QUrl>
 
-// The file last loaded or saved is followed on disk, and a file dropped onto
-// the window is loaded.
+// The file last loaded or saved is followed on disk.
 class TestWindowFollow : public WindowTestCase
 {
     Q_OBJECT
@@ -29,8 +27,6 @@ private slots:
     void aRemovedFileIsNoLongerFollowed();
     void ownSavesAreNoChange();
     void noReloadInsideAnotherBox();
-    void drops_data();
-    void drops();
 
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
@@ -194,56 +190,6 @@ void TestWindowFollow::noReloadInsideAnotherBox()
     // Then the new version is asked about, and loads.
     QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
     QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 2"));
-}
-
-void TestWindowFollow::drops_data()
-{
-    QTest::addColumn<QString>("what");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("one local file") << "file" << true;
-    QTest::newRow("two files") << "files" << false;
-    QTest::newRow("a web address") << "url" << false;
-    QTest::newRow("text") << "text" << false;
-}
-
-void TestWindowFollow::drops()
-{
-    QFETCH(QString, what);
-    QFETCH(bool, accepted);
-    FormProbe p = probe();
-    form().resize(1200, 900);
-    QVERIFY(showActive());
-    p.setRow(1, { "e-kocka 1", "5", "5", "4" });
-    const QVector<QString> before = p.table().cells();
-    QMimeData data;
-    if (what == QLatin1String("file"))
-        data.setUrls({ QUrl::fromLocalFile(m_path) });
-    else if (what == QLatin1String("files"))
-        data.setUrls({ QUrl::fromLocalFile(m_path), QUrl::fromLocalFile(m_path) });
-    else if (what == QLatin1String("url"))
-        data.setUrls({ QUrl(QStringLiteral("https://example.org/map.bin")) });
-    else
-        data.setText(m_path);
-
-    // Over the map, as a file manager's drag ends there.
-    QWidget *target = p.Image1();
-    const QPoint at = target->mapTo(&form(), QPoint(400, 400));
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form(), &enter);
-    QCOMPARE(enter.isAccepted(), accepted);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form(), &drop);
-    QCOMPARE(drop.isAccepted(), accepted);
-    if (!accepted) {
-        QCOMPARE(p.table().cells(), before);
-        return;
-    }
-    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    dialogs().files << std::nullopt;
-    p.load();
-    QCOMPARE(dialogs().offered.last(), m_path);
-    QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(p.table().cells(), before);
 }
 
 QTEST_MAIN(TestWindowFollow)
