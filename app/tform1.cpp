@@ -304,18 +304,11 @@ void TForm1::layOutControls(qreal zoom)
     m_client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
 }
 
-namespace {
-
-// The view's zoom steps, as image programs offer them.
-constexpr qreal zoomSteps[] = { 0.5, 0.67, 0.75, 0.8, 0.9, 1, 1.25, 1.5, 2 };
-
-} // namespace
-
 qreal TForm1::fittingZoom() const
 {
     const QSize room = m_scroll->size();
-    qreal fitting = zoomSteps[0];
-    for (const qreal step : zoomSteps) {
+    qreal fitting = ZoomSteps[0];
+    for (const qreal step : ZoomSteps) {
         if (step <= 1 && qRound(ClientWidth * step) <= room.width() && qRound(ClientHeight * step) <= room.height())
             fitting = step;
     }
@@ -332,11 +325,11 @@ void TForm1::setZoom(qreal zoom)
 
 void TForm1::zoomBy(int steps)
 {
-    const auto *current = std::find(std::begin(zoomSteps), std::end(zoomSteps), m_zoom);
-    const auto index = std::clamp<std::ptrdiff_t>(current - std::begin(zoomSteps) + steps, 0,
-                                                  std::size(zoomSteps) - 1);
+    const auto *current = std::find(std::begin(ZoomSteps), std::end(ZoomSteps), m_zoom);
+    const auto index = std::clamp<std::ptrdiff_t>(current - std::begin(ZoomSteps) + steps, 0,
+                                                  std::size(ZoomSteps) - 1);
     m_fitting = false;
-    setZoom(zoomSteps[index]);
+    setZoom(ZoomSteps[index]);
 }
 
 void TForm1::zoomToFit()

@@ -48,6 +48,9 @@ public:
     static constexpr int ClientHeight = 841;
     // Where the map's top-left corner lies in the client area.
     static constexpr QPoint MapOrigin{ 15, 15 };
+    // The view's zoom steps, as image programs offer them; fitting the
+    // window takes the largest up to 1 at which the layout fits.
+    static constexpr qreal ZoomSteps[] = { 0.5, 0.67, 0.75, 0.8, 0.9, 1, 1.25, 1.5, 2 };
 
 protected:
     void closeEvent(QCloseEvent *event) override;

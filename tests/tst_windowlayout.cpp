@@ -450,6 +450,14 @@ void TestWindowLayout::scriptsKnowTheLayout()
         { "load_button_y", load.center().y() },
     };
     QCOMPARE(numbers, expected);
+    // The zoom steps the screenshot fits the window by.
+    file.seek(0);
+    QStringList fitting;
+    for (const qreal step : TForm1::ZoomSteps)
+        if (step <= 1)
+            fitting << QString::number(step);
+    QVERIFY(file.readAll().split('\n').contains(
+            QStringLiteral("fitting_zooms=\"%1\"").arg(fitting.join(QLatin1Char(' '))).toUtf8()));
 }
 
 QTEST_MAIN(TestWindowLayout)

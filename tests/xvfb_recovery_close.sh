@@ -7,22 +7,8 @@ editorprocess=$2
 wmclose=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIPPED: needs Xvfb and xdotool (scripts/setup test installs them)"
-    exit 77
-fi
-
 . "$here/../scripts/xvfb-common"
-work=$(mktemp -d)
-editor_pid=
-typist_pid=
-cleanup() {
-    [ -n "$typist_pid" ] && kill -9 "$typist_pid" 2>/dev/null
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_test_setup xdotool
 
 # The program's own boxes are titled with its name.
 box() {
@@ -52,11 +38,13 @@ click_in_box() {
 # row is still being typed (a name, no position yet).
 XDG_DATA_HOME=$work QT_QPA_PLATFORM=offscreen "$editorprocess" type "szikla 9" >"$work/typist.out" &
 typist_pid=$!
+extra_pids=$typist_pid
 for i in $(seq 1 100); do grep -q '^ready ' "$work/typist.out" && break; sleep 0.1; done
 grep -q '^ready ' "$work/typist.out" || { echo "the typing editor never kept its work"; exit 1; }
 kill -9 "$typist_pid"
 wait "$typist_pid" 2>/dev/null
 typist_pid=
+extra_pids=
 left=$(sed -n 's/^ready //p' "$work/typist.out")
 
 start_xvfb 1280x1024x24 || exit 1

@@ -7,19 +7,8 @@ set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-    echo "SKIPPED: needs Xvfb and xdotool (scripts/setup test installs them)"
-    exit 77
-fi
 . "$here/../scripts/xvfb-common"
-work=$(mktemp -d)
-editor_pid=
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_test_setup xdotool
 failures=0
 fail() { echo "FAIL ($screen at $scale): $*"; failures=$((failures + 1)); }
 

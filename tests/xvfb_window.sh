@@ -6,22 +6,8 @@ program=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v Xvfb >/dev/null; then
-    echo "SKIPPED: Xvfb is not installed (scripts/setup installs it)"
-    exit 77
-fi
-command -v import >/dev/null || { echo "ImageMagick's import is missing"; exit 1; }
-command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
-
 . "$here/../scripts/xvfb-common"
-work=$(mktemp -d)
-editor_pid=
-cleanup() {
-    [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-    stop_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_test_setup import xdotool
 
 start_xvfb 1280x1024x24 || exit 1
 # The X server made here, whatever platform the caller chose for Qt.
