@@ -53,27 +53,24 @@ bool QtDialogs::confirm(const QString &message)
 
 Prompts::Answer QtDialogs::askToSave(const QString &caption, const QString &message)
 {
-    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, m_parent);
-    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
+    // Qt's standard buttons, so that its catalogue gives them in the user's language.
+    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
-    if (box.clickedButton() == yes)
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
         return Answer::Yes;
-    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+    return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Cancel;
 }
 
 bool QtDialogs::ask(const QString &caption, const QString &message, Answer byDefault)
 {
-    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::NoButton, m_parent);
-    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(byDefault == Answer::Yes ? yes : no);
-    box.setEscapeButton(no);
+    QMessageBox box(QMessageBox::Question, caption, message, QMessageBox::Yes | QMessageBox::No, m_parent);
+    box.setDefaultButton(byDefault == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     box.exec();
-    return box.clickedButton() == yes;
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 bool QtDialogs::execute(FileDialogState &dialog)

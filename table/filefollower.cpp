@@ -122,6 +122,8 @@ void FileFollower::check()
         return;
     }
     m_partial.invalidate();
+    // Whoever answered Yes chose this version as it is: no notice follows.
+    bool chosen = false;
     if (m_document.isModified()) {
         m_asking = true;
         const bool yes = m_question && m_question(m_path);
@@ -130,6 +132,7 @@ void FileFollower::check()
             m_declined.insert(hashOf(now));
             return;
         }
+        chosen = true;
     }
     const int before = m_document.table().endRow() - 1;
     try {
@@ -143,7 +146,7 @@ void FileFollower::check()
     m_declined.clear();
     m_look.reset();
     const int after = m_document.format().objectCount(now);
-    if (before > 0 && after < (before + 1) / 2)
+    if (!chosen && before > 0 && after < (before + 1) / 2)
         emit shrank(QStringLiteral("The new version of %1 holds %2 objects where the table held %3; the map shows "
                                    "the file as it is now")
                             .arg(m_path)

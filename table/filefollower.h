@@ -53,8 +53,8 @@ signals:
     void reloaded();
     // The file could not be read or loaded; said once until it changes or loads.
     void failed(const QString &message);
-    // A version taken that empties the table or drops most of its rows: the
-    // file holds it, and whoever shows the map must be able to tell.
+    // A version taken unasked that empties the table or drops most of its
+    // rows: the file holds it, and whoever shows the map must be able to tell.
     void shrank(const QString &message);
 
 private:

@@ -26,9 +26,10 @@ MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKe
                    Prompts::Answer::No);
     });
     connect(&m_follower, &FileFollower::failed, this, &MapSession::showError);
-    connect(&m_follower, &FileFollower::shrank, this, &MapSession::showError);
+    connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) { showNotice(message); });
     connect(&m_follower, &FileFollower::reloaded, &m_keeper, &RecoveryKeeper::write);
     connect(&m_keeper, &RecoveryKeeper::failed, this, &MapSession::showError);
+    connect(&m_keeper, &RecoveryKeeper::moved, this, [this](const QString &message) { showNotice(message); });
 }
 
 QString MapSession::caption() const
@@ -44,6 +45,11 @@ bool MapSession::ask(const QString &message, Prompts::Answer byDefault)
 void MapSession::showError(const QString &message)
 {
     m_prompts.errorBox(caption(), errorBoxText(message));
+}
+
+void MapSession::showNotice(const QString &message, Prompts::Severity severity)
+{
+    m_prompts.messageBox(caption(), errorBoxText(message), severity);
 }
 
 bool MapSession::save()
@@ -77,8 +83,9 @@ bool MapSession::save()
         return false;
     m_follower.follow(path);
     m_keeper.write();
+    // The new map is in place: a warning, not an error.
     if (!warning.isEmpty())
-        showError(warning);
+        showNotice(warning, Prompts::Severity::Warning);
     return true;
 }
 

@@ -49,6 +49,8 @@ public:
     void correctDiameters();
 
     void showError(const QString &message);
+    // A box that tells something and is no error.
+    void showNotice(const QString &message, Prompts::Severity severity = Prompts::Severity::Information);
     // Runs work; a failure it throws is shown in the error box. Returns
     // whether it ran through.
     template<class Work>

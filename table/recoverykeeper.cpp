@@ -64,8 +64,8 @@ void RecoveryKeeper::write()
             // Left as it is; the work goes to a slot of its own.
             m_file->takeNextSlot();
             if (m_failure.isNew(planted.message()))
-                emit failed(QStringLiteral("%1, so the unsaved work is kept in %2 instead")
-                                    .arg(planted.message(), m_file->path()));
+                emit moved(QStringLiteral("%1, so the unsaved work is kept in %2 instead")
+                                   .arg(planted.message(), m_file->path()));
             if (m_document.isModified())
                 m_file->write(m_document.recoveryContents());
             return;

@@ -49,6 +49,9 @@ public:
 signals:
     // A write failed; said once until it changes or a write succeeds.
     void failed(const QString &message);
+    // Something else stood in the recovery file's place, so the work is
+    // kept in another slot: no failure, but the user should know where.
+    void moved(const QString &message);
 
 private:
     // Whether the file may be written or removed now.

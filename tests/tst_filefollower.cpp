@@ -23,6 +23,8 @@ private slots:
     void aBusyFileAsksOnce();
     void aFileBeingWrittenIsNotShownHalf();
     void aFileCutShortIsReported();
+    void aVersionChosenBringsNoNotice_data();
+    void aVersionChosenBringsNoNotice();
 
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
@@ -186,6 +188,31 @@ void TestFileFollower::aFileCutShortIsReported()
              QStringLiteral("The new version of %1 holds 0 objects where the table held 1; the map shows the file as it "
                             "is now").arg(m_path));
     QCOMPARE(failed.size(), 1);
+}
+
+void TestFileFollower::aVersionChosenBringsNoNotice_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("asked, and yes") << true;
+    QTest::newRow("taken unasked") << false;
+}
+
+void TestFileFollower::aVersionChosenBringsNoNotice()
+{
+    QFETCH(bool, unsaved);
+    m_follower->setQuestion([this](const QString &path) {
+        m_asked << path;
+        return true;
+    });
+    if (unsaved)
+        makeUnsaved();
+    QSignalSpy shrank(m_follower.get(), &FileFollower::shrank);
+    QSignalSpy reloaded(m_follower.get(), &FileFollower::reloaded);
+    replace(QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 3000);
+    QCOMPARE(m_asked.size(), unsaved ? 1 : 0);
+    // Who answered Yes chose the emptied version: one box for one decision.
+    QCOMPARE(shrank.size(), unsaved ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestFileFollower)

@@ -121,10 +121,12 @@ void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
     keeper.offer([](int) { return true; }, [](const QString &) {});
     QVERIFY(QDir().mkpath(slot(1)));
     QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
+    QSignalSpy moved(&keeper, &RecoveryKeeper::moved);
     m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     keeper.write();
-    QCOMPARE(failed.size(), 1);
-    QVERIFY(failed[0][0].toString().contains(slot(2)));
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(moved.size(), 1);
+    QVERIFY(moved[0][0].toString().contains(slot(2)));
     QVERIFY(QFileInfo(slot(1)).isDir());
     QCOMPARE(recovery::decode(readAll(slot(2))).cells, m_table.cells());
 }

@@ -178,6 +178,8 @@ void TestWindowSaving::unsyncedFolderCountsAsSaved()
     p.save();
     QVERIFY(calls().failed());
     QCOMPARE(dialogs().errors.size(), 1);
+    // The new map is in place: a warning, not an error.
+    QCOMPARE(dialogs().severities[0], Prompts::Severity::Warning);
     QCOMPARE(dialogs().errors[0].text, QStringLiteral("Saved, but the folder could not be synced: I/O error 5 "
                                                       "(Input/output error). A power cut may still undo the save."));
     QCOMPARE(readAll(path), record(1, 1, 2, 3));
@@ -365,6 +367,8 @@ void TestWindowSaving::aPlantedLinkIsNotWrittenThrough()
     const QString next = recoveryFolder() + QStringLiteral("/recovery-2.json");
     QVERIFY2(dialogs().errors[0].text.endsWith(QStringLiteral("so the unsaved work is kept in %1 instead.").arg(next)),
              qPrintable(dialogs().errors[0].text));
+    // Nothing failed: the work is kept, elsewhere.
+    QCOMPARE(dialogs().severities[0], Prompts::Severity::Information);
     QVERIFY(readAll(next).contains("\"5\""));
     QFile::remove(other);
 }
