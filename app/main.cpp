@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
     }
     QApplication application(argc, argv);
     installQtTranslation(application);
+    installProgramTranslation(application);
     TForm1 Form1;
     if (!command.file.isEmpty())
         Form1.openWhenShown(command.file);

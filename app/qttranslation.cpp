@@ -14,3 +14,14 @@ bool installQtTranslation(QCoreApplication &application, const QLocale &locale)
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+bool installProgramTranslation(QCoreApplication &application)
+{
+    Q_INIT_RESOURCE(translations);
+    auto *translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral(":/i18n/terkepcore_hu.qm"))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}

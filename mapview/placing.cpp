@@ -3,6 +3,8 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 
+#include <QCoreApplication>
+
 EntryCount countEntries(const ObjectTable &table)
 {
     EntryCount count;
@@ -24,12 +26,14 @@ Placement placeObject(ObjectTable &table, Qt::MouseButton button, qint32 mapx, q
     const EntryCount count = countEntries(table);
     const int e = count.endRow;
     if (e > ObjectTable::EntryRows)
-        throw Failure(QStringLiteral("The table is full: all %1 rows are in use, so no object can be added")
+        throw Failure(QCoreApplication::translate("placing", "The table is full: all %1 rows are in use, so no object "
+                                                             "can be added")
                               .arg(ObjectTable::EntryRows));
 
     if (button == Qt::LeftButton) {
         if (count.nextRock > MaxObjectNumber)
-            throw Failure(QStringLiteral("The table already holds %1 rocks; the map file has room for rocks 1 to %2 only")
+            throw Failure(QCoreApplication::translate("placing", "The table already holds %1 rocks; the map file has "
+                                                                 "room for rocks 1 to %2 only")
                                   .arg(count.nextRock - 1)
                                   .arg(MaxObjectNumber));
         table.setCell(ObjectTable::Name, e, objectName(Kind::Rock, count.nextRock));
@@ -41,7 +45,8 @@ Placement placeObject(ObjectTable &table, Qt::MouseButton button, qint32 mapx, q
     } else {
         if (count.nextCube > MaxObjectNumber)
             throw Failure(
-                    QStringLiteral("The table already holds %1 e-cubes; the map file has room for e-cubes 1 to %2 only")
+                    QCoreApplication::translate("placing", "The table already holds %1 e-cubes; the map file has room "
+                                                           "for e-cubes 1 to %2 only")
                             .arg(count.nextCube - 1)
                             .arg(MaxObjectNumber));
         table.setCell(ObjectTable::Name, e, objectName(Kind::Cube, count.nextCube));

@@ -3,6 +3,7 @@
 #include "table/mapdocument.h"
 #include "table/mapformat.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -115,8 +116,9 @@ void FileFollower::check()
             m_settle->start(stable);
             return;
         }
-        fail(QStringLiteral("%1 has ended in the middle of a record for %2 seconds, as if another program were still "
-                            "writing it, so it was not loaded again")
+        fail(QCoreApplication::translate("FileFollower", "%1 has ended in the middle of a record for %2 seconds, as if "
+                                                         "another program were still writing it, so it was not loaded "
+                                                         "again")
                      .arg(m_path)
                      .arg(PartialMs / 1000));
         return;
@@ -147,8 +149,8 @@ void FileFollower::check()
     m_look.reset();
     const int after = m_document.format().objectCount(now);
     if (!chosen && before > 0 && after < (before + 1) / 2)
-        emit shrank(QStringLiteral("The new version of %1 holds %2 objects where the table held %3; the map shows "
-                                   "the file as it is now")
+        emit shrank(QCoreApplication::translate("FileFollower", "The new version of %1 holds %2 objects where the "
+                                                                "table held %3; the map shows the file as it is now")
                             .arg(m_path)
                             .arg(after)
                             .arg(before));

@@ -2,6 +2,7 @@
 
 #include "table/failure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -146,7 +147,7 @@ namespace {
             : S_ISLNK(mode)          ? "Is a symbolic link"
             : S_ISSOCK(mode)         ? "Is a socket"
                                      : "Is not a regular file";
-    throw Failure(QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"), 0,
+    throw Failure(QCoreApplication::translate("fileio", "'%1' is not a regular file, so it cannot hold a map").arg(path), 0,
                   QLatin1String(kind));
 }
 
@@ -179,8 +180,8 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
 void requireFaithfulName(const QString &path)
 {
     if (path.contains(QChar::ReplacementCharacter))
-        throw Failure(QStringLiteral("The file name '%1' may hold bytes that are not valid UTF-8, so it cannot be "
-                                     "passed on unchanged")
+        throw Failure(QCoreApplication::translate("fileio", "The file name '%1' may hold bytes that are not valid "
+                                                            "UTF-8, so it cannot be passed on unchanged")
                               .arg(path));
 }
 
@@ -237,7 +238,9 @@ QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls
 }
 
 UnsyncedSave::UnsyncedSave(const QString &error)
-    : Failure(QStringLiteral("Saved, but the folder could not be synced: %1. A power cut may still undo the save.")
+    : Failure(QCoreApplication::translate("fileio",
+                                          "Saved, but the folder could not be synced: %1. A power cut may still undo "
+                                          "the save.")
                       .arg(error))
 {
 }

@@ -3,6 +3,7 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace mapfile {
@@ -14,14 +15,14 @@ constexpr int MaxRecords = ObjectTable::EntryRows;
 
 [[noreturn]] void refuse(int row, const QString &what)
 {
-    throw Failure(QStringLiteral("Row %1: ").arg(row) + what, row, what);
+    throw Failure(QCoreApplication::translate("mapfile", "Row %1: %2").arg(row).arg(what), row, what);
 }
 
 quint16 fieldValue(const ObjectTable &table, int column, int row, const char *field)
 {
     const qint32 value = readCell(table, column, row);
     if (value < 0 || value > 0xFFFF)
-        refuse(row, QStringLiteral("%1 value %2 does not fit in the map file (0 to 65535)")
+        refuse(row, QCoreApplication::translate("mapfile", "%1 value %2 does not fit in the map file (0 to 65535)")
                             .arg(QLatin1String(field)).arg(value));
     return quint16(value);
 }
@@ -32,19 +33,24 @@ quint16 kindValue(const QString &name, int row)
 {
     const std::optional<Kind> found = kindOf(name);
     if (!found)
-        refuse(row, QStringLiteral("the name '%1' is neither a rock ('szikla N') nor an e-cube "
-                                   "('e-kocka N'), so the map file has no kind for it")
+        refuse(row, QCoreApplication::translate("mapfile", "the name '%1' is neither a rock ('szikla N') nor an e-cube "
+                                                           "('e-kocka N'), so the map file has no kind for it")
                             .arg(name));
     const Kind kind = *found;
     const QString digits = numberText(kind, name);
     const qint32 number = readInteger(digits.left(2));
     if (digits.size() > 2)
-        refuse(row, QStringLiteral("the name '%1' goes on after its two-digit number, which the map file cannot hold")
+        refuse(row, QCoreApplication::translate("mapfile",
+                                                "the name '%1' goes on after its two-digit number, which the map file "
+                                                "cannot hold")
                             .arg(name));
-    const QString word = kind == Kind::Rock ? QStringLiteral("rock") : QStringLiteral("e-cube");
     if (number < 1 || number > MaxObjectNumber)
-        refuse(row, QStringLiteral("the %1 number of '%2' does not fit in the map file (1 to %3)")
-                            .arg(word, name, QString::number(MaxObjectNumber)));
+        refuse(row, (kind == Kind::Rock
+                             ? QCoreApplication::translate("mapfile", "the rock number of '%1' does not fit in the map "
+                                                                      "file (1 to %2)")
+                             : QCoreApplication::translate("mapfile", "the e-cube number of '%1' does not fit in the map "
+                                                                      "file (1 to %2)"))
+                            .arg(name, QString::number(MaxObjectNumber)));
     return quint16(kind == Kind::Rock ? number : number + CubeOffset);
 }
 
@@ -86,7 +92,8 @@ QVector<adatbazistype> decode(const QByteArray &bytes)
 {
     const qsizetype count = bytes.size() / RecordSize;
     if (count > MaxRecords)
-        throw Failure(QStringLiteral("The map file holds more than %1 records; the table has room for %1 only")
+        throw Failure(QCoreApplication::translate("mapfile", "The map file holds more than %1 records; the table has "
+                                                             "room for %1 only")
                               .arg(MaxRecords));
     QVector<adatbazistype> records;
     records.reserve(count);
@@ -100,8 +107,8 @@ QVector<adatbazistype> decode(const QByteArray &bytes)
         const bool rock = record.t >= 1 && record.t <= MaxObjectNumber;
         const bool cube = record.t >= CubeOffset + 1 && record.t <= CubeOffset + MaxObjectNumber;
         if (!rock && !cube)
-            throw Failure(QStringLiteral("Record %1 of the map file has t = %2, which names neither a rock "
-                                         "(1 to 99) nor an e-cube (101 to 199)")
+            throw Failure(QCoreApplication::translate("mapfile", "Record %1 of the map file has t = %2, which names "
+                                                                 "neither a rock (1 to 99) nor an e-cube (101 to 199)")
                                   .arg(i + 1).arg(record.t));
         records.append(record);
     }

@@ -4,6 +4,7 @@
 #include "table/fileio.h"
 #include "table/objecttable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -27,7 +28,8 @@ constexpr int CellCount = ObjectTable::EntryRows * ObjectTable::ColumnCount;
 
 [[noreturn]] void damaged(const QString &why)
 {
-    throw Failure(QStringLiteral("The recovery file is damaged (%1), so it was not loaded").arg(why));
+    throw Failure(QCoreApplication::translate("recovery", "The recovery file is damaged (%1), so it was not loaded")
+                          .arg(why));
 }
 
 } // namespace
@@ -74,18 +76,18 @@ qsizetype longestString(const QByteArray &bytes)
 Contents decode(const QByteArray &bytes)
 {
     if (longestString(bytes) > qsizetype(CellLimit) * 6)
-        damaged(QStringLiteral("a cell longer than the table takes"));
+        damaged(QCoreApplication::translate("recovery", "a cell longer than the table takes"));
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         damaged(error.errorString());
     const QJsonObject object = document.object();
     if (!document.isObject() || object.value(QStringLiteral("version")).toInt() != Version)
-        damaged(QStringLiteral("not a recovery file of this version"));
+        damaged(QCoreApplication::translate("recovery", "not a recovery file of this version"));
     const QJsonValue mapFile = object.value(QStringLiteral("mapFile"));
     const QJsonArray cells = object.value(QStringLiteral("cells")).toArray();
     if (!mapFile.isString() || cells.size() != CellCount)
-        damaged(QStringLiteral("%1 cells where the table has %2").arg(cells.size()).arg(CellCount));
+        damaged(QCoreApplication::translate("recovery", "%1 cells where the table has %2").arg(cells.size()).arg(CellCount));
     Contents contents;
     contents.mapFile = mapFile.toString();
     // Files of earlier editors do not hold it.
@@ -94,15 +96,15 @@ Contents decode(const QByteArray &bytes)
         const auto decoded = QByteArray::fromBase64Encoding(mapBytes.toString().toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
         if (!mapBytes.isString() || !decoded)
-            damaged(QStringLiteral("the map file's bytes are not Base64"));
+            damaged(QCoreApplication::translate("recovery", "the map file's bytes are not Base64"));
         contents.mapBytes = *decoded;
     }
     contents.cells.reserve(CellCount);
     for (const QJsonValue &cell : cells) {
         if (!cell.isString())
-            damaged(QStringLiteral("a cell that is not text"));
+            damaged(QCoreApplication::translate("recovery", "a cell that is not text"));
         if (cell.toString().size() > CellLimit)
-            damaged(QStringLiteral("a cell longer than the table takes"));
+            damaged(QCoreApplication::translate("recovery", "a cell longer than the table takes"));
         contents.cells.append(cell.toString());
     }
     return contents;
@@ -136,7 +138,8 @@ bool isRegular(const QString &path, fileio::SystemCalls &calls)
 File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder), m_calls(calls)
 {
     if (!QDir().mkpath(folder))
-        throw Failure(QStringLiteral("The folder %1 for the recovery file cannot be made").arg(folder));
+        throw Failure(QCoreApplication::translate("recovery", "The folder %1 for the recovery file cannot be made")
+                              .arg(folder));
     const QDir dir(folder);
     fileio::removeLeftoverTemporaries(folder, [](const QByteArray &target) {
         return slotName.match(QString::fromLatin1(target)).hasMatch();
@@ -164,7 +167,7 @@ File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder)
     for (int number = 1; number <= 1000; ++number)
         if (!taken.contains(number) && take(number))
             return;
-    throw Failure(QStringLiteral("No recovery file can be taken in %1").arg(folder));
+    throw Failure(QCoreApplication::translate("recovery", "No recovery file can be taken in %1").arg(folder));
 }
 
 bool File::take(int number)
@@ -197,7 +200,7 @@ void File::takeNextSlot()
             return;
         }
     }
-    throw Failure(QStringLiteral("No recovery file can be taken in %1").arg(m_folder));
+    throw Failure(QCoreApplication::translate("recovery", "No recovery file can be taken in %1").arg(m_folder));
 }
 
 File::~File() = default;
@@ -211,8 +214,9 @@ void File::write(const Contents &contents)
 {
     struct stat info;
     if (m_calls.lstat(QFile::encodeName(m_path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw NotOurs(QStringLiteral("Something other than a file of this program's stands in the place of the "
-                                     "recovery file %1").arg(m_path));
+        throw NotOurs(QCoreApplication::translate("recovery", "Something other than a file of this program's stands in "
+                                                              "the place of the recovery file %1")
+                              .arg(m_path));
     try {
         fileio::AtomicFile(m_path, m_calls, fileio::Links::Refuse).write(encode(contents));
     } catch (const fileio::UnsyncedSave &) {

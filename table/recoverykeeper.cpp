@@ -3,6 +3,7 @@
 #include "table/mapdocument.h"
 #include "table/rowedit.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -25,7 +26,8 @@ RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folde
             write();
     });
     if (folder.isEmpty()) {
-        m_problem = QStringLiteral("There is no folder for the recovery file, so unsaved work is not kept");
+        m_problem = QCoreApplication::translate("RecoveryKeeper",
+                                                "There is no folder for the recovery file, so unsaved work is not kept");
         return;
     }
     try {
@@ -61,20 +63,24 @@ void RecoveryKeeper::write()
             else
                 m_file->remove();
         } catch (const recovery::File::NotOurs &planted) {
-            // Left as it is; the work goes to a slot of its own.
+            // Left as it is; the work goes to a slot of its own, and is told
+            // of once it is there: a box may delay the telling, never the copy.
             m_file->takeNextSlot();
-            if (m_failure.isNew(planted.message()))
-                emit moved(QStringLiteral("%1, so the unsaved work is kept in %2 instead")
-                                   .arg(planted.message(), m_file->path()));
             if (m_document.isModified())
                 m_file->write(m_document.recoveryContents());
+            if (m_failure.isNew(planted.message()))
+                emit moved(QCoreApplication::translate("RecoveryKeeper", "%1, so the unsaved work is kept in %2 instead")
+                                   .arg(planted.message(), m_file->path()));
             return;
         }
         m_failure.reset();
     } catch (const Failure &failure) {
         // A disk that keeps failing would otherwise be reported every second.
         if (m_failure.isNew(failure.message()))
-            emit failed(failure.message());
+            emit failed(QCoreApplication::translate("RecoveryKeeper",
+                                                    "The background copy of the unsaved work could not be written "
+                                                    "to %1: %2")
+                                .arg(m_file->path(), failure.message()));
     }
 }
 
@@ -94,9 +100,11 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
     } catch (const Failure &failure) {
         // The only copy of that work is never deleted: it is set aside.
         try {
-            show(QStringLiteral("%1; it is kept as %2").arg(failure.message(), m_file->setAside()));
+            show(QCoreApplication::translate("RecoveryKeeper", "%1; it is kept as %2")
+                         .arg(failure.message(), m_file->setAside()));
         } catch (const Failure &aside) {
-            show(QStringLiteral("%1; it stays where it is (%2)").arg(failure.message(), aside.message()));
+            show(QCoreApplication::translate("RecoveryKeeper", "%1; it stays where it is (%2)")
+                         .arg(failure.message(), aside.message()));
             try {
                 m_file->takeNextSlot();
             } catch (const Failure &none) {

@@ -1,5 +1,8 @@
 #include "app/dialogs.h"
 #include "app/qttranslation.h"
+#include "mapview/placing.h"
+#include "support/files.h"
+#include "table/objecttable.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -10,14 +13,20 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
-// Qt's own texts follow the user's language; the program's own do not.
+// Qt's own texts follow the user's language; the program's own are
+// Hungarian in the editor, whatever the locale, and English in terkep.
 class TestQtTranslation : public QObject
 {
     Q_OBJECT
 private slots:
     void texts_data();
     void texts();
+    void coreMessagesInHungarian_data();
+    void coreMessagesInHungarian();
+    void everyMessageIsTranslated();
 };
 
 void TestQtTranslation::texts_data()
@@ -84,6 +93,65 @@ void TestQtTranslation::texts()
     QCOMPARE(asked, questions);
     for (QTranslator *translator : qApp->findChildren<QTranslator *>())
         QCoreApplication::removeTranslator(translator), delete translator;
+}
+
+void TestQtTranslation::coreMessagesInHungarian_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the editor") << true
+                                << "A táblázat megtelt: mind a(z) 198 sor foglalt, ezért több objektum nem adható hozzá";
+    QTest::newRow("terkep, which never loads it")
+            << false << "The table is full: all 198 rows are in use, so no object can be added";
+}
+
+void TestQtTranslation::coreMessagesInHungarian()
+{
+    QFETCH(bool, installed);
+    QFETCH(QString, message);
+    if (installed)
+        QVERIFY(installProgramTranslation(*qApp));
+    MemoryTable full;
+    for (int row = 1; row <= ObjectTable::EntryRows; ++row)
+        full.setCell(ObjectTable::Name, row, QStringLiteral("x"));
+    QCOMPARE(failureOf([&] { placeObject(full, Qt::RightButton, 1, 1, [] { return QString(); }); }), message);
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>())
+        QCoreApplication::removeTranslator(translator), delete translator;
+}
+
+void TestQtTranslation::everyMessageIsTranslated()
+{
+    // Every message has a finished translation with the same placeholders,
+    // so no English shows through and no value is dropped or doubled.
+    QFile file(QStringLiteral(TERKEP_TRANSLATIONS "/terkepcore_hu.ts"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    const auto placeholders = [&](const QString &text) {
+        QStringList found;
+        for (const QRegularExpressionMatch &match : placeholder.globalMatch(text))
+            found << match.captured();
+        found.sort();
+        found.removeDuplicates();
+        return found;
+    };
+    int messages = 0;
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            ++messages;
+            QVERIFY2(xml.attributes().value("type").isEmpty(), qPrintable(source));
+            const QString translation = xml.readElementText();
+            QVERIFY2(!translation.isEmpty() && translation != source, qPrintable(source));
+            QCOMPARE(placeholders(translation), placeholders(source));
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY(messages >= 30);
 }
 
 QTEST_MAIN(TestQtTranslation)

@@ -1,0 +1,142 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hu" sourcelanguage="en">
+<context>
+    <name>FileFollower</name>
+    <message>
+        <source>%1 has ended in the middle of a record for %2 seconds, as if another program were still writing it, so it was not loaded again</source>
+        <translation>A(z) %1 már %2 másodperce egy rekord közepén ér véget, mintha egy másik program még írná, ezért nem töltöttem be újra</translation>
+    </message>
+    <message>
+        <source>The new version of %1 holds %2 objects where the table held %3; the map shows the file as it is now</source>
+        <translation>A(z) %1 új változatában %2 objektum van, a táblázatban %3 volt; a térkép most ezt mutatja</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryKeeper</name>
+    <message>
+        <source>There is no folder for the recovery file, so unsaved work is not kept</source>
+        <translation>Nincs mappa a helyreállítási fájlnak, ezért a nem mentett munka nem marad meg</translation>
+    </message>
+    <message>
+        <source>%1, so the unsaved work is kept in %2 instead</source>
+        <translation>%1, ezért a nem mentett munka helyette itt marad meg: %2</translation>
+    </message>
+    <message>
+        <source>The background copy of the unsaved work could not be written to %1: %2</source>
+        <translation>A nem mentett munka háttérmásolatát nem sikerült kiírni (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1; it is kept as %2</source>
+        <translation>%1; megmaradt ezen a néven: %2</translation>
+    </message>
+    <message>
+        <source>%1; it stays where it is (%2)</source>
+        <translation>%1; a helyén maradt (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>fileio</name>
+    <message>
+        <source>&apos;%1&apos; is not a regular file, so it cannot hold a map</source>
+        <translation>'%1' nem közönséges fájl, ezért nem lehet benne térkép</translation>
+    </message>
+    <message>
+        <source>The file name &apos;%1&apos; may hold bytes that are not valid UTF-8, so it cannot be passed on unchanged</source>
+        <translation>A(z) '%1' fájlnévben érvénytelen UTF-8 bájtok lehetnek, ezért nem adható tovább változatlanul</translation>
+    </message>
+    <message>
+        <source>Saved, but the folder could not be synced: %1. A power cut may still undo the save.</source>
+        <translation>Mentve, de a mappát nem sikerült a lemezre szinkronizálni: %1. Egy áramszünet még visszavonhatja a mentést.</translation>
+    </message>
+</context>
+<context>
+    <name>mapfile</name>
+    <message>
+        <source>Row %1: %2</source>
+        <translation>%1. sor: %2</translation>
+    </message>
+    <message>
+        <source>%1 value %2 does not fit in the map file (0 to 65535)</source>
+        <translation>a(z) %1 értéke, %2, nem fér el a térképfájlban (0 és 65535 között)</translation>
+    </message>
+    <message>
+        <source>the name &apos;%1&apos; is neither a rock (&apos;szikla N&apos;) nor an e-cube (&apos;e-kocka N&apos;), so the map file has no kind for it</source>
+        <translation>a(z) '%1' név se nem szikla ('szikla N'), se nem e-kocka ('e-kocka N'), ezért a térképfájlban nincs fajtája</translation>
+    </message>
+    <message>
+        <source>the name &apos;%1&apos; goes on after its two-digit number, which the map file cannot hold</source>
+        <translation>a(z) '%1' név a kétjegyű száma után folytatódik, ezt a térképfájl nem tudja tárolni</translation>
+    </message>
+    <message>
+        <source>the rock number of &apos;%1&apos; does not fit in the map file (1 to %2)</source>
+        <translation>a(z) '%1' szikla száma nem fér el a térképfájlban (1 és %2 között)</translation>
+    </message>
+    <message>
+        <source>the e-cube number of &apos;%1&apos; does not fit in the map file (1 to %2)</source>
+        <translation>a(z) '%1' e-kocka száma nem fér el a térképfájlban (1 és %2 között)</translation>
+    </message>
+    <message>
+        <source>The map file holds more than %1 records; the table has room for %1 only</source>
+        <translation>A térképfájlban több mint %1 rekord van; a táblázatban csak %1 fér el</translation>
+    </message>
+    <message>
+        <source>Record %1 of the map file has t = %2, which names neither a rock (1 to 99) nor an e-cube (101 to 199)</source>
+        <translation>A térképfájl %1. rekordjában t = %2, ez se nem szikla (1–99), se nem e-kocka (101–199)</translation>
+    </message>
+</context>
+<context>
+    <name>placing</name>
+    <message>
+        <source>The table is full: all %1 rows are in use, so no object can be added</source>
+        <translation>A táblázat megtelt: mind a(z) %1 sor foglalt, ezért több objektum nem adható hozzá</translation>
+    </message>
+    <message>
+        <source>The table already holds %1 rocks; the map file has room for rocks 1 to %2 only</source>
+        <translation>A táblázatban már %1 szikla van; a térképfájlban csak az 1–%2. szikla fér el</translation>
+    </message>
+    <message>
+        <source>The table already holds %1 e-cubes; the map file has room for e-cubes 1 to %2 only</source>
+        <translation>A táblázatban már %1 e-kocka van; a térképfájlban csak az 1–%2. e-kocka fér el</translation>
+    </message>
+</context>
+<context>
+    <name>recovery</name>
+    <message>
+        <source>The recovery file is damaged (%1), so it was not loaded</source>
+        <translation>A helyreállítási fájl sérült (%1), ezért nem töltöttem be</translation>
+    </message>
+    <message>
+        <source>a cell longer than the table takes</source>
+        <translation>egy cella hosszabb annál, amit a táblázat befogad</translation>
+    </message>
+    <message>
+        <source>not a recovery file of this version</source>
+        <translation>nem ennek a változatnak a helyreállítási fájlja</translation>
+    </message>
+    <message>
+        <source>%1 cells where the table has %2</source>
+        <translation>%1 cella van benne, a táblázatban %2</translation>
+    </message>
+    <message>
+        <source>the map file&apos;s bytes are not Base64</source>
+        <translation>a térképfájl bájtjai nem Base64 kódolásúak</translation>
+    </message>
+    <message>
+        <source>a cell that is not text</source>
+        <translation>egy cella nem szöveg</translation>
+    </message>
+    <message>
+        <source>The folder %1 for the recovery file cannot be made</source>
+        <translation>A helyreállítási fájl mappája (%1) nem hozható létre</translation>
+    </message>
+    <message>
+        <source>No recovery file can be taken in %1</source>
+        <translation>Itt nem vehető használatba helyreállítási fájl: %1</translation>
+    </message>
+    <message>
+        <source>Something other than a file of this program&apos;s stands in the place of the recovery file %1</source>
+        <translation>A(z) %1 helyreállítási fájl helyén valami más áll, nem ennek a programnak a fájlja</translation>
+    </message>
+</context>
+</TS>
