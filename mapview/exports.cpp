@@ -4,6 +4,7 @@
 #include "mapview/mapstate.h"
 #include "mapview/outline.h"
 #include "table/escapes.h"
+#include "table/failure.h"
 #include "table/intconv.h"
 
 #include <QBuffer>
@@ -53,6 +54,8 @@ QByteArray mapSvg(const ObjectTable &table)
     svg.setSize(QSize(MapState::Size, MapState::Size));
     svg.setViewBox(QRect(0, 0, MapState::Size, MapState::Size));
     svg.setTitle(QStringLiteral("térkép"));
+    svg.setDescription(QStringLiteral("The test track, one unit a centimetre: 800 cm by 800 cm, y down from its far "
+                                      "edge."));
     QPainter painter(&svg);
     painter.fillRect(QRect(0, 0, MapState::Size, MapState::Size), MapState::sand());
     const QFont font = sansFont(11);
@@ -62,6 +65,16 @@ QByteArray mapSvg(const ObjectTable &table)
     for (const Placed &object : placed)
         paintOutline(painter, object.outline.shape, MapState::strokeBox(object.outline), 1);
     painter.end();
+    // The generator states the size at its 72 dots an inch, which makes the
+    // 8 m track 28 cm wide in every SVG tool: the header says centimetres.
+    const QByteArray stated = QByteArray("width=\"") + QByteArray::number(svg.size().width() * 25.4 / 72, 'f', 3)
+            + "mm\" height=\"" + QByteArray::number(svg.size().height() * 25.4 / 72, 'f', 3) + "mm\"";
+    const qsizetype header = bytes.indexOf("<svg ");
+    const qsizetype at = bytes.indexOf(stated, header);
+    if (header < 0 || at < 0 || at > bytes.indexOf('>', header))
+        throw Failure(QStringLiteral("the SVG generator wrote a header this program does not know"));
+    const QByteArray side = QByteArray::number(MapState::Size) + "cm\"";
+    bytes.replace(at, stated.size(), "width=\"" + side + " height=\"" + side);
     return bytes;
 }
 
@@ -92,14 +105,15 @@ OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
     OccupancyMap map;
     map.pgm = QByteArray("P5\n# terkep occupancy map, 1 cm a pixel\n") + QByteArray::number(Side) + ' '
             + QByteArray::number(Side) + "\n255\n" + pixels;
-    QString yaml = QStringLiteral("image: %1\n"
+    // Quoted, as any file name may hold what YAML reads otherwise (": ", "#").
+    QString yaml = QStringLiteral("image: \"%1\"\n"
                                   "mode: trinary\n"
                                   "resolution: 0.01\n"
                                   "origin: [0.0, 0.0, 0.0]\n"
                                   "negate: 0\n"
                                   "occupied_thresh: 0.65\n"
                                   "free_thresh: 0.196\n")
-                           .arg(imageName);
+                           .arg(yamlQuoted(imageName));
     // Map servers ignore keys they do not know; the e-cubes are what a rover
     // drives to, not around.
     QString cubes;

@@ -116,6 +116,8 @@ private slots:
     void sheet();
     void svgHoldsTheMapsObjects();
     void occupancyMapAsAMapServerReadsIt();
+    void occupancyMapsOfAnyName_data();
+    void occupancyMapsOfAnyName();
     void noBinaryToATerminal_data();
     void noBinaryToATerminal();
     void namesAreBytes_data();
@@ -666,7 +668,7 @@ void TestCli::svgHoldsTheMapsObjects()
     QXmlStreamReader xml(&file);
     QStringList circles, texts;
     int squares = 0;
-    QString viewBox;
+    QString viewBox, size, description;
     // The stroke of the group each shape is drawn in.
     QString stroke;
     QSet<QString> circleStrokes, squareStrokes;
@@ -676,6 +678,9 @@ void TestCli::svgHoldsTheMapsObjects()
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("svg")) {
             viewBox = a.value("viewBox").toString();
+            size = QStringLiteral("%1 %2").arg(a.value("width"), a.value("height"));
+        } else if (xml.name() == QLatin1String("desc")) {
+            description = xml.readElementText();
         } else if (xml.name() == QLatin1String("g")) {
             stroke = a.value("stroke").toString();
         } else if (xml.name() == QLatin1String("circle")) {
@@ -692,6 +697,9 @@ void TestCli::svgHoldsTheMapsObjects()
     // One unit a centimetre, y down from the far edge; each circle runs
     // through the middle of the picture's outermost pixels.
     QCOMPARE(viewBox, QStringLiteral("0 0 800 800"));
+    // So every SVG tool measures the track as 8 m, and the file says so.
+    QCOMPARE(size, QStringLiteral("800cm 800cm"));
+    QVERIFY2(description.contains(QStringLiteral("one unit a centimetre")), qPrintable(description));
     circles.sort();
     QCOMPARE(circles, QStringList({ "400 500 29.5", "750 750 9.5" }));
     QCOMPARE(squares, 1);
@@ -709,7 +717,7 @@ void TestCli::occupancyMapAsAMapServerReadsIt()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("track.yaml"))),
-             QByteArray("image: track.pgm\nmode: trinary\nresolution: 0.01\norigin: [0.0, 0.0, 0.0]\nnegate: 0\n"
+             QByteArray("image: \"track.pgm\"\nmode: trinary\nresolution: 0.01\norigin: [0.0, 0.0, 0.0]\nnegate: 0\n"
                         "occupied_thresh: 0.65\nfree_thresh: 0.196\ne_cubes:\n  - {name: \"e-kocka 1\", x: 1.00, y: 1.50}\n"));
     QImage grid(dir.filePath(QStringLiteral("track.pgm")));
     QCOMPARE(grid.size(), QSize(800, 800));
@@ -733,6 +741,40 @@ void TestCli::occupancyMapAsAMapServerReadsIt()
     // The e-cube is no obstacle, and the sand is free.
     QVERIFY(!occupied(100, 150));
     QCOMPARE(qGray(grid.pixel(10, 10)), 254);
+}
+
+void TestCli::occupancyMapsOfAnyName_data()
+{
+    QTest::addColumn<QString>("yaml");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("a colon and a blank") << "a: b.yaml" << "a: b.pgm";
+    QTest::newRow("a hash first") << "#x.yaml" << "#x.pgm";
+    QTest::newRow("quotes and a backslash") << "q\"u\\o.yaml" << "q\"u\\o.pgm";
+    QTest::newRow("a tab") << "t\tab.yaml" << "t\tab.pgm";
+    QTest::newRow("braces and a dash") << "{x} - [y].yaml" << "{x} - [y].pgm";
+}
+
+void TestCli::occupancyMapsOfAnyName()
+{
+    QFETCH(QString, yaml);
+    QFETCH(QString, image);
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("map.bin")), record(1, 400, 600, 40) + record(101, 100, 150, 4));
+    const Run run = terkep({ "render", "map.bin", yaml }, {}, dir.path());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    QVERIFY(QFile::exists(dir.filePath(image)));
+    // As a map server reads it: a YAML parser's own reading of the file.
+    QProcess parser;
+    parser.setWorkingDirectory(dir.path());
+    parser.start(QStringLiteral("python3"),
+                 { QStringLiteral("-c"),
+                   QStringLiteral("import sys, yaml; d = yaml.safe_load(open(sys.argv[1], encoding='utf-8')); "
+                                  "sys.stdout.buffer.write((d['image'] + '|' + d['e_cubes'][0]['name']).encode())"),
+                   yaml });
+    QVERIFY(parser.waitForFinished());
+    QVERIFY2(parser.exitCode() == 0, parser.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(parser.readAllStandardOutput()), image + QStringLiteral("|e-kocka 1"));
 }
 
 void TestCli::noBinaryToATerminal_data()
