@@ -3,15 +3,21 @@
 # maintainer would: its contents, lintian, hardening-check, the desktop
 # entry and the AppStream metadata; then unpacks it into a scratch root and
 # runs both programs from there with the checkout out of reach (the editor
-# under Xvfb, with the sample map as its argument).
+# under Xvfb, with the sample map as its argument). It installs nothing and
+# writes nothing in the checkout: without a tool it needs it is skipped.
 set -u
 source=$(cd "$1" && pwd)
+for tool in dpkg-buildpackage dpkg-checkbuilddeps dh lintian hardening-check desktop-file-validate appstreamcli \
+            identify Xvfb xdotool import unshare; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/setup test installs it)"; exit 77; }
+done
+(cd "$source" && dpkg-checkbuilddeps) || { echo "SKIPPED: the build dependencies are not installed"; exit 77; }
 work=$(mktemp -d /tmp/terkep-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-debs=$("$source/scripts/package" 2>"$work/package.log" | tail -n 2)
+debs=$("$source/scripts/package" --no-setup "$work/package" 2>"$work/package.log" | tail -n 2)
 terkep_deb=$(echo "$debs" | head -n 1)
 editor_deb=$(echo "$debs" | tail -n 1)
 if [ ! -f "$terkep_deb" ] || [ ! -f "$editor_deb" ]; then
@@ -86,7 +92,7 @@ done
 echo "terkepszerkeszto Depends: $depends"
 
 # Built again from the same tree, the packages are the same to the byte.
-"$source/scripts/package" >/dev/null 2>"$work/package2.log" || { cat "$work/package2.log"; fail "the second build"; }
+"$source/scripts/package" --no-setup "$work/package" >/dev/null 2>"$work/package2.log" || { cat "$work/package2.log"; fail "the second build"; }
 (cd "$out" && sha256sum ./*.deb) >"$work/second.sha256"
 cat "$work/second.sha256"
 cmp -s "$work/first.sha256" "$work/second.sha256" || { diff "$work/first.sha256" "$work/second.sha256"; fail "two builds differ"; }
