@@ -78,14 +78,22 @@ bool MapSession::save()
         && !ask(QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
                         .arg(path)))
         return false;
+    const bool existed = QFileInfo::exists(path);
     QString warning;
-    if (!guarded([&] { warning = m_document.save(path); }))
+    try {
+        warning = m_document.save(path);
+    } catch (const Failure &failure) {
+        // Nothing is replaced before the new file is whole: the box says so.
+        showError((existed ? QStringLiteral("A(z) %1 mentése nem sikerült (%2); a fájl korábbi tartalma változatlan")
+                           : QStringLiteral("A(z) %1 mentése nem sikerült (%2); a fájl nem jött létre"))
+                          .arg(path, failure.message()));
         return false;
+    }
     m_follower.follow(path);
     m_keeper.write();
     // The new map is in place: a warning, not an error.
     if (!warning.isEmpty())
-        showNotice(warning, Prompts::Severity::Warning);
+        showNotice(QStringLiteral("%1: %2").arg(path, warning), Prompts::Severity::Warning);
     return true;
 }
 

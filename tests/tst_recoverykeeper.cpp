@@ -122,11 +122,15 @@ void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
     QVERIFY(QDir().mkpath(slot(1)));
     QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
     QSignalSpy moved(&keeper, &RecoveryKeeper::moved);
+    // Told only once the copy is there: a box may stay open for ever.
+    bool thereWhenTold = false;
+    connect(&keeper, &RecoveryKeeper::moved, this, [&] { thereWhenTold = QFile::exists(slot(2)); });
     m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     keeper.write();
     QCOMPARE(failed.size(), 0);
     QCOMPARE(moved.size(), 1);
     QVERIFY(moved[0][0].toString().contains(slot(2)));
+    QVERIFY(thereWhenTold);
     QVERIFY(QFileInfo(slot(1)).isDir());
     QCOMPARE(recovery::decode(readAll(slot(2))).cells, m_table.cells());
 }
@@ -144,6 +148,9 @@ void TestRecoveryKeeper::aFailingDiskIsToldOnce()
         keeper.write();
     }
     QCOMPARE(failed.size(), 1);
+    // Which copy failed, where, and the platform's reason.
+    QCOMPARE(failed[0][0].toString(),
+             QStringLiteral("The background copy of the unsaved work could not be written to %1: Disk full").arg(slot(1)));
     QVERIFY(!QFile::exists(slot(1)));
     // Once a write has gone through, the next failure is told again.
     disk.full = false;

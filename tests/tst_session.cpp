@@ -1,3 +1,4 @@
+#include "support/faultycalls.h"
 #include "support/files.h"
 #include "support/maps.h"
 #include "support/scriptedprompts.h"
@@ -21,8 +22,8 @@ namespace {
 // One session on a table of its own, with its recovery folder in dir.
 struct Session
 {
-    explicit Session(const QString &dir)
-        : document(table, fileio::SystemCalls::system()),
+    explicit Session(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
+        : document(table, calls),
           follower(document, fileio::SystemCalls::system()),
           keeper(document, dir + QStringLiteral("/recovery")),
           session(document, follower, keeper, prompts, open, save)
@@ -50,6 +51,8 @@ private slots:
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
     void saveCancelledKeepsTheOfferedName();
+    void aFailedSaveSaysWhatIsSafe_data();
+    void aFailedSaveSaysWhatIsSafe();
     void anotherWritersVersionIsAskedAbout();
     void refusedLoadKeepsTheTable();
     void restoreDefersItsFailure();
@@ -116,6 +119,42 @@ void TestSession::saveCancelledKeepsTheOfferedName()
     QVERIFY(!s.session.save());
     QCOMPARE(s.save.fileName, path(QStringLiteral("offered.bin")));
     QVERIFY(!QFile::exists(path(QStringLiteral("offered.bin"))));
+}
+
+void TestSession::aFailedSaveSaysWhatIsSafe_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("safe");
+    const int write = FaultyCalls::Write, rename = FaultyCalls::Rename;
+    QTest::newRow("write, over a file") << write << true << "a fájl korábbi tartalma változatlan";
+    QTest::newRow("rename, over a file") << rename << true << "a fájl korábbi tartalma változatlan";
+    QTest::newRow("write, a new file") << write << false << "a fájl nem jött létre";
+}
+
+void TestSession::aFailedSaveSaysWhatIsSafe()
+{
+    QFETCH(int, call);
+    QFETCH(bool, existing);
+    QFETCH(QString, safe);
+    const QString target = path(QStringLiteral("ours.bin"));
+    if (existing)
+        writeAll(target, record(101, 5, 5, 4));
+    FaultyCalls calls(FaultyCalls::Call(call), 1, EIO);
+    Session s(m_dir->path(), calls);
+    s.table.setRows({ { "szikla 1", "10", "20", "30" } });
+    s.prompts.answers = { true };
+    s.prompts.files << target;
+    QVERIFY(!s.session.save());
+    QVERIFY(calls.failed());
+    QCOMPARE(s.prompts.errors.size(), 1);
+    QCOMPARE(s.prompts.severities[0], Prompts::Severity::Error);
+    QCOMPARE(s.prompts.errors[0].text, QStringLiteral("A(z) %1 mentése nem sikerült (I/O error 5 (Input/output error)); "
+                                                      "%2.").arg(target, safe));
+    QCOMPARE(QFile::exists(target), existing);
+    if (existing)
+        QCOMPARE(readAll(target), record(101, 5, 5, 4));
+    QVERIFY(s.document.isModified());
 }
 
 void TestSession::anotherWritersVersionIsAskedAbout()

@@ -146,7 +146,8 @@ void TestWindowFiles::closing_data()
     QTest::newRow("Cancel keeps it open") << true << QList<A>{ A::Cancel } << "" << false << "";
     QTest::newRow("Yes saves, then closes") << true << QList<A>{ A::Yes } << "map.bin" << true << "";
     QTest::newRow("Yes, dialog cancelled") << true << QList<A>{ A::Yes } << "" << false << "";
-    QTest::newRow("Yes, save fails") << true << QList<A>{ A::Yes } << "nowhere/map.bin" << false << "File not found.";
+    QTest::newRow("Yes, save fails") << true << QList<A>{ A::Yes } << "nowhere/map.bin" << false
+                                     << "A(z) %1 mentése nem sikerült (File not found); a fájl nem jött létre.";
 }
 
 void TestWindowFiles::closing()
@@ -173,7 +174,8 @@ void TestWindowFiles::closing()
         QCOMPARE(dialogs().savePrompts[0].text, QStringLiteral("A térkép változott. Mentsem a változásokat?"));
     }
     QCOMPARE(form().isVisible(), !closed);
-    QCOMPARE(dialogs().errors.isEmpty() ? QString() : dialogs().errors[0].text, error);
+    QCOMPARE(dialogs().errors.isEmpty() ? QString() : dialogs().errors[0].text,
+             error.contains(QLatin1String("%1")) ? error.arg(dir.filePath(saveTo)) : error);
     if (saveTo == QLatin1String("map.bin") && closed) {
         QFile saved(dir.filePath(saveTo));
         QVERIFY(saved.open(QIODevice::ReadOnly));

@@ -180,8 +180,9 @@ void TestWindowSaving::unsyncedFolderCountsAsSaved()
     QCOMPARE(dialogs().errors.size(), 1);
     // The new map is in place: a warning, not an error.
     QCOMPARE(dialogs().severities[0], Prompts::Severity::Warning);
-    QCOMPARE(dialogs().errors[0].text, QStringLiteral("Saved, but the folder could not be synced: I/O error 5 "
-                                                      "(Input/output error). A power cut may still undo the save."));
+    // It names the file, and the platform's text stays inside.
+    QCOMPARE(dialogs().errors[0].text, path + QStringLiteral(": Saved, but the folder could not be synced: I/O error 5 "
+                                                             "(Input/output error). A power cut may still undo the save."));
     QCOMPARE(readAll(path), record(1, 1, 2, 3));
     // The table is saved: closing asks nothing.
     QVERIFY(form().close());
@@ -199,9 +200,11 @@ void TestWindowSaving::undecodableNamesAreRefused()
     p.save();
     p.load();
     QCOMPARE(dialogs().errors.size(), 2);
-    for (const auto &error : dialogs().errors)
-        QCOMPARE(error.text, QStringLiteral("The file name '%1' may hold bytes that are not valid UTF-8, so it cannot "
-                                            "be passed on unchanged.").arg(path));
+    const QString refusal = QStringLiteral("The file name '%1' may hold bytes that are not valid UTF-8, so it cannot "
+                                           "be passed on unchanged").arg(path);
+    QCOMPARE(dialogs().errors[0].text,
+             QStringLiteral("A(z) %1 mentése nem sikerült (%2); a fájl nem jött létre.").arg(path, refusal));
+    QCOMPARE(dialogs().errors[1].text, refusal + QLatin1Char('.'));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
 }
