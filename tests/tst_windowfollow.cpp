@@ -1,6 +1,7 @@
 #include "mapview/mapstate.h"
 #include "support/files.h"
 #include "support/maps.h"
+#include "app/qttranslation.h"
 #include "support/windowfixture.h"
 #include "table/filefollower.h"
 #include "table/objecttable.h"
@@ -10,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QUrl>
 
 // The file last loaded or saved is followed on disk.
@@ -22,6 +25,8 @@ private slots:
     void init();
     void anotherProgramsSave_data();
     void anotherProgramsSave();
+    void aShrunkenVersionIsOneBox_data();
+    void aShrunkenVersionIsOneBox();
     void quickReplacementsEndWithTheLast();
     void aBrokenVersionIsReportedOnce();
     void aRemovedFileIsNoLongerFollowed();
@@ -97,6 +102,50 @@ void TestWindowFollow::anotherProgramsSave()
                  QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(m_path));
     // Enter keeps the table.
     QCOMPARE(dialogs().questionDefaults, QList<Prompts::Answer>(unsaved ? 1 : 0, Prompts::Answer::No));
+}
+
+void TestWindowFollow::aShrunkenVersionIsOneBox_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("nothing unsaved: a notice") << false;
+    QTest::newRow("unsaved, yes: the question alone") << true;
+}
+
+void TestWindowFollow::aShrunkenVersionIsOneBox()
+{
+    QFETCH(bool, unsaved);
+    // As the editor runs: its messages in Hungarian.
+    QVERIFY(installProgramTranslation(*qApp));
+    const auto removeTranslation = qScopeGuard([] {
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>())
+            QCoreApplication::removeTranslator(translator), delete translator;
+    });
+    writeAll(m_path, record(1, 100, 100, 10) + record(2, 200, 200, 10) + record(101, 300, 300, 4));
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    dialogs().files << m_path;
+    QTest::mouseClick(p.BitBtn1(), Qt::LeftButton);
+    if (unsaved)
+        p.setRow(4, { "e-kocka 2", "5", "5", "4" });
+    const QVector<QString> before = p.table().cells();
+    dialogs().answers << true;
+    replace(QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QString(), 2000);
+    QTest::qWait(200);
+    QCOMPARE(dialogs().questions.size(), unsaved ? 1 : 0);
+    if (unsaved) {
+        // Who said Yes chose the empty version: no second box, and the
+        // next Ctrl+Z undoes the reload.
+        QVERIFY(dialogs().errors.isEmpty());
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p.table().cells(), before);
+    } else {
+        QCOMPARE(dialogs().errors.size(), 1);
+        QCOMPARE(dialogs().severities[0], Prompts::Severity::Information);
+        QCOMPARE(dialogs().errors[0].text,
+                 QStringLiteral("A(z) %1 új változatában 0 objektum van, a táblázatban 3 volt; a térkép most ezt "
+                                "mutatja.").arg(m_path));
+    }
 }
 
 void TestWindowFollow::quickReplacementsEndWithTheLast()
