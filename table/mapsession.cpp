@@ -74,9 +74,11 @@ bool MapSession::save()
             || ask(QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path), Prompts::Answer::No))
             break;
     }
+    // Asked exactly when someone else wrote a newer version: Enter keeps it.
     if (m_document.changedOnDisk(path)
         && !ask(QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
-                        .arg(path)))
+                        .arg(path),
+                Prompts::Answer::No))
         return false;
     const bool existed = QFileInfo::exists(path);
     QString warning;

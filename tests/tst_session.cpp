@@ -172,6 +172,8 @@ void TestSession::anotherWritersVersionIsAskedAbout()
     QVERIFY(!s.session.save());
     QCOMPARE(s.prompts.questions.size(), 1);
     QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("tartalma megváltozott")));
+    // Someone else's newer map: Enter and Escape keep it.
+    QCOMPARE(s.prompts.questionDefaults[0], Prompts::Answer::No);
     QCOMPARE(readAll(map), theirs);
 }
 

@@ -29,6 +29,7 @@ private slots:
     void realInputBox_data();
     void realInputBox();
     void realQuestionTakesEnterAsYes();
+    void enterKeepsAnotherWritersMap();
     void realReloadQuestionTakesEnterAsNo();
     void realErrorBox();
     void realConfirmAndInput();
@@ -141,6 +142,40 @@ void TestWindowBoxes::realQuestionTakesEnterAsYes()
     p.save();
     QVERIFY(asked);
     QTRY_VERIFY(saving);
+}
+
+void TestWindowBoxes::enterKeepsAnotherWritersMap()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    writeAll(path, record(1, 100, 100, 10));
+    form().openWhenShown(path);
+    form().show();
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    p.setRow(2, { "szikla 2", "1", "2", "3" });
+    const QByteArray theirs = record(1, 100, 100, 10) + record(101, 50, 50, 4);
+    bool asked = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        // The other editor on the same map saves while this one's dialog is open.
+        writeAll(path, theirs);
+        whenModalOpens([&](QWidget *next) {
+            auto *box = qobject_cast<QMessageBox *>(next);
+            QVERIFY(box);
+            QVERIFY(box->text().contains(QStringLiteral("tartalma megváltozott")));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            asked = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    p.save();
+    QTRY_VERIFY(asked);
+    // One Enter on the dialog, one on the question: their map stays.
+    QCOMPARE(readAll(path), theirs);
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("szikla 2"));
 }
 
 void TestWindowBoxes::realReloadQuestionTakesEnterAsNo()
