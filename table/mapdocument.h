@@ -46,6 +46,14 @@ public:
     bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {
         const QVector<QString> before = m_table.cells();
+        // While the work runs (and waits on a box) the table is half
+        // changed: what is kept of it meanwhile is the table before.
+        struct Running
+        {
+            const QVector<QString> *&edit;
+            Running(const QVector<QString> *&e, const QVector<QString> &b) : edit(e) { edit = &b; }
+            ~Running() { edit = nullptr; }
+        } running(m_editBefore, before);
         if (!work())
             return false;
         record(text, before);
@@ -73,8 +81,12 @@ public:
     // hold a row not yet drawable: its box would come before the restored
     // table is even seen, so its redraw leaves the failure to the next one.
     void restore(const recovery::Contents &contents);
-    // What the recovery file holds for the table now.
+    // What the recovery file holds for the table now: while an edit runs,
+    // the table as it was before it.
     recovery::Contents recoveryContents() const;
+    // Whether the table as the recovery file holds it differs from what was
+    // last loaded or saved.
+    bool hasUnsavedWork() const;
 
     // The table as it is now counts as saved.
     void markSaved();
@@ -103,6 +115,7 @@ private:
     const MapFormat &m_format;
     QUndoStack m_history;
     QVector<QString> m_savedCells;
+    const QVector<QString> *m_editBefore = nullptr;
     // By canonical path, with what was read or written.
     QHash<QString, QByteArray> m_knownFiles;
     QString m_lastFile;

@@ -15,16 +15,15 @@ QString RecoveryKeeper::defaultFolder()
 
 RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folder, fileio::SystemCalls &calls,
                                QObject *parent)
-    : QObject(parent), m_document(document), m_timer(new QTimer(this))
+    : QObject(parent), m_document(document), m_timer(new QTimer(this)), m_reportTimer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (m_busy && m_busy())
-            m_timer->start();
-        else
-            write();
-    });
+    // Also inside a box: an editor left with a box open is still kept.
+    connect(m_timer, &QTimer::timeout, this, &RecoveryKeeper::write);
+    m_reportTimer->setSingleShot(true);
+    m_reportTimer->setInterval(200);
+    connect(m_reportTimer, &QTimer::timeout, this, &RecoveryKeeper::reportPending);
     if (folder.isEmpty()) {
         m_problem = QCoreApplication::translate("RecoveryKeeper",
                                                 "There is no folder for the recovery file, so unsaved work is not kept");
@@ -45,6 +44,22 @@ void RecoveryKeeper::scheduleWrite()
         m_timer->start();
 }
 
+void RecoveryKeeper::report(void (RecoveryKeeper::*signal)(const QString &), const QString &message)
+{
+    m_pending.append({ signal, message });
+    reportPending();
+}
+
+void RecoveryKeeper::reportPending()
+{
+    if (m_busy && m_busy()) {
+        m_reportTimer->start();
+        return;
+    }
+    for (const auto &[signal, message] : std::exchange(m_pending, {}))
+        emit (this->*signal)(message);
+}
+
 bool RecoveryKeeper::isOurs() const
 {
     // A file left by a stopped editor stays as it is until it has been offered.
@@ -58,7 +73,7 @@ void RecoveryKeeper::write()
     m_timer->stop();
     try {
         try {
-            if (m_document.isModified())
+            if (m_document.hasUnsavedWork())
                 m_file->write(m_document.recoveryContents());
             else
                 m_file->remove();
@@ -66,21 +81,22 @@ void RecoveryKeeper::write()
             // Left as it is; the work goes to a slot of its own, and is told
             // of once it is there: a box may delay the telling, never the copy.
             m_file->takeNextSlot();
-            if (m_document.isModified())
+            if (m_document.hasUnsavedWork())
                 m_file->write(m_document.recoveryContents());
             if (m_failure.isNew(planted.message()))
-                emit moved(QCoreApplication::translate("RecoveryKeeper", "%1, so the unsaved work is kept in %2 instead")
-                                   .arg(planted.message(), m_file->path()));
+                report(&RecoveryKeeper::moved,
+                       QCoreApplication::translate("RecoveryKeeper", "%1, so the unsaved work is kept in %2 instead")
+                               .arg(planted.message(), m_file->path()));
             return;
         }
         m_failure.reset();
     } catch (const Failure &failure) {
         // A disk that keeps failing would otherwise be reported every second.
         if (m_failure.isNew(failure.message()))
-            emit failed(QCoreApplication::translate("RecoveryKeeper",
-                                                    "The background copy of the unsaved work could not be written "
-                                                    "to %1: %2")
-                                .arg(m_file->path(), failure.message()));
+            report(&RecoveryKeeper::failed,
+                   QCoreApplication::translate("RecoveryKeeper",
+                                               "The background copy of the unsaved work could not be written to %1: %2")
+                           .arg(m_file->path(), failure.message()));
     }
 }
 

@@ -29,7 +29,8 @@ public:
                    fileio::SystemCalls &calls = fileio::SystemCalls::system(), QObject *parent = nullptr);
     ~RecoveryKeeper() override;
 
-    // While busy says so, a timed write waits.
+    // While busy says so (a box is open), what the keeper has to tell waits;
+    // the copy itself never does.
     void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
 
     // The table changed: the file is brought up to it within a second.
@@ -56,12 +57,17 @@ signals:
 private:
     // Whether the file may be written or removed now.
     bool isOurs() const;
+    // Emits signal with message once no box is open.
+    void report(void (RecoveryKeeper::*signal)(const QString &), const QString &message);
+    void reportPending();
 
     const MapDocument &m_document;
     std::unique_ptr<recovery::File> m_file;
     // Why there is no recovery file.
     QString m_problem;
     QTimer *m_timer;
+    QTimer *m_reportTimer;
+    QList<std::pair<void (RecoveryKeeper::*)(const QString &), QString>> m_pending;
     std::function<bool()> m_busy;
     RepeatedFailure m_failure;
     // Whether what a stopped editor left has been offered; until then its file stays as it is.

@@ -122,13 +122,20 @@ void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
     QVERIFY(QDir().mkpath(slot(1)));
     QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
     QSignalSpy moved(&keeper, &RecoveryKeeper::moved);
-    // Told only once the copy is there: a box may stay open for ever.
+    // Told only once the copy is there, and only once no box is open: a box
+    // may delay the telling, never the copy.
     bool thereWhenTold = false;
     connect(&keeper, &RecoveryKeeper::moved, this, [&] { thereWhenTold = QFile::exists(slot(2)); });
+    bool boxOpen = true;
+    keeper.setBusy([&] { return boxOpen; });
     m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     keeper.write();
+    QVERIFY(QFile::exists(slot(2)));
+    QTest::qWait(300);
+    QCOMPARE(moved.size(), 0);
+    boxOpen = false;
+    QTRY_COMPARE(moved.size(), 1);
     QCOMPARE(failed.size(), 0);
-    QCOMPARE(moved.size(), 1);
     QVERIFY(moved[0][0].toString().contains(slot(2)));
     QVERIFY(thereWhenTold);
     QVERIFY(QFileInfo(slot(1)).isDir());

@@ -28,7 +28,7 @@ private slots:
     void unsyncedFolderCountsAsSaved();
     void undecodableNamesAreRefused();
     void recoveryFollowsTheTable();
-    void recoveryWaitsForAnOpenBox();
+    void recoveryIsKeptWhileABoxIsOpen();
     void recoveryIsOffered_data();
     void recoveryIsOffered();
     void damagedRecoveryIsReported();
@@ -236,20 +236,25 @@ void TestWindowSaving::recoveryFollowsTheTable()
     QVERIFY(!QFile::exists(file));
 }
 
-void TestWindowSaving::recoveryWaitsForAnOpenBox()
+void TestWindowSaving::recoveryIsKeptWhileABoxIsOpen()
 {
+    // An unattended editor with the diameter box open keeps what was typed
+    // before, and the table as it was before the press, not half a rock.
     FormProbe p = probe();
     const QString file = recoveryFolder() + QStringLiteral("/recovery-1.json");
-    bool writtenWhileOpen = true;
+    p.setRow(1, { "e-kocka 1", "7", "8", "4" });
+    QByteArray whileOpen;
     dialogs().whileAsking = [&] {
         QTest::qWait(1500);
-        writtenWhileOpen = QFile::exists(file);
+        whileOpen = QFile::exists(file) ? readAll(file) : QByteArray();
     };
     dialogs().inputs << QStringLiteral("25");
     p.moveOverMap(100, 100);
     p.press(Qt::LeftButton);
-    QVERIFY(!writtenWhileOpen);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), 2000);
+    QVERIFY(whileOpen.contains("\"e-kocka 1\""));
+    QVERIFY(!whileOpen.contains("\"szikla 1\""));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("szikla 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(file).contains("\"szikla 1\""), 2000);
     QVERIFY(readAll(file).contains("\"25\""));
 }
 
