@@ -114,16 +114,30 @@ namespace {
 
 const QRegularExpression slotName(QStringLiteral("^recovery-(\\d+)\\.json$"));
 
-// A lock an editor created and was stopped before it wrote: empty, and old
-// enough that its writer is gone. Qt takes an empty lock for a live one.
-void clearEmptyStaleLock(const QString &path, fileio::SystemCalls &calls)
+// A lock that names no process, old enough that its writer is gone: empty
+// (its editor stopped before it wrote), or unreadable as a power cut leaves
+// it. Qt takes such a lock for a live one for ever; one that names a process
+// it judges itself.
+void clearDeadLock(const QString &path, fileio::SystemCalls &calls)
 {
     constexpr int StaleSeconds = 5;
+    constexpr qint64 LockLimit = 4096;
     const QByteArray name = QFile::encodeName(path);
     struct stat info;
-    if (calls.lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+    if (calls.lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
-    if (::time(nullptr) - info.st_mtime > StaleSeconds)
+    if (::time(nullptr) - info.st_mtime <= StaleSeconds)
+        return;
+    QByteArray content;
+    try {
+        content = fileio::readRegularFile(path, LockLimit, calls, fileio::Links::Refuse);
+    } catch (const Failure &) {
+        // Unreadable names no process either.
+    }
+    const QByteArray pid = content.left(content.indexOf('\n'));
+    bool number = false;
+    const qint64 value = pid.toLongLong(&number);
+    if (!number || value <= 0 || pid.startsWith('+') || pid.startsWith(' '))
         calls.unlink(name.constData());
 }
 
@@ -174,7 +188,7 @@ bool File::take(int number)
 {
     const QDir dir(m_folder);
     const QString lockPath = dir.filePath(QStringLiteral("recovery-%1.lock").arg(number));
-    clearEmptyStaleLock(lockPath, m_calls);
+    clearDeadLock(lockPath, m_calls);
     auto lock = std::make_unique<QLockFile>(lockPath);
     // Only an editor that no longer runs gives its lock up, however old it is.
     lock->setStaleLockTime(0);

@@ -3,10 +3,12 @@
 #include "table/objecttable.h"
 #include "table/recovery.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,8 +44,8 @@ private slots:
     void twoEditorsTwoFiles();
     void leftOverIsTakenOver();
     void anOldLockOfARunningEditorHolds();
-    void anEmptyLockOfAStoppedEditor_data();
-    void anEmptyLockOfAStoppedEditor();
+    void aLockNamingNoLiveEditor_data();
+    void aLockNamingNoLiveEditor();
     void somethingElseInTheFilesPlace_data();
     void somethingElseInTheFilesPlace();
     void aDamagedFileIsSetAside();
@@ -151,25 +153,36 @@ void age(const QString &path, int seconds)
 
 } // namespace
 
-void TestRecovery::anEmptyLockOfAStoppedEditor_data()
+void TestRecovery::aLockNamingNoLiveEditor_data()
 {
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("age");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("a minute old: its editor is gone") << 60 << true;
+    // Stopped between creating its lock and writing into it.
+    QTest::newRow("empty, a minute old: its editor is gone") << QByteArray() << 60 << true;
     // Its editor may be writing it this moment.
-    QTest::newRow("just made") << 0 << false;
+    QTest::newRow("empty, just made") << QByteArray() << 0 << false;
+    // As a power cut can leave it.
+    QTest::newRow("NUL bytes, an hour old") << QByteArray(96, '\0') << 3600 << true;
+    QTest::newRow("text, an hour old") << QByteArray("garbage") << 3600 << true;
+    QTest::newRow("NUL bytes, just made") << QByteArray(96, '\0') << 0 << false;
+    // A running editor's, however old: this very process.
+    QTest::newRow("a live editor's, an hour old")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\n"
+                    + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n"
+            << 3600 << false;
 }
 
-void TestRecovery::anEmptyLockOfAStoppedEditor()
+void TestRecovery::aLockNamingNoLiveEditor()
 {
     QFETCH(int, age);
     QFETCH(bool, taken);
+    QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    // Stopped between creating its lock and writing into it.
     const QString file = dir.filePath(QStringLiteral("recovery-1.json"));
     writeAll(file, recovery::encode(someContents()));
     const QString lock = dir.filePath(QStringLiteral("recovery-1.lock"));
-    writeAll(lock, QByteArray());
+    writeAll(lock, content);
     ::age(lock, age);
     recovery::File next(dir.path());
     QCOMPARE(next.leftOver(), taken);
