@@ -219,9 +219,9 @@ void File::takeNextSlot()
 
 File::~File() = default;
 
-Contents File::read() const
+QByteArray File::readBytes() const
 {
-    return decode(fileio::readRegularFile(m_path, ReadLimit, m_calls, fileio::Links::Refuse));
+    return fileio::readRegularFile(m_path, ReadLimit, m_calls, fileio::Links::Refuse);
 }
 
 void File::write(const Contents &contents)

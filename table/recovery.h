@@ -49,8 +49,10 @@ public:
 
     // Whether the file holds what a stopped editor left.
     bool leftOver() const { return m_leftOver; }
+    // What is in the file, for decode(). Throws Failure when it cannot be read.
+    QByteArray readBytes() const;
     // What is in the file. Throws Failure when it cannot be read or is damaged.
-    Contents read() const;
+    Contents read() const { return decode(readBytes()); }
     // Through the checked atomic write, never through a link. Throws
     // Failure; NotOurs when something else stands in the file's place.
     void write(const Contents &contents);

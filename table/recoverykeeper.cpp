@@ -110,9 +110,26 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
     }
     if (!m_file || !m_file->leftOver())
         return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = m_file->readBytes();
+    } catch (const Failure &failure) {
+        // Not read is not damaged: it stays for the next start, and this
+        // editor keeps its own work in another slot.
+        show(QCoreApplication::translate("RecoveryKeeper",
+                                         "The recovery file %1 could not be read (%2); it stays where it is and is "
+                                         "offered at the next start")
+                     .arg(m_file->path(), failure.message()));
+        try {
+            m_file->takeNextSlot();
+        } catch (const Failure &none) {
+            show(none.message());
+        }
+        return std::nullopt;
+    }
     recovery::Contents left;
     try {
-        left = m_file->read();
+        left = recovery::decode(bytes);
     } catch (const Failure &failure) {
         // The only copy of that work is never deleted: it is set aside.
         try {

@@ -1,3 +1,4 @@
+#include "support/faultycalls.h"
 #include "support/files.h"
 #include "table/mapdocument.h"
 #include "table/objecttable.h"
@@ -42,6 +43,7 @@ private slots:
     void leftWorkIsOffered_data();
     void leftWorkIsOffered();
     void damagedWorkIsSetAside();
+    void unreadWorkStaysForTheNextStart();
     void aPlantedFolderSendsTheWorkToTheNextSlot();
     void aFailingDiskIsToldOnce();
 
@@ -112,6 +114,38 @@ void TestRecoveryKeeper::damagedWorkIsSetAside()
     QVERIFY2(shown[0].contains(aside[0]), qPrintable(shown[0]));
     QCOMPARE(readAll(m_folder + QLatin1Char('/') + aside[0]), QByteArray("{\"cells\": ["));
     QVERIFY(!QFile::exists(slot(1)));
+}
+
+void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
+{
+    MemoryTable stopped;
+    stopped.setRows({ { "szikla 1", "1", "2", "3" } });
+    const QByteArray left = recovery::encode({ stopped.cells(), QString(), std::nullopt });
+    leave(left);
+    {
+        // The disk fails the open of an intact file.
+        FaultyCalls calls(FaultyCalls::Open, 1, EIO);
+        MapDocument document(m_table, fileio::SystemCalls::system());
+        RecoveryKeeper keeper(document, m_folder, calls);
+        QStringList shown;
+        QVERIFY(!keeper.offer([](int) { return true; }, [&](const QString &message) { shown << message; }));
+        QVERIFY(calls.failed());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("offered at the next start")), qPrintable(shown[0]));
+        // This editor's own work goes elsewhere; the stopped one's is untouched.
+        m_table.setCell(ObjectTable::Name, 1, QStringLiteral("e-kocka 1"));
+        keeper.write();
+        QVERIFY(QFile::exists(slot(2)));
+        QCOMPARE(readAll(slot(1)), left);
+        QVERIFY(QDir(m_folder).entryList({ QStringLiteral("*damaged*") }).isEmpty());
+    }
+    // The next start offers it.
+    MemoryTable next;
+    MapDocument document(next, fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    const auto restored = keeper.offer([](int) { return true; }, [](const QString &) {});
+    QVERIFY(restored);
+    QCOMPARE(restored->cells, stopped.cells());
 }
 
 void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
