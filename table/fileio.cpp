@@ -3,6 +3,7 @@
 #include "table/failure.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -175,6 +176,13 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
             fail(ENOSPC);
         done += n;
     }
+}
+
+QString absolutePath(const QString &path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::currentPath() + QLatin1Char('/') + path;
 }
 
 void requireFaithfulName(const QString &path)

@@ -50,6 +50,11 @@ QString errorMessage(int err);
 // with that character in their place, and encoded again it names another file.
 void requireFaithfulName(const QString &path);
 
+// path made absolute against the working folder, as the system would take
+// it now, and otherwise as given: no link resolved, no "." or ".." removed,
+// since through a link ".." leads elsewhere than the name suggests.
+QString absolutePath(const QString &path);
+
 // Writes all of bytes to fd, however many calls it takes. Throws Failure.
 void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());
 

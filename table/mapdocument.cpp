@@ -84,9 +84,10 @@ void MapDocument::restore(const recovery::Contents &contents)
     }, Failures::Deferred);
     if (contents.mapFile.isEmpty())
         return;
-    m_lastFile = contents.mapFile;
+    // An older build kept the name as given: it is taken against the working folder.
+    m_lastFile = fileio::absolutePath(contents.mapFile);
     // Saving over it asks first if it has changed since, as it would have.
-    const QString canonical = QFileInfo(contents.mapFile).canonicalFilePath();
+    const QString canonical = QFileInfo(m_lastFile).canonicalFilePath();
     if (contents.mapBytes && !canonical.isEmpty())
         m_knownFiles.insert(canonical, *contents.mapBytes);
 }

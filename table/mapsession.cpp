@@ -1,6 +1,7 @@
 #include "table/mapsession.h"
 
 #include "table/correction.h"
+#include "table/fileio.h"
 #include "table/filefollower.h"
 #include "table/intconv.h"
 #include "table/mapdocument.h"
@@ -67,7 +68,8 @@ bool MapSession::save()
             m_save.fileName = proposed;
             return false;
         }
-        path = m_save.fileName;
+        // One name for the file from here on, whatever the working folder becomes.
+        path = m_save.fileName = fileio::absolutePath(m_save.fileName);
         // Another file of that name, perhaps another team's map, is not
         // replaced unasked; No goes back to the dialog for another name.
         if (!QFileInfo::exists(path) || m_document.knows(path)
@@ -101,11 +103,14 @@ bool MapSession::save()
 
 bool MapSession::open()
 {
-    return m_prompts.execute(m_open) && load(m_open.fileName);
+    return m_prompts.execute(m_open) && openGiven(m_open.fileName);
 }
 
-bool MapSession::load(const QString &path)
+bool MapSession::load(const QString &given)
 {
+    // One name for the file from here on: saving, following and the
+    // recovery file all mean the file the user meant now.
+    const QString path = fileio::absolutePath(given);
     if (!guarded([&] { m_document.load(path); })) {
         // A refused file leaves the table as it was; the map is drawn again as after any load.
         m_document.requestRedraw();
@@ -120,8 +125,8 @@ bool MapSession::load(const QString &path)
 
 bool MapSession::openGiven(const QString &path)
 {
-    m_open.fileName = path;
-    return load(path);
+    m_open.fileName = fileio::absolutePath(path);
+    return load(m_open.fileName);
 }
 
 bool MapSession::offerRecovery()
@@ -136,8 +141,8 @@ bool MapSession::offerRecovery()
     if (!left)
         return false;
     m_document.restore(*left);
-    if (!left->mapFile.isEmpty())
-        m_open.fileName = m_save.fileName = left->mapFile;
+    if (!m_document.lastFile().isEmpty())
+        m_open.fileName = m_save.fileName = m_document.lastFile();
     m_keeper.write();
     return true;
 }

@@ -36,7 +36,7 @@ public:
     bool open();
     // Loads path as a chosen file is loaded; a refused file is reported and
     // leaves the table as it was. Returns whether it loaded.
-    bool load(const QString &path);
+    bool load(const QString &given);
     // A file dropped on the window, or named on its command line.
     bool openGiven(const QString &path);
     // Offers what a stopped editor left in the recovery file; true when it

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +56,8 @@ private slots:
     void aFailedSaveSaysWhatIsSafe();
     void anotherWritersVersionIsAskedAbout();
     void refusedLoadKeepsTheTable();
+    void aRelativeNameIsTheFileMeantThen();
+    void aRelativeNameInOldRecovery();
     void restoreDefersItsFailure();
     void closeDecision_data();
     void closeDecision();
@@ -175,6 +178,51 @@ void TestSession::anotherWritersVersionIsAskedAbout()
     // Someone else's newer map: Enter and Escape keep it.
     QCOMPARE(s.prompts.questionDefaults[0], Prompts::Answer::No);
     QCOMPARE(readAll(map), theirs);
+}
+
+void TestSession::aRelativeNameIsTheFileMeantThen()
+{
+    // cd /data; terkepszerkeszto m/palya.bin
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("data/m")));
+    const QString home = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(home); });
+    QVERIFY(QDir::setCurrent(path(QStringLiteral("data"))));
+    // The working folder as the system names it.
+    const QString map = QDir::currentPath() + QStringLiteral("/m/palya.bin");
+    writeAll(map, record(1, 1, 1, 1));
+    Session s(m_dir->path());
+    QVERIFY(s.session.openGiven(QStringLiteral("m/palya.bin")));
+    QCOMPARE(s.save.fileName, map);
+    QCOMPARE(s.open.fileName, map);
+    QCOMPARE(s.follower.path(), map);
+    QCOMPARE(s.document.recoveryContents().mapFile, map);
+    // Elsewhere now, Mentés still offers and writes the map that was loaded.
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    s.table.setCell(ObjectTable::X, 1, QStringLiteral("2"));
+    s.prompts.files << s.save.fileName;
+    QVERIFY(s.session.save());
+    QCOMPARE(s.prompts.offered, QStringList{ map });
+    QCOMPARE(readAll(map), record(1, 2, 1, 1));
+    QVERIFY(!QFile::exists(path(QStringLiteral("palya.bin"))));
+    QVERIFY(s.prompts.questions.isEmpty());
+}
+
+void TestSession::aRelativeNameInOldRecovery()
+{
+    // An older build kept the name as given; it is taken against the working folder.
+    QDir().mkpath(path(QStringLiteral("recovery")));
+    MemoryTable stopped;
+    stopped.setRows({ { "szikla 1", "1", "2", "3" } });
+    writeAll(recoveryFile(), recovery::encode({ stopped.cells(), QStringLiteral("m/palya.bin"), std::nullopt }));
+    const QString home = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(home); });
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const QString map = QDir::currentPath() + QStringLiteral("/m/palya.bin");
+    Session s(m_dir->path());
+    s.prompts.answers = { true };
+    QVERIFY(s.session.offerRecovery());
+    QCOMPARE(s.save.fileName, map);
+    QCOMPARE(s.document.recoveryContents().mapFile, map);
 }
 
 void TestSession::refusedLoadKeepsTheTable()
