@@ -331,7 +331,7 @@ JsonLayout layoutOf(const QByteArray &input)
     {
         bool object;
         bool expectKey;
-        QSet<QByteArray> keys;
+        QSet<QString> keys;
     };
     QVector<Frame> open;
     bool expectElement = false;
@@ -368,9 +368,16 @@ JsonLayout layoutOf(const QByteArray &input)
             if (i < input.size())
                 advance(input[i]);
             if (key) {
-                const QByteArray name = input.mid(start, i - start);
+                // Compared as the parser reads them: "\u0078" is "x".
+                const QByteArray raw = input.mid(start, i - start);
+                QString name = QString::fromUtf8(raw);
+                if (raw.contains('\\')) {
+                    const QJsonDocument unescaped = QJsonDocument::fromJson("[\"" + raw + "\"]");
+                    if (unescaped.isArray())
+                        name = unescaped.array().at(0).toString();
+                }
                 if (open.last().keys.contains(name) && !layout.repeated)
-                    layout.repeated = JsonLayout::Repeat{ here, int(layout.elements.size()), QString::fromUtf8(name) };
+                    layout.repeated = JsonLayout::Repeat{ here, int(layout.elements.size()), name };
                 open.last().keys.insert(name);
             }
             continue;

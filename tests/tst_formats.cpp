@@ -144,6 +144,10 @@ void TestFormats::refusals_data()
             << QByteArray("[{\"name\": \"szikla 1\", \"x\": 1, \"y\": 2, \"r\": 3},\n {\"name\": \"szikla 2\", \"r\": 3,\n  "
                           "\"x\": 1, \"y\": 2, \"name\": \"szikla 3\"}]")
             << "3:19" << "object 2 has \"name\" twice";
+    // The same key spelt with an escape is the same key.
+    QTest::newRow("json, a key twice, once escaped")
+            << json << QByteArray(R"([{"name":"szikla 1","x":1,"y":2,"r":3,"\u0078":9}])") << "1:39"
+            << "object 1 has \"x\" twice";
 }
 
 void TestFormats::refusals()
