@@ -35,8 +35,17 @@ void PlacingTool::press(Qt::MouseButton button)
     };
     m_session.guarded([&] {
         document.edit(QStringLiteral("Elhelyezés"), [&] {
-            return placeObject(document.table(), button, m_map.mapx(), m_map.mapy(), askDiameter)
-                    == Placement::Placed;
+            switch (placeObject(document.table(), button, m_map.mapx(), m_map.mapy(), askDiameter)) {
+            case Placement::Placed:
+                return MapDocument::Step::Drawn;
+            case Placement::Cancelled:
+                // A cancel may have emptied a cell that held text: undo brings
+                // it back. Like the cancel itself, its undo draws nothing.
+                return MapDocument::Step::Quiet;
+            case Placement::Ignored:
+                break;
+            }
+            return MapDocument::Step::None;
         });
     });
 }

@@ -15,11 +15,15 @@ MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject
     m_history.setUndoLimit(UndoLimit);
 }
 
-void MapDocument::record(const QString &text, const QVector<QString> &before)
+void MapDocument::record(const QString &text, const QVector<QString> &before, bool redraws)
 {
     QVector<TableCommand::Change> changes = TableCommand::changesBetween(before, m_table.cells());
-    if (!changes.isEmpty())
-        m_history.push(new TableCommand(text, m_table, std::move(changes), [this] { requestRedraw(); }));
+    if (changes.isEmpty())
+        return;
+    std::function<void()> changed = [] {};
+    if (redraws)
+        changed = [this] { requestRedraw(); };
+    m_history.push(new TableCommand(text, m_table, std::move(changes), std::move(changed)));
 }
 
 void MapDocument::recordCellEdit(int column, int row, const QString &before, const QString &after)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <QVector>
+#include <type_traits>
 
 class MapFormat;
 
@@ -39,9 +40,17 @@ public:
     // How the document's map files are written and read.
     const MapFormat &format() const { return m_format; }
 
-    // Runs work on the table. When it returns true, what it changed becomes
-    // one step of the history named text, and the map is asked to be drawn
-    // again; when it returns false or throws, nothing is recorded.
+    // What a piece of work on the table made of it.
+    enum class Step {
+        Drawn, // a step of the history that redraws the map, as do its undo and redo
+        Quiet, // a step that redraws nothing, nor do its undo and redo
+        None,  // nothing to record
+    };
+
+    // Runs work on the table. When it returns true (or Step::Drawn), what
+    // it changed becomes one step of the history named text, and the map is
+    // asked to be drawn again; Step::Quiet records it without any redraw;
+    // when it returns false (Step::None) or throws, nothing is recorded.
     template<class Work>
     bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {
@@ -54,10 +63,16 @@ public:
             Running(const QVector<QString> *&e, const QVector<QString> &b) : edit(e) { edit = &b; }
             ~Running() { edit = nullptr; }
         } running(m_editBefore, before);
-        if (!work())
+        Step step;
+        if constexpr (std::is_same_v<decltype(work()), Step>)
+            step = work();
+        else
+            step = work() ? Step::Drawn : Step::None;
+        if (step == Step::None)
             return false;
-        record(text, before);
-        emit redrawRequested(failures);
+        record(text, before, step == Step::Drawn);
+        if (step == Step::Drawn)
+            emit redrawRequested(failures);
         return true;
     }
     // Asks for the map to be drawn again with the table as it is.
@@ -107,7 +122,7 @@ signals:
     void redrawRequested(MapDocument::Failures failures);
 
 private:
-    void record(const QString &text, const QVector<QString> &before);
+    void record(const QString &text, const QVector<QString> &before, bool redraws);
     void remember(const QString &path, const QByteArray &bytes);
 
     ObjectTable &m_table;

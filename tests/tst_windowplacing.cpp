@@ -95,6 +95,14 @@ void TestWindowPlacing::placementCancelAndName()
     QCOMPARE(p.cell(ObjectTable::X, 2), QStringLiteral("7"));
     QCOMPARE(p.cell(ObjectTable::Y, 2), QStringLiteral("8"));
     QCOMPARE(p.map().mapcache(), before);
+    // The emptied R is one step of the history; neither the cancel nor its
+    // undo draws the map.
+    QVERIFY(showActive());
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::R, 2), QStringLiteral("old"));
+    QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
+    QCOMPARE(p.map().mapcache(), before);
+    QVERIFY(dialogs().errors.isEmpty());
 }
 
 void TestWindowPlacing::placementDoubleClick()
