@@ -104,6 +104,16 @@ QByteArray load(const QString &path, ObjectTable &table)
 
 bool outputClosed = false;
 
+// A folder that is not there is told in the system's words.
+void requireFolder(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
+    struct stat status;
+    if (::stat(folder.constData(), &status) != 0)
+        throw Failure(QStringLiteral("its folder %1: %2")
+                              .arg(QFileInfo(path).path(), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 void writeOutput(const QString &path, const QByteArray &bytes)
 {
     aboutFile(shown(path, "standard output"), [&] {
@@ -113,14 +123,45 @@ void writeOutput(const QString &path, const QByteArray &bytes)
             fileio::writeAll(STDOUT_FILENO, bytes);
             return;
         }
-        // A folder that is not there is told in the system's words.
-        const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
-        struct stat status;
-        if (::stat(folder.constData(), &status) != 0)
-            throw Failure(QStringLiteral("its folder %1: %2")
-                                  .arg(QFileInfo(path).path(), QString::fromLocal8Bit(std::strerror(errno))));
+        requireFolder(path);
         fileio::AtomicFile(path).write(bytes);
     });
+}
+
+// Files that belong together, as the occupancy map's image and its YAML:
+// each is written and synced first, then they are renamed back to back, so
+// that a failure before the first rename leaves every one as it was, and one
+// between the renames names the files already replaced.
+void writeOutputs(const QVector<std::pair<QString, QByteArray>> &outputs)
+{
+    std::vector<std::unique_ptr<fileio::AtomicFile>> files;
+    for (const auto &[path, bytes] : outputs) {
+        aboutFile(shown(path), [&] {
+            requireFolder(path);
+            files.push_back(std::make_unique<fileio::AtomicFile>(path));
+            files.back()->prepare(bytes);
+        });
+    }
+    QStringList replaced;
+    std::optional<QString> unsynced;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString name = shown(outputs[int(i)].first);
+        try {
+            files[i]->commit();
+        } catch (const fileio::UnsyncedSave &failure) {
+            // In place: the others follow it, and this is told at the end.
+            if (!unsynced)
+                unsynced = name + QStringLiteral(": ") + failure.detail();
+        } catch (const Failure &failure) {
+            if (replaced.isEmpty())
+                throw Failure(name + QStringLiteral(": ") + failure.detail());
+            throw Failure(QStringLiteral("%1: %2, so it is as it was, but %3 already holds the new map")
+                                  .arg(name, failure.detail(), replaced.join(QStringLiteral(" and "))));
+        }
+        replaced << name;
+    }
+    if (unsynced)
+        throw Failure(*unsynced);
 }
 
 // Bytes that are no text are not written to a terminal, where they would
@@ -428,8 +469,9 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
         const QFileInfo yaml(arguments[1]);
         const QString image = yaml.completeBaseName() + QStringLiteral(".pgm");
         const OccupancyMap map = aboutFile(shown(arguments[0]), [&] { return occupancyMap(table, image); });
-        writeOutput(yaml.dir().filePath(image), map.pgm);
-        writeOutput(arguments[1], map.yaml);
+        // Beside the YAML, in the folder as the user named it.
+        const QString imagePath = arguments[1].left(arguments[1].lastIndexOf(QLatin1Char('/')) + 1) + image;
+        writeOutputs({ { imagePath, map.pgm }, { arguments[1], map.yaml } });
         return Done;
     }
     if (imageFormat == "svg") {

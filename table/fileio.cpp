@@ -269,6 +269,12 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::write(const QByteArray &bytes)
 {
+    prepare(bytes);
+    commit();
+}
+
+void AtomicFile::prepare(const QByteArray &bytes)
+{
     const QString &path = m_path;
     m_target = QFile::encodeName(path);
     struct stat info;
@@ -300,6 +306,10 @@ void AtomicFile::write(const QByteArray &bytes)
     m_fd = -1;
     if (m_calls.close(fd) != 0)
         fail(errno);
+}
+
+void AtomicFile::commit()
+{
     if (m_calls.rename(m_temporary.constData(), m_target.constData()) != 0)
         fail(errno);
     m_temporary.clear();

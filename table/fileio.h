@@ -99,6 +99,13 @@ public:
     // untouched and the temporary file removed. A failure after the rename,
     // when the folder cannot be opened or synced, throws UnsyncedSave.
     void write(const QByteArray &bytes);
+    // write() in two halves, so that files that belong together are each
+    // written and synced before any is renamed: prepare() leaves the bytes
+    // synced in the temporary file, commit() renames it over the target
+    // and syncs the folder. The destructor removes a prepared file never
+    // committed.
+    void prepare(const QByteArray &bytes);
+    void commit();
 
 private:
     void createTemporary(mode_t mode, bool keepMode);

@@ -37,7 +37,7 @@ struct Run
 // with no display and no Qt platform chosen. With standardOutput, what it
 // writes goes to that file.
 Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = TERKEP_FIXTURES,
-           const QString &standardOutput = {})
+           const QString &standardOutput = {}, const QString &fault = {})
 {
     QProcess process;
     if (!standardOutput.isEmpty())
@@ -48,6 +48,10 @@ Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QSt
     // The system's words in messages ("No such file or directory") are in
     // the locale's language: the expected ones are the C locale's.
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (!fault.isEmpty()) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TERKEP_FAULTSHIM));
+        environment.insert(QStringLiteral("TERKEP_FAULT"), fault);
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(TERKEP_CLI), arguments);
@@ -118,6 +122,8 @@ private slots:
     void occupancyMapAsAMapServerReadsIt();
     void occupancyMapsOfAnyName_data();
     void occupancyMapsOfAnyName();
+    void occupancyMapIsOnePair_data();
+    void occupancyMapIsOnePair();
     void noBinaryToATerminal_data();
     void noBinaryToATerminal();
     void namesAreBytes_data();
@@ -775,6 +781,46 @@ void TestCli::occupancyMapsOfAnyName()
     QVERIFY(parser.waitForFinished());
     QVERIFY2(parser.exitCode() == 0, parser.readAllStandardError().constData());
     QCOMPARE(QString::fromUtf8(parser.readAllStandardOutput()), image + QStringLiteral("|e-kocka 1"));
+}
+
+void TestCli::occupancyMapIsOnePair_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("newImage");
+    QTest::addColumn<bool>("newYaml");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the image's sync") << "fdatasync:1" << false << false << "terkep: track.pgm: I/O error 5 (Input/output error)\n";
+    QTest::newRow("the YAML's sync") << "fdatasync:2" << false << false << "terkep: track.yaml: I/O error 5 (Input/output error)\n";
+    QTest::newRow("the image's rename") << "rename:1" << false << false << "terkep: track.pgm: I/O error 5 (Input/output error)\n";
+    QTest::newRow("the YAML's rename") << "rename:2" << true << false
+                                       << "terkep: track.yaml: I/O error 5 (Input/output error), so it is as it was, "
+                                          "but track.pgm already holds the new map\n";
+    // Both in place, the folder not yet written out: said once, both new.
+    QTest::newRow("the folder's sync") << "fsync:1" << true << true
+                                       << "terkep: track.pgm: Saved, but the folder could not be synced: I/O error 5 "
+                                          "(Input/output error). A power cut may still undo the save.\n";
+}
+
+void TestCli::occupancyMapIsOnePair()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, newImage);
+    QFETCH(bool, newYaml);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("old.bin")), record(1, 100, 100, 40));
+    QCOMPARE(terkep({ "render", "old.bin", "track.yaml" }, {}, dir.path()).status, 0);
+    const QByteArray oldImage = readAll(dir.filePath(QStringLiteral("track.pgm")));
+    const QByteArray oldYaml = readAll(dir.filePath(QStringLiteral("track.yaml")));
+    writeAll(dir.filePath(QStringLiteral("new.bin")), record(1, 600, 600, 40) + record(101, 300, 300, 4));
+    const Run run = terkep({ "render", "new.bin", "track.yaml" }, {}, dir.path(), {}, fault);
+    QCOMPARE(QString::fromUtf8(run.err), message);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("track.pgm"))) != oldImage, newImage);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("track.yaml"))) != oldYaml, newYaml);
+    // No temporary file is left beside them.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{ "new.bin", "old.bin", "track.pgm", "track.yaml" }));
 }
 
 void TestCli::noBinaryToATerminal_data()

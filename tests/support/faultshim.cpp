@@ -1,0 +1,55 @@
+// Preloaded into a program under test (LD_PRELOAD), fails one call at the
+// system call boundary: TERKEP_FAULT=CALL:N makes the Nth call of CALL
+// (rename, fdatasync or fsync) fail with EIO and leaves every other call
+// to the C library.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+bool fails(const char *call)
+{
+    static int count = 0;
+    const char *fault = std::getenv("TERKEP_FAULT");
+    if (!fault)
+        return false;
+    const char *colon = std::strchr(fault, ':');
+    if (!colon || std::strncmp(fault, call, size_t(colon - fault)) != 0 || std::strlen(call) != size_t(colon - fault))
+        return false;
+    if (++count != std::atoi(colon + 1))
+        return false;
+    errno = EIO;
+    return true;
+}
+
+template<class Function>
+Function next(const char *name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+int rename(const char *from, const char *to)
+{
+    static const auto real = next<int (*)(const char *, const char *)>("rename");
+    return fails("rename") ? -1 : real(from, to);
+}
+
+int fdatasync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return fails("fdatasync") ? -1 : real(fd);
+}
+
+int fsync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fsync");
+    return fails("fsync") ? -1 : real(fd);
+}
+}
