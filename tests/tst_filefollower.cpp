@@ -4,6 +4,7 @@
 #include "table/mapdocument.h"
 #include "table/objecttable.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@ private slots:
     void versionWrittenWhileAskingLoadsAfterwards();
     void writeInPlaceAfterARenameSave();
     void aBusyFileAsksOnce();
+    void theLastVersionOfALongBurstIsAsked();
     void aFileBeingWrittenIsNotShownHalf();
     void aFileCutShortIsReported();
     void aVersionChosenBringsNoNotice_data();
@@ -142,6 +144,29 @@ void TestFileFollower::aBusyFileAsksOnce()
     QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, 2 * FileFollower::StableAfterNoMs);
     QTest::qWait(FileFollower::StableAfterNoMs + 500);
     QCOMPARE(m_asked.size(), 2);
+    QCOMPARE(name(), QStringLiteral("szikla 1"));
+}
+
+void TestFileFollower::theLastVersionOfALongBurstIsAsked()
+{
+    m_follower->setQuestion([this](const QString &) {
+        m_asked << name();
+        return false;
+    });
+    makeUnsaved();
+    replace(record(2, 1, 1, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 3000);
+    // After the No, another program replaces the file every 300 ms for 8 s.
+    for (int i = 0; i < 27; ++i) {
+        replace(record(3, 1, 1, quint16(i)));
+        QTest::qWait(300);
+    }
+    replace(record(4, 1, 1, 1));
+    QElapsedTimer rested;
+    rested.start();
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, FileFollower::StableAfterNoMs + 3000);
+    // Asked about once it has rested as long as the rule says, not before.
+    QVERIFY2(rested.elapsed() >= FileFollower::StableAfterNoMs - 100, qPrintable(QString::number(rested.elapsed())));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
 }
 
