@@ -34,16 +34,20 @@
         <source>%1; it stays where it is (%2)</source>
         <translation>%1; a helyén maradt (%2)</translation>
     </message>
+    <message>
+        <source>The recovery file %1 could not be read (%2); it stays where it is and is offered at the next start</source>
+        <translation>A(z) %1 helyreállítási fájlt nem sikerült beolvasni (%2); a helyén marad, és a következő indításkor újra felajánlom</translation>
+    </message>
 </context>
 <context>
     <name>fileio</name>
     <message>
         <source>&apos;%1&apos; is not a regular file, so it cannot hold a map</source>
-        <translation>'%1' nem közönséges fájl, ezért nem lehet benne térkép</translation>
+        <translation>&apos;%1&apos; nem közönséges fájl, ezért nem lehet benne térkép</translation>
     </message>
     <message>
         <source>The file name &apos;%1&apos; may hold bytes that are not valid UTF-8, so it cannot be passed on unchanged</source>
-        <translation>A(z) '%1' fájlnévben érvénytelen UTF-8 bájtok lehetnek, ezért nem adható tovább változatlanul</translation>
+        <translation>A(z) &apos;%1&apos; fájlnévben érvénytelen UTF-8 bájtok lehetnek, ezért nem adható tovább változatlanul</translation>
     </message>
     <message>
         <source>Saved, but the folder could not be synced: %1. A power cut may still undo the save.</source>
@@ -62,19 +66,19 @@
     </message>
     <message>
         <source>the name &apos;%1&apos; is neither a rock (&apos;szikla N&apos;) nor an e-cube (&apos;e-kocka N&apos;), so the map file has no kind for it</source>
-        <translation>a(z) '%1' név se nem szikla ('szikla N'), se nem e-kocka ('e-kocka N'), ezért a térképfájlban nincs fajtája</translation>
+        <translation>a(z) &apos;%1&apos; név se nem szikla (&apos;szikla N&apos;), se nem e-kocka (&apos;e-kocka N&apos;), ezért a térképfájlban nincs fajtája</translation>
     </message>
     <message>
         <source>the name &apos;%1&apos; goes on after its two-digit number, which the map file cannot hold</source>
-        <translation>a(z) '%1' név a kétjegyű száma után folytatódik, ezt a térképfájl nem tudja tárolni</translation>
+        <translation>a(z) &apos;%1&apos; név a kétjegyű száma után folytatódik, ezt a térképfájl nem tudja tárolni</translation>
     </message>
     <message>
         <source>the rock number of &apos;%1&apos; does not fit in the map file (1 to %2)</source>
-        <translation>a(z) '%1' szikla száma nem fér el a térképfájlban (1 és %2 között)</translation>
+        <translation>a(z) &apos;%1&apos; szikla száma nem fér el a térképfájlban (1 és %2 között)</translation>
     </message>
     <message>
         <source>the e-cube number of &apos;%1&apos; does not fit in the map file (1 to %2)</source>
-        <translation>a(z) '%1' e-kocka száma nem fér el a térképfájlban (1 és %2 között)</translation>
+        <translation>a(z) &apos;%1&apos; e-kocka száma nem fér el a térképfájlban (1 és %2 között)</translation>
     </message>
     <message>
         <source>The map file holds more than %1 records; the table has room for %1 only</source>
