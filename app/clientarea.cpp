@@ -1,6 +1,7 @@
 #include "app/clientarea.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <cmath>
 
@@ -18,6 +19,36 @@ QPointF exactPosition(const QWidget *widget, const QMouseEvent *event)
 ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
+}
+
+void ClientArea::setFocusFrame(const std::optional<QRect> &rect)
+{
+    if (rect == m_focusFrame)
+        return;
+    if (m_focusFrame)
+        update(frameRect());
+    m_focusFrame = rect;
+    if (m_focusFrame)
+        update(frameRect());
+}
+
+QRect ClientArea::frameRect() const
+{
+    // Two pixels wide, one pixel off the control: never over its pixels.
+    return m_focusFrame->adjusted(-3, -3, 3, 3);
+}
+
+void ClientArea::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_focusFrame)
+        return;
+    QPainter painter(this);
+    const QRect outer = frameRect();
+    const QColor colour = palette().color(QPalette::Highlight);
+    const QRegion ring = QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
+    for (const QRect &part : ring)
+        painter.fillRect(part, colour);
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent *event)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 class QMouseEvent;
 
@@ -19,6 +22,10 @@ class ClientArea : public QWidget
 public:
     explicit ClientArea(QWidget *parent = nullptr);
 
+    // The focus frame drawn around rect (a control's geometry) in the
+    // margin outside it, or none.
+    void setFocusFrame(const std::optional<QRect> &rect);
+
 signals:
     void moved(QPointF position);
     void pressed(QPointF position, Qt::MouseButton button);
@@ -26,4 +33,9 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect frameRect() const;
+    std::optional<QRect> m_focusFrame;
 };

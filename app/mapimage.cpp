@@ -4,6 +4,7 @@
 #include "mapview/mapstate.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@ MapImage::MapImage(MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
     setFixedSize(map->picture().size());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached by Tab, not by a click: a click places, and the keys stay
+    // where they were, with the table.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void MapImage::setZoom(qreal zoom)
@@ -149,4 +153,53 @@ void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Qt delivers the second press of a double click as this event alone.
     emit pressed(event->button());
+}
+
+void MapImage::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int step = modifiers == Qt::ShiftModifier ? 10 : 1;
+    const bool plain = modifiers == Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!plain && modifiers != Qt::ShiftModifier)
+            break;
+        emit cursorKey(event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0,
+                       event->key() == Qt::Key_Up ? step : event->key() == Qt::Key_Down ? -step : 0);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!plain)
+            break;
+        emit keyPressed(Qt::LeftButton);
+        return;
+    case Qt::Key_F10:
+        if (modifiers != Qt::ShiftModifier)
+            break;
+        emit keyPressed(Qt::RightButton);
+        return;
+    case Qt::Key_Menu:
+        // Taken here, it makes no context menu event as well.
+        emit keyPressed(Qt::RightButton);
+        return;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MapImage::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    emit focusChanged(true);
+}
+
+void MapImage::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    emit focusChanged(false);
 }

@@ -37,6 +37,13 @@ public:
 signals:
     void moved(int column, int row);
     void pressed(Qt::MouseButton button);
+    // The keyboard: the cursor moved by columns and by map centimetres up
+    // (an arrow key, ten with Shift), a press at the cursor (Enter or Space
+    // as the left button, Shift+F10 or the Menu key as the right), and the
+    // focus come or gone.
+    void cursorKey(int columns, int up);
+    void keyPressed(Qt::MouseButton button);
+    void focusChanged(bool focused);
 
 protected:
     bool event(QEvent *event) override;
@@ -44,6 +51,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void followScale();

@@ -8,6 +8,7 @@
 #include "app/objectgrid.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
+#include "mapview/outline.h"
 #include "mapview/placingtool.h"
 #include "table/fileio.h"
 #include "table/filefollower.h"
@@ -17,6 +18,8 @@
 #include "table/recoverykeeper.h"
 #include "table/rowedit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -39,6 +42,15 @@
 #include <cmath>
 
 namespace {
+
+// The window as a screen reader knows a top level: a frame with its title,
+// as QMainWindow is, not a filler.
+QAccessibleInterface *windowInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TForm1") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {
@@ -67,6 +79,8 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
       m_calls(calls ? calls : &fileio::SystemCalls::system())
 {
     Q_INIT_RESOURCE(resources);
+    static const bool accessible = (QAccessible::installFactory(windowInterface), true);
+    Q_UNUSED(accessible);
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/terkepszerkeszto.png")));
     setFont(sansFont(11));
@@ -254,6 +268,21 @@ void TForm1::createControls()
     });
     connect(Image1, &MapImage::moved, this, &TForm1::Image1MouseMove);
     connect(Image1, &MapImage::pressed, this, &TForm1::Image1MouseDown);
+    // The keyboard's way onto the map, beside the mouse's.
+    connect(Image1, &MapImage::cursorKey, this, [this](int columns, int up) {
+        m_tool->moveCursor(columns, up);
+        showPosition();
+    });
+    connect(Image1, &MapImage::keyPressed, this, &TForm1::placeAtCursor);
+    connect(Image1, &MapImage::focusChanged, this, [this](bool focused) {
+        m_client->setFocusFrame(focused ? std::optional<QRect>(Image1->geometry()) : std::nullopt);
+        if (focused) {
+            m_tool->moveCursor(0, 0);
+            showPosition();
+        } else {
+            describeMap();
+        }
+    });
     BitBtn3->setEnabled(false);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
@@ -276,6 +305,15 @@ void TForm1::createControls()
     setTabOrder(BitBtn2, BitBtn3);
     setTabOrder(BitBtn3, Memo1);
     setTabOrder(Memo1, BitBtn4);
+    setTabOrder(BitBtn4, Image1);
+
+    // What a screen reader says of the controls that show no text of their own.
+    Image1->setAccessibleName(QStringLiteral("Pályatérkép"));
+    StringGrid1->setAccessibleName(QStringLiteral("Objektumok"));
+    BitBtn4->setAccessibleName(QStringLiteral("Súgó"));
+    egerx->setAccessibleDescription(QStringLiteral("X koordináta"));
+    egery->setAccessibleDescription(QStringLiteral("Y koordináta"));
+    objektum->setAccessibleDescription(QStringLiteral("Objektum a mutató alatt"));
 
     StringGrid1->setCurrentCell(0, 0);
     StringGrid1->setFocus();
@@ -302,6 +340,8 @@ void TForm1::layOutControls(qreal zoom)
     }
     StringGrid1->setZoom(zoom);
     m_client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
+    if (Image1->hasFocus())
+        m_client->setFocusFrame(Image1->geometry());
 }
 
 qreal TForm1::fittingZoom() const
@@ -371,11 +411,40 @@ void TForm1::FormDestroy()
 void TForm1::Image1MouseMove(int column, int row)
 {
     m_tool->moveTo(column, row);
+    showPosition();
+}
+
+void TForm1::showPosition()
+{
     // The read-outs and the crosshair show before the hit test's error box can open.
     egerx->setFittedText(integerText(m_map->mapx()));
     egery->setFittedText(integerText(m_map->mapy()));
     repaintMap();
     m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
+    describeMap();
+}
+
+void TForm1::describeMap()
+{
+    int rocks = 0, cubes = 0;
+    for (const Outline &outline : m_map->outlines())
+        ++(outline.shape == Outline::Circle ? rocks : cubes);
+    QString description = QStringLiteral("%1 szikla és %2 e-kocka").arg(rocks).arg(cubes);
+    // A screen reader follows the keyboard cursor through the description.
+    if (Image1->hasFocus())
+        description += QStringLiteral("; X %1, Y %2, %3").arg(egerx->text(), egery->text(), objektum->text());
+    if (description != Image1->accessibleDescription())
+        Image1->setAccessibleDescription(description);
+}
+
+void TForm1::placeAtCursor(Qt::MouseButton button)
+{
+    // Over the help text a press reaches the text, not the map; so do the keys.
+    if (Memo1->isVisible())
+        return;
+    StringGrid1->recordTyping();
+    m_tool->pressAtCursor(button);
+    showPosition();
 }
 
 void TForm1::tableCellChanged(int column, int row)
@@ -504,6 +573,8 @@ void TForm1::maprajzol(MapDocument::Failures failures)
             m_session->showError(failure.message());
     }
     repaintMap();
+    if (Image1)
+        describeMap();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)

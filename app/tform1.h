@@ -87,6 +87,13 @@ private:
 
     void FormCreate();
     void Image1MouseMove(int column, int row);
+    // The read-outs, the crosshair and the object's name at the map's
+    // position, as a pointer move or the keyboard cursor left it.
+    void showPosition();
+    // The map's accessible description: what it shows, and with the focus
+    // where the cursor stands.
+    void describeMap();
+    void placeAtCursor(Qt::MouseButton button);
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();

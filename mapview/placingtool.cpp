@@ -5,6 +5,8 @@
 #include "table/mapdocument.h"
 #include "table/mapsession.h"
 
+#include <algorithm>
+
 PlacingTool::PlacingTool(MapSession &session, MapState &map)
     : m_session(session), m_map(map), m_entries(session.document().table())
 {
@@ -12,7 +14,18 @@ PlacingTool::PlacingTool(MapSession &session, MapState &map)
 
 void PlacingTool::moveTo(int column, int row)
 {
+    m_pointer = m_cursor = QPoint(column, row);
     m_map.moveOverMap(column, row);
+}
+
+QPoint PlacingTool::moveCursor(int columns, int up)
+{
+    constexpr int Last = MapState::Size - 1;
+    const QPoint from = m_cursor.value_or(QPoint(MapState::Size / 2, MapState::Size / 2));
+    const QPoint to(std::clamp(from.x() + columns, 0, Last), std::clamp(from.y() - up, 0, Last));
+    m_cursor = to;
+    m_map.moveOverMap(to.x(), to.y());
+    return to;
 }
 
 void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
@@ -28,14 +41,28 @@ void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
 
 void PlacingTool::press(Qt::MouseButton button)
 {
+    place(button, m_pointer.value_or(QPoint(m_map.mapx(), MapState::Size - m_map.mapy())));
+}
+
+void PlacingTool::pressAtCursor(Qt::MouseButton button)
+{
+    // Where the crosshair shows it, before any arrow key too.
+    if (!m_cursor)
+        moveCursor(0, 0);
+    place(button, *m_cursor);
+}
+
+void PlacingTool::place(Qt::MouseButton button, QPoint cell)
+{
     MapDocument &document = m_session.document();
+    const qint32 mapx = cell.x(), mapy = MapState::Size - cell.y();
     const auto askDiameter = [this] {
         return m_session.prompts().inputBox(QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"),
                                             QString());
     };
     m_session.guarded([&] {
         document.edit(QStringLiteral("Elhelyezés"), [&] {
-            switch (placeObject(document.table(), button, m_map.mapx(), m_map.mapy(), askDiameter)) {
+            switch (placeObject(document.table(), button, mapx, mapy, askDiameter)) {
             case Placement::Placed:
                 return MapDocument::Step::Drawn;
             case Placement::Cancelled:

@@ -3,8 +3,10 @@
 #include "table/entrycache.h"
 #include "table/failure.h"
 
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class MapSession;
 class MapState;
@@ -18,21 +20,34 @@ class PlacingTool
 public:
     PlacingTool(MapSession &session, MapState &map);
 
-    // The pointer is over map picture column and row.
+    // The pointer is over map picture column and row; the keyboard cursor
+    // follows it there.
     void moveTo(int column, int row);
+    // Moves the keyboard cursor by columns and by centimetres up, within the
+    // map, from where it stood: the pointer's last place on the map, or the
+    // map's centre. The crosshair and the position follow it. Returns its
+    // picture column and row.
+    QPoint moveCursor(int columns, int up);
     // Names the object under the pointer through show. A cell that breaks
     // the test is reported once, until the table changes.
     void nameObject(const std::function<void(const QString &)> &show);
     // A press of button at the pointer: a rock (left, asking its diameter)
     // or an e-cube (right).
     void press(Qt::MouseButton button);
+    // The same at the keyboard cursor.
+    void pressAtCursor(Qt::MouseButton button);
     // A cell of the table changed.
     void cellChanged(int column, int row);
 
 private:
+    void place(Qt::MouseButton button, QPoint cell);
+
     MapSession &m_session;
     MapState &m_map;
     EntryCache m_entries;
     // A pointer move's hit test fails on every move over the same bad cell.
     RepeatedFailure m_moveFailure;
+    // Picture columns and rows: the pointer's last, and the cursor's.
+    std::optional<QPoint> m_pointer;
+    std::optional<QPoint> m_cursor;
 };

@@ -141,18 +141,19 @@ void TestWindowEditing::keys_data()
             << "12" << "editor";
     QTest::newRow("typing opens the editor") << "" << keyList({ { Qt::Key_4, none }, { Qt::Key_2, none } }) << "42"
                                              << "editor";
-    // Tab leaves the grid with what was typed stored; the next key goes to the button.
+    // Tab leaves the grid with what was typed stored; the next key goes to the
+    // button, or, the other way round, to the map, which takes no digit.
     QTest::newRow("Tab in the editor") << "12"
             << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none }, { tab, none }, { Qt::Key_9, none } })
             << "123" << "BitBtn1";
     QTest::newRow("Shift+Tab in the editor") << "12"
             << keyList({ { enter, none }, { end, none }, { Qt::Key_3, none }, { Qt::Key_Backtab, shift }, { Qt::Key_9, none } })
-            << "123" << "BitBtn4";
+            << "123" << "Image1";
     QTest::newRow("Tab after typing") << "" << keyList({ { Qt::Key_4, none }, { tab, none }, { Qt::Key_9, none } }) << "4"
                                       << "BitBtn1";
     QTest::newRow("Tab with no editor") << "12" << keyList({ { tab, none }, { Qt::Key_9, none } }) << "12" << "BitBtn1";
     QTest::newRow("Shift+Tab with no editor") << "12" << keyList({ { Qt::Key_Backtab, shift }, { Qt::Key_9, none } })
-                                              << "12" << "BitBtn4";
+                                              << "12" << "Image1";
 }
 
 void TestWindowEditing::keys()
@@ -176,7 +177,7 @@ void TestWindowEditing::keys()
     QWidget *focused = QApplication::focusWidget();
     const QHash<QString, QWidget *> widgets = { { "grid", p.StringGrid1() },
                                                 { "BitBtn1", p.BitBtn1() },
-                                                { "BitBtn4", p.BitBtn4() } };
+                                                { "Image1", p.Image1() } };
     if (focus == QLatin1String("editor")) {
         auto *editor = qobject_cast<QLineEdit *>(focused);
         QVERIFY(editor && p.StringGrid1()->isAncestorOf(editor));

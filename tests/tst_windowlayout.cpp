@@ -290,8 +290,9 @@ void TestWindowLayout::focusAtStartAndTabOrder()
     QVERIFY(QTest::qWaitForWindowActive(&form()));
     QCOMPARE(QApplication::focusWidget(), p.StringGrid1());
 
-    // Tab leaves the grid; the disabled button and the hidden help box are skipped.
-    const QList<QWidget *> order = { p.BitBtn1(), p.BitBtn2(), p.BitBtn4(), p.StringGrid1() };
+    // Tab leaves the grid; the disabled button and the hidden help box are
+    // skipped; the map comes last, then the grid again.
+    const QList<QWidget *> order = { p.BitBtn1(), p.BitBtn2(), p.BitBtn4(), p.Image1(), p.StringGrid1() };
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -301,6 +302,11 @@ void TestWindowLayout::focusAtStartAndTabOrder()
     QTest::keyClick(p.BitBtn2(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), p.Memo1());
     QTest::keyClick(p.Memo1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.BitBtn4());
+    QTest::keyClick(p.BitBtn4(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.Image1());
+    // Shift+Tab goes back the same way.
+    QTest::keyClick(p.Image1(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), p.BitBtn4());
 }
 
