@@ -433,8 +433,12 @@ void TForm1::describeMap()
     // A screen reader follows the keyboard cursor through the description.
     if (Image1->hasFocus())
         description += QStringLiteral("; X %1, Y %2, %3").arg(egerx->text(), egery->text(), objektum->text());
-    if (description != Image1->accessibleDescription())
-        Image1->setAccessibleDescription(description);
+    if (description == Image1->accessibleDescription())
+        return;
+    Image1->setAccessibleDescription(description);
+    // Qt 6.4 sets it silently; a screen reader learns of it from this event.
+    QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TForm1::placeAtCursor(Qt::MouseButton button)

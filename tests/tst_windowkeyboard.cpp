@@ -1,0 +1,289 @@
+#include "app/clientarea.h"
+#include "mapview/mapstate.h"
+#include "support/windowfixture.h"
+#include "table/objecttable.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+// The map from the keyboard: reached by Tab, a cursor moved by the arrows,
+// objects placed at it by the keys a keyboard has for the two buttons; and
+// the names a screen reader speaks.
+class TestWindowKeyboard : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void arrowsMoveTheCursor_data();
+    void arrowsMoveTheCursor();
+    void everyCentimetreAtAnyZoom_data();
+    void everyCentimetreAtAnyZoom();
+    void keysPlaceAtTheCursor_data();
+    void keysPlaceAtTheCursor();
+    void thePointerTakesTheCursorOver();
+    void overTheHelpTextKeysPlaceNothing();
+    void theFocusFrameLiesOutsideTheMap();
+    void aScreenReadersNames();
+    void theCursorIsAnnounced();
+
+private:
+    // Tab from the table to the map, as a user gets there.
+    void tabToTheMap();
+    QPoint readOut();
+};
+
+void TestWindowKeyboard::tabToTheMap()
+{
+    FormProbe p = probe();
+    form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    // In an X server with no window manager to activate it, the window takes
+    // the keyboard itself.
+    if (!QTest::qWaitForWindowActive(&form(), 1000))
+        QApplication::setActiveWindow(&form());
+    QTRY_VERIFY(form().isActiveWindow());
+    for (int i = 0; i < 10 && QApplication::focusWidget() != p.Image1(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.Image1());
+}
+
+QPoint TestWindowKeyboard::readOut()
+{
+    FormProbe p = probe();
+    return QPoint(p.egerx()->text().toInt(), p.egery()->text().toInt());
+}
+
+void TestWindowKeyboard::arrowsMoveTheCursor_data()
+{
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QPoint>("at"); // X and Y as the read-outs show them
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        QTestEventList events;
+        for (const auto &[key, modifiers] : list)
+            events.addKeyClick(key, modifiers);
+        return events;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("the centre at first") << keys({}) << QPoint(400, 400);
+    QTest::newRow("right") << keys({ { Qt::Key_Right, none } }) << QPoint(401, 400);
+    QTest::newRow("Shift+right") << keys({ { Qt::Key_Right, shift } }) << QPoint(410, 400);
+    QTest::newRow("up raises Y") << keys({ { Qt::Key_Up, none } }) << QPoint(400, 401);
+    QTest::newRow("Shift+down") << keys({ { Qt::Key_Down, shift }, { Qt::Key_Left, none } }) << QPoint(399, 390);
+    QTestEventList left, right, up, down;
+    for (int i = 0; i < 41; ++i) {
+        left.addKeyClick(Qt::Key_Left, shift);
+        right.addKeyClick(Qt::Key_Right, shift);
+        up.addKeyClick(Qt::Key_Up, shift);
+        down.addKeyClick(Qt::Key_Down, shift);
+    }
+    // At the edges the cursor stops at the read-outs' range.
+    QTest::newRow("the left edge") << left << QPoint(0, 400);
+    QTest::newRow("the right edge") << right << QPoint(799, 400);
+    QTest::newRow("the far edge") << up << QPoint(400, 800);
+    QTest::newRow("the near edge") << down << QPoint(400, 1);
+}
+
+void TestWindowKeyboard::arrowsMoveTheCursor()
+{
+    QFETCH(QTestEventList, keys);
+    QFETCH(QPoint, at);
+    FormProbe p = probe();
+    tabToTheMap();
+    keys.simulate(p.Image1());
+    QCOMPARE(readOut(), at);
+    // The crosshair stands there, as for the pointer.
+    QCOMPARE(p.map().crosshair(), QPoint(at.x(), MapState::Size - at.y()));
+}
+
+void TestWindowKeyboard::everyCentimetreAtAnyZoom_data()
+{
+    QTest::addColumn<int>("zoomOut"); // Ctrl+- presses from 100 %
+    QTest::addColumn<qreal>("zoom");
+    QTest::newRow("80 %") << 2 << 0.8;
+    QTest::newRow("50 %") << 5 << 0.5;
+}
+
+void TestWindowKeyboard::everyCentimetreAtAnyZoom()
+{
+    QFETCH(int, zoomOut);
+    QFETCH(qreal, zoom);
+    FormProbe p = probe();
+    form().resize(1400, 1000);
+    tabToTheMap();
+    for (int i = 0; i < zoomOut; ++i)
+        QTest::keyClick(p.Image1(), Qt::Key_Minus, Qt::ControlModifier);
+    QTRY_COMPARE(p.Image1()->zoom(), zoom);
+    // Roughly with the mouse, then exactly with the arrows: each step one
+    // centimetre, none left out, where pointer pixels skip some.
+    p.moveOverMap(123, 456);
+    QPoint at = readOut();
+    for (int step = 0; step < 30; ++step) {
+        QTest::keyClick(p.Image1(), Qt::Key_Right);
+        QCOMPARE(readOut(), at + QPoint(1, 0));
+        QTest::keyClick(p.Image1(), Qt::Key_Up);
+        QCOMPARE(readOut(), at + QPoint(1, 1));
+        at += QPoint(1, 1);
+    }
+}
+
+void TestWindowKeyboard::keysPlaceAtTheCursor_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("row");
+    const QStringList rock{ "szikla 1", "401", "399", "25" }, cube{ "e-kocka 1", "401", "399", "4" };
+    QTest::newRow("Enter: a rock") << int(Qt::Key_Return) << int(Qt::NoModifier) << rock;
+    QTest::newRow("Space: a rock") << int(Qt::Key_Space) << int(Qt::NoModifier) << rock;
+    QTest::newRow("Shift+F10: an e-cube") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << cube;
+    QTest::newRow("the Menu key: an e-cube") << int(Qt::Key_Menu) << int(Qt::NoModifier) << cube;
+}
+
+void TestWindowKeyboard::keysPlaceAtTheCursor()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, row);
+    FormProbe p = probe();
+    tabToTheMap();
+    QTest::keyClick(p.Image1(), Qt::Key_Right);
+    QTest::keyClick(p.Image1(), Qt::Key_Down);
+    const QImage before = p.map().mapcache();
+    // A rock asks its diameter, with its name already in the row.
+    QString shown;
+    dialogs().whileAsking = [&] { shown = p.cell(ObjectTable::Name, 1); };
+    dialogs().inputs << QStringLiteral("25");
+    QTest::keyClick(p.Image1(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QStringList({ p.cell(ObjectTable::Name, 1), p.cell(ObjectTable::X, 1), p.cell(ObjectTable::Y, 1),
+                           p.cell(ObjectTable::R, 1) }),
+             row);
+    QCOMPARE(dialogs().asked.size(), row[0].startsWith(QLatin1String("szikla")) ? 1 : 0);
+    if (!dialogs().asked.isEmpty()) {
+        QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("A szikla átmérője"));
+        QCOMPARE(shown, QStringLiteral("szikla 1"));
+    }
+    // Drawn, and one step of the history, as for a press.
+    QVERIFY(p.map().mapcache() != before);
+    QTest::keyClick(p.Image1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+void TestWindowKeyboard::thePointerTakesTheCursorOver()
+{
+    FormProbe p = probe();
+    tabToTheMap();
+    p.moveOverMap(100, 700);
+    QCOMPARE(readOut(), QPoint(100, 100));
+    QTest::keyClick(p.Image1(), Qt::Key_Right);
+    QCOMPARE(readOut(), QPoint(101, 100));
+    // Off the map the crosshair goes; the next arrow brings the cursor back.
+    QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(810, 300));
+    QTRY_VERIFY(!p.map().crosshair());
+    QTest::keyClick(p.Image1(), Qt::Key_Up);
+    QCOMPARE(readOut(), QPoint(101, 101));
+    QCOMPARE(p.map().crosshair(), QPoint(101, 699));
+    // A mouse press places at the pointer, a key at the cursor.
+    dialogs().inputs << QStringLiteral("9");
+    p.moveOverMap(50, 750);
+    QTest::keyClick(p.Image1(), Qt::Key_Left);
+    p.press(Qt::RightButton);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("50"));
+    QTest::keyClick(p.Image1(), Qt::Key_Space);
+    QCOMPARE(p.cell(ObjectTable::X, 2), QStringLiteral("49"));
+}
+
+void TestWindowKeyboard::overTheHelpTextKeysPlaceNothing()
+{
+    FormProbe p = probe();
+    tabToTheMap();
+    p.toggleHelp();
+    p.Image1()->setFocus();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space, Qt::Key_Menu })
+        QTest::keyClick(p.Image1(), key);
+    QTest::keyClick(p.Image1(), Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(p.table().endRow(), 1);
+    QVERIFY(dialogs().asked.isEmpty());
+}
+
+void TestWindowKeyboard::theFocusFrameLiesOutsideTheMap()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    const QColor highlight = p.clientArea()->palette().color(QPalette::Highlight);
+    const QPoint beside = TForm1::MapOrigin + QPoint(-2, 300);
+    QVERIFY(p.clientArea()->grab().toImage().pixelColor(beside) != highlight);
+    tabToTheMap();
+    const QImage shown = p.clientArea()->grab().toImage();
+    QCOMPARE(shown.pixelColor(beside), highlight);
+    QCOMPARE(shown.pixelColor(TForm1::MapOrigin + QPoint(802, 300)), highlight);
+    // The map's own pixels are the map's: its first column is sand.
+    QCOMPARE(shown.pixelColor(TForm1::MapOrigin + QPoint(0, 300)), MapState::sand());
+    QTest::keyClick(p.Image1(), Qt::Key_Tab);
+    QVERIFY(p.clientArea()->grab().toImage().pixelColor(beside) != highlight);
+}
+
+void TestWindowKeyboard::aScreenReadersNames()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    const auto name = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    const auto description = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
+    QCOMPARE(name(p.Image1()), QStringLiteral("Pályatérkép"));
+    QCOMPARE(description(p.Image1()), QStringLiteral("0 szikla és 0 e-kocka"));
+    QCOMPARE(name(p.StringGrid1()), QStringLiteral("Objektumok"));
+    QCOMPARE(name(p.BitBtn4()), QStringLiteral("Súgó"));
+    QCOMPARE(p.BitBtn4()->text(), QStringLiteral("???"));
+    // The read-outs are named by what they show, and described.
+    QCOMPARE(name(p.egerx()), p.egerx()->text());
+    QCOMPARE(description(p.egerx()), QStringLiteral("X koordináta"));
+    QCOMPARE(description(p.egery()), QStringLiteral("Y koordináta"));
+    QCOMPARE(description(p.objektum()), QStringLiteral("Objektum a mutató alatt"));
+    QCOMPARE(name(p.Label1()), QStringLiteral("X="));
+    // The window is a frame with its title.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), form().windowTitle());
+    QVERIFY(p.Image1()->focusPolicy() & Qt::TabFocus);
+    QVERIFY(QAccessible::queryAccessibleInterface(p.Image1())->state().focusable);
+}
+
+namespace {
+
+QList<std::pair<QObject *, QAccessible::Event>> announced;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    announced.append({ event->object(), event->type() });
+}
+
+} // namespace
+
+void TestWindowKeyboard::theCursorIsAnnounced()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "402", "400", "10" });
+    p.redraw();
+    tabToTheMap();
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
+             QStringLiteral("1 szikla és 0 e-kocka; X 400, Y 400, szikla 1"));
+    announced.clear();
+    // As when a screen reader listens: Qt passes the events on only while a
+    // platform bridge to one (AT-SPI on a desktop session) is active.
+    QAccessible::setActive(true);
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge is active on this platform");
+    QAccessible::installUpdateHandler(recordEvent);
+    QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::ShiftModifier);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
+             QStringLiteral("1 szikla és 0 e-kocka; X 410, Y 400, Marsi homok"));
+    QVERIFY(announced.contains({ p.Image1(), QAccessible::DescriptionChanged }));
+}
+
+QTEST_MAIN(TestWindowKeyboard)
+#include "tst_windowkeyboard.moc"
