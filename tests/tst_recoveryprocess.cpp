@@ -16,6 +16,7 @@ private slots:
     void killedEditorsWorkIsOffered_data();
     void killedEditorsWorkIsOffered();
     void runningEditorsKeepTheirFiles();
+    void workIsKeptUnderAnOpenBox();
 
 private:
     // Starts an editor on the test's data folder.
@@ -110,6 +111,21 @@ void TestRecoveryProcess::runningEditorsKeepTheirFiles()
     // A third editor beside them is offered neither one's work.
     QCOMPARE(answer(QStringLiteral("yes")), QByteArray("row 1: \n"));
     QVERIFY(QFile::exists(first) && QFile::exists(second));
+}
+
+void TestRecoveryProcess::workIsKeptUnderAnOpenBox()
+{
+    // A typed row, then a press whose diameter box nobody answers; killed
+    // while it is open, the next editor still offers the typed row.
+    QProcess *editor = start({ "place", "e-kocka 7" });
+    QVERIFY(editor->waitForReadyRead(10000));
+    QCOMPARE(editor->readLine().trimmed(), QByteArray("asking"));
+    QTest::qWait(2500);
+    ::kill(pid_t(editor->processId()), SIGKILL);
+    QVERIFY(editor->waitForFinished());
+    QCOMPARE(answer(QStringLiteral("yes")),
+             "asked: Az előző futás nem mentett adatai megmaradtak (1 kitöltött sor). Visszaállítsam őket?\n"
+             "row 1: e-kocka 7\n");
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryProcess)

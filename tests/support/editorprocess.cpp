@@ -3,6 +3,9 @@
 //                                once the recovery file holds it, and runs on
 //   editorprocess answer yes|no  answers what the window asks at start, and
 //                                prints the questions and the first row
+//   editorprocess place TEXT     types TEXT into the first cell, then at once
+//                                presses on the map and leaves the diameter
+//                                box open for ever, saying "asking"
 #include "support/windowfixture.h"
 
 #include <QApplication>
@@ -54,6 +57,22 @@ int main(int argc, char *argv[])
         std::printf("ready %s\n", qPrintable(file));
         std::fflush(stdout);
         return application.exec();
+    }
+    if (arguments[1] == QLatin1String("place")) {
+        probe.StringGrid1()->setFocus();
+        for (const QChar c : arguments[2])
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        boxes.whileAsking = [] {
+            std::printf("asking\n");
+            std::fflush(stdout);
+            // Nobody answers: the box stays until the process is ended.
+            for (;;)
+                QTest::qWait(100);
+        };
+        probe.moveOverMap(100, 100);
+        probe.press(Qt::LeftButton);
+        return 1;
     }
     QTest::qWait(300);
     for (const ScriptedDialogs::Box &question : boxes.questions)
