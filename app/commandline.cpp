@@ -38,6 +38,10 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file to open."),
                                  QStringLiteral("[FILE]"));
+    const QCommandLineOption view(QStringLiteral("view"),
+                                  QStringLiteral("Show FILE read-only, full screen with F11, always its latest "
+                                                 "version: the ground centre's display."));
+    parser.addOption(view);
     addQtOptions(parser);
 
     EditorCommand command;
@@ -64,5 +68,8 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
     if (files.size() > 1)
         return usage(QStringLiteral("Only one map file can be opened, not %1.").arg(files.size()));
     command.file = files.value(0);
+    command.view = parser.isSet(view);
+    if (command.view && command.file.isEmpty())
+        return usage(QStringLiteral("--view needs the map file to show."));
     return command;
 }

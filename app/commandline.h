@@ -10,6 +10,7 @@ struct EditorCommand
     enum Action { Run, Help, Version, Usage };
     Action action = Run;
     QString file; // Run: the map file to open, or empty
+    bool view = false; // Run: show file read-only, as the ground centre's display
     QString text; // Help and Version: what goes to standard output; Usage: the error
 };
 

@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
         std::fputs(command.text.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case EditorCommand::Usage:
-        std::fprintf(stderr, "terkepszerkeszto: %s\nUsage: terkepszerkeszto [FILE]; "
+        std::fprintf(stderr, "terkepszerkeszto: %s\nUsage: terkepszerkeszto [--view] [FILE]; "
                              "terkepszerkeszto --help tells more.\n",
                      command.text.toLocal8Bit().constData());
         return 2;
@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     installQtTranslation(application);
     installProgramTranslation(application);
-    TForm1 Form1;
+    TForm1 Form1(nullptr, nullptr, command.view ? TForm1::Mode::View : TForm1::Mode::Edit);
     if (!command.file.isEmpty())
         Form1.openWhenShown(command.file);
     Form1.showMaximized();

@@ -64,6 +64,8 @@ void ObjectGrid::keyPressEvent(QKeyEvent *event)
 
 bool ObjectGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    if (m_readOnly)
+        return false;
     // The key that opens the editor is typed into it, and so into the cell,
     // before this returns: the text before it is taken first.
     const QString before = index.data(Qt::EditRole).toString();

@@ -24,6 +24,8 @@ public:
     void recordTyping();
     // Row heights and column widths at zoom (1: as laid out).
     void setZoom(qreal zoom);
+    // Shown only: no key or click opens a cell.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 signals:
     // A cell's text changed, typed or written by a command; row as the table counts it.
@@ -40,4 +42,5 @@ private:
     GridTable m_table{ this };
     QPersistentModelIndex m_editing;
     QString m_editingBefore;
+    bool m_readOnly = false;
 };

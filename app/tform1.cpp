@@ -29,6 +29,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,11 +76,12 @@ QString helpText()
 
 } // namespace
 
-TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
+TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget *parent)
     : QWidget(parent),
       m_ownDialogs(dialogs ? nullptr : new QtDialogs(this)),
       m_dialogs(std::make_unique<TrackedPrompts>(dialogs ? *dialogs : *m_ownDialogs)),
-      m_calls(calls ? calls : &fileio::SystemCalls::system())
+      m_calls(calls ? calls : &fileio::SystemCalls::system()),
+      m_mode(mode)
 {
     Q_INIT_RESOURCE(resources);
     static const bool accessible = (QAccessible::installFactory(windowInterface), true);
@@ -92,7 +97,9 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
             Image1->updatePicture(m_map->takeChangedRegion());
     });
     m_document = new MapDocument(StringGrid1->table(), *m_calls, this);
-    m_keeper = new RecoveryKeeper(*m_document, RecoveryKeeper::defaultFolder(), fileio::SystemCalls::system(), this);
+    // A display keeps no recovery file: nothing in it can be unsaved.
+    m_keeper = new RecoveryKeeper(*m_document, mode == Mode::View ? QString() : RecoveryKeeper::defaultFolder(),
+                                  fileio::SystemCalls::system(), this);
     m_follower = new FileFollower(*m_document, *m_calls, this);
     // Neither timer runs inside a box: what a box's handler does next comes first.
     const auto boxOpen = [this] { return m_dialogs->isOpen(); };
@@ -104,6 +111,58 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     FormCreate();
     createActions();
     setAcceptDrops(true);
+    if (mode == Mode::View) {
+        m_session->setViewing(true);
+        StringGrid1->setReadOnly(true);
+        BitBtn2->setEnabled(false);
+        for (QAction *action : { m_undo, m_redo, m_deleteRow }) {
+            disconnect(m_document->undoStack(), nullptr, action, nullptr);
+            action->setEnabled(false);
+        }
+        // Nothing here is placed: the labels that say how are of no use.
+        Label5->hide();
+        Label6->hide();
+        m_status->show();
+        connect(m_session, &MapSession::statusChanged, this, &TForm1::showStatus);
+        showStatus();
+    }
+}
+
+void TForm1::showStatus()
+{
+    const QString line = m_session->statusLine();
+    setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    m_status->setToolTip(line);
+    m_status->setAccessibleName(line);
+    m_status->setText(m_status->fontMetrics().elidedText(line, Qt::ElideRight, m_status->width()));
+    const QString file = QFileInfo(m_document->lastFile().isEmpty() ? OpenDialog1.fileName : m_document->lastFile())
+                                 .fileName();
+    setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0 – %1 (megjelenítés)").arg(file));
+}
+
+void TForm1::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        showMaximized();
+        return;
+    }
+    showFullScreen();
+    // With no window manager to honour the request, the window takes the
+    // screen itself once the request has had its chance.
+    QTimer::singleShot(300, this, [this] {
+        if (isFullScreen() && screen() && geometry() != screen()->geometry())
+            setGeometry(screen()->geometry());
+    });
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // The display's way back from full screen; the editor keeps Escape for its boxes.
+    if (m_mode == Mode::View && event->key() == Qt::Key_Escape && isFullScreen()) {
+        toggleFullScreen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::createActions()
@@ -131,7 +190,9 @@ void TForm1::createActions()
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
     };
-    shortcut("Ctrl+S", &TForm1::BitBtn2Click);
+    if (m_mode == Mode::Edit)
+        shortcut("Ctrl+S", &TForm1::BitBtn2Click);
+    shortcut("F11", [this] { toggleFullScreen(); });
     shortcut("Ctrl+O", &TForm1::BitBtn1Click);
     shortcut("Ctrl+Q", [this] { close(); });
     // The view's zoom, as image programs have it; Ctrl+= for keyboards
@@ -188,6 +249,8 @@ const Place places[] = {
     { "StringGrid1", 848, 60, 245, 755, 11, "", {} },
     { "Memo1", 52, 96, 725, 565, 13, "", {} },
     { "BitBtn4", 1104, 816, 41, 25, 13, "???", {} },
+    // The display's status line takes the place of the two placing hints.
+    { "status", 428, 820, 670, 21, 16, "", {} },
 };
 
 template<class Control>
@@ -231,6 +294,8 @@ void TForm1::createControls()
     StringGrid1 = named(new ObjectGrid(m_client), "StringGrid1");
     Memo1 = named(new QPlainTextEdit(m_client), "Memo1");
     BitBtn4 = named(new QPushButton(m_client), "BitBtn4");
+    m_status = named(new QLabel(m_client), "status");
+    m_status->hide();
 
     for (const Place &place : places) {
         auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
@@ -340,6 +405,8 @@ void TForm1::layOutControls(qreal zoom)
     }
     StringGrid1->setZoom(zoom);
     m_client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
+    if (m_mode == Mode::View && m_session)
+        showStatus();
     if (Image1->hasFocus())
         m_client->setFocusFrame(Image1->geometry());
 }
@@ -348,8 +415,11 @@ qreal TForm1::fittingZoom() const
 {
     const QSize room = m_scroll->size();
     qreal fitting = ZoomSteps[0];
+    // A display fills its screen; the editor grows no larger than laid out.
+    const qreal largest = m_mode == Mode::View ? ZoomSteps[std::size(ZoomSteps) - 1] : 1;
     for (const qreal step : ZoomSteps) {
-        if (step <= 1 && qRound(ClientWidth * step) <= room.width() && qRound(ClientHeight * step) <= room.height())
+        if (step <= largest && qRound(ClientWidth * step) <= room.width()
+            && qRound(ClientHeight * step) <= room.height())
             fitting = step;
     }
     return fitting;
@@ -444,7 +514,7 @@ void TForm1::describeMap()
 void TForm1::placeAtCursor(Qt::MouseButton button)
 {
     // Over the help text a press reaches the text, not the map; so do the keys.
-    if (Memo1->isVisible())
+    if (Memo1->isVisible() || m_mode == Mode::View)
         return;
     StringGrid1->recordTyping();
     m_tool->pressAtCursor(button);
@@ -555,6 +625,10 @@ void TForm1::showEvent(QShowEvent *event)
     if (std::exchange(m_shown, true))
         return;
     QTimer::singleShot(0, this, [this] {
+        if (m_mode == Mode::View) {
+            m_session->display(std::exchange(m_fileToOpen, QString()));
+            return;
+        }
         if (!m_fileToOpen.isEmpty())
             m_session->openGiven(std::exchange(m_fileToOpen, QString()));
         m_session->offerRecovery();
@@ -583,6 +657,8 @@ void TForm1::maprajzol(MapDocument::Failures failures)
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)
 {
+    if (m_mode == Mode::View)
+        return;
     // A typed edit comes before the placement in the history, as it came first.
     StringGrid1->recordTyping();
     m_tool->press(button);

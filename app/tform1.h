@@ -25,6 +25,7 @@ namespace fileio {
 class SystemCalls;
 }
 class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -35,14 +36,20 @@ class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
+    // Editing, or a read-only display of one map file for the ground centre.
+    enum class Mode { Edit, View };
+
     // dialogs answers the modal boxes, the real Qt boxes when null; calls
     // makes the loads and saves, the system's own when null.
-    explicit TForm1(Prompts *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, QWidget *parent = nullptr);
+    explicit TForm1(Prompts *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, Mode mode = Mode::Edit,
+                    QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Loads path as Betöltés does once the window is shown, before anything
     // left in the recovery file is offered.
     void openWhenShown(const QString &path);
+    // F11: full screen, also where no window manager honours the request.
+    void toggleFullScreen();
 
     static constexpr int ClientWidth = 1145;
     static constexpr int ClientHeight = 841;
@@ -54,6 +61,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -84,6 +92,7 @@ private:
     QPushButton *BitBtn3 = nullptr;                    // Pontosság, the diameter correction, disabled
     QPlainTextEdit *Memo1 = nullptr;                   // the help text over the map, hidden at first
     QPushButton *BitBtn4 = nullptr;                    // "???", shows and hides the help text
+    QLabel *m_status = nullptr;                        // the display's status line, in view mode only
 
     void FormCreate();
     void Image1MouseMove(int column, int row);
@@ -94,6 +103,8 @@ private:
     // where the cursor stands.
     void describeMap();
     void placeAtCursor(Qt::MouseButton button);
+    // The display's status line and title, as the session reports them.
+    void showStatus();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
@@ -139,6 +150,7 @@ private:
     QAction *m_redo = nullptr;
     QAction *m_deleteRow = nullptr;
     bool m_shown = false;
+    Mode m_mode;
     QString m_fileToOpen;
     // The view's zoom, and whether it follows the window's size.
     qreal m_zoom = 1;

@@ -40,6 +40,7 @@ void FileFollower::stop()
     m_partial.invalidate();
     m_declined.clear();
     m_failure.reset();
+    m_failing = false;
     if (!m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
@@ -54,6 +55,7 @@ void FileFollower::changed()
 
 void FileFollower::fail(const QString &message)
 {
+    m_failing = true;
     if (m_failure.isNew(message))
         emit failed(message);
 }
@@ -80,7 +82,13 @@ void FileFollower::check()
     }
     const QFileInfo info(m_path);
     if (!info.exists()) {
-        stop();
+        if (!m_displaying) {
+            stop();
+            return;
+        }
+        // Its folder's watch tells when it is back.
+        m_look.reset();
+        fail(QCoreApplication::translate("FileFollower", "%1 is not there").arg(m_path));
         return;
     }
     // The file that was watched may have been replaced by a rename.
@@ -97,10 +105,17 @@ void FileFollower::check()
     if (now == m_document.knownBytes(m_path)) {
         m_look.reset();
         m_partial.invalidate();
+        if (std::exchange(m_failing, false))
+            emit current();
         return;
     }
     if (m_declined.contains(hashOf(now)))
         return;
+    if (m_displaying && now.isEmpty()) {
+        // A writer that truncated it and has not written yet, as likely as an empty map.
+        fail(QCoreApplication::translate("FileFollower", "%1 is empty").arg(m_path));
+        return;
+    }
     // Only a version that stays as it is is taken: another program may be
     // writing it still.
     const Look look{ info.size(), info.lastModified(), now };
@@ -145,6 +160,7 @@ void FileFollower::check()
         return;
     }
     m_failure.reset();
+    m_failing = false;
     m_declined.clear();
     m_look.reset();
     const int after = m_document.format().objectCount(now);

@@ -35,6 +35,10 @@ public:
     // While busy says so, the file is looked at again later, not now.
     void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
 
+    // As a display follows a file: one removed is waited for until it is
+    // there again, and an empty version is not shown (both are failures).
+    void setDisplaying(bool displaying) { m_displaying = displaying; }
+
     void follow(const QString &path);
     void stop();
     QString path() const { return m_path; }
@@ -53,6 +57,8 @@ signals:
     void reloaded();
     // The file could not be read or loaded; said once until it changes or loads.
     void failed(const QString &message);
+    // After a failure, the file holds again what the document shows.
+    void current();
     // A version taken unasked that empties the table or drops most of its
     // rows: the file holds it, and whoever shows the map must be able to tell.
     void shrank(const QString &message);
@@ -91,4 +97,7 @@ private:
     QSet<QByteArray> m_declined;
     RepeatedFailure m_failure;
     bool m_asking = false;
+    bool m_displaying = false;
+    // Whether the last look at the file failed.
+    bool m_failing = false;
 };

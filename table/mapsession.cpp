@@ -22,13 +22,26 @@ MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKe
       m_save(save)
 {
     m_follower.setQuestion([this](const QString &path) {
+        // A display has nothing unsaved to lose.
+        if (m_viewing)
+            return true;
         // Enter keeps the table: the question may take a key meant for a cell.
         return ask(QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path),
                    Prompts::Answer::No);
     });
-    connect(&m_follower, &FileFollower::failed, this, &MapSession::showError);
-    connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) { showNotice(message); });
+    connect(&m_follower, &FileFollower::failed, this, [this](const QString &message) {
+        if (m_viewing)
+            failedToShow(message);
+        else
+            showError(message);
+    });
+    connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) {
+        if (!m_viewing)
+            showNotice(message);
+    });
     connect(&m_follower, &FileFollower::reloaded, &m_keeper, &RecoveryKeeper::write);
+    connect(&m_follower, &FileFollower::reloaded, this, &MapSession::shown);
+    connect(&m_follower, &FileFollower::current, this, &MapSession::shown);
     connect(&m_keeper, &RecoveryKeeper::failed, this, &MapSession::showError);
     connect(&m_keeper, &RecoveryKeeper::moved, this, [this](const QString &message) { showNotice(message); });
 }
@@ -120,6 +133,7 @@ bool MapSession::load(const QString &given)
     m_save.fileName = path;
     m_follower.follow(path);
     m_keeper.write();
+    shown();
     return true;
 }
 
@@ -149,6 +163,9 @@ bool MapSession::offerRecovery()
 
 bool MapSession::mayClose()
 {
+    // A display never asks: nothing in it can be unsaved.
+    if (m_viewing)
+        return true;
     bool closing = true;
     if (m_document.isModified()) {
         switch (m_prompts.askToSave(caption(), QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
@@ -178,4 +195,59 @@ void MapSession::correctDiameters()
         m_document.edit(QStringLiteral("Pontosság"),
                         [&] { return ::correctDiameters(m_document.table(), readInteger(answer)); });
     });
+}
+
+void MapSession::setViewing(bool viewing)
+{
+    m_viewing = viewing;
+    m_follower.setDisplaying(viewing);
+}
+
+void MapSession::display(const QString &given)
+{
+    const QString path = fileio::absolutePath(given);
+    m_open.fileName = path;
+    m_shownFile = path;
+    try {
+        if (!QFileInfo::exists(path))
+            throw Failure(QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(path));
+        m_document.load(path);
+        shown();
+    } catch (const Failure &failure) {
+        failedToShow(failure.message());
+    }
+    m_document.requestRedraw();
+    m_follower.follow(path);
+}
+
+void MapSession::shown()
+{
+    m_shownFile = m_document.lastFile();
+    m_shownModified = QFileInfo(m_shownFile).lastModified();
+    m_problem.clear();
+    emit statusChanged();
+}
+
+void MapSession::failedToShow(const QString &message)
+{
+    if (m_problem.isEmpty())
+        m_problemSince = QDateTime::currentDateTime();
+    m_problem = message;
+    emit statusChanged();
+}
+
+QString MapSession::statusLine() const
+{
+    const QString name = QFileInfo(m_shownFile).fileName();
+    if (!m_problem.isEmpty())
+        return QStringLiteral("%1: %2 (%3 óta)").arg(name, m_problem, m_problemSince.toString(QStringLiteral("HH:mm:ss")));
+    int rocks = 0, cubes = 0;
+    m_document.table().forEachEntry([&](int, const QString &name) {
+        rocks += isRock(name);
+        cubes += isCube(name);
+    });
+    return QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
+            .arg(name, m_shownModified.toString(QStringLiteral("HH:mm:ss")))
+            .arg(rocks)
+            .arg(cubes);
 }

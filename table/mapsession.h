@@ -3,6 +3,7 @@
 #include "table/failure.h"
 #include "table/prompts.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -48,6 +49,19 @@ public:
     // The diameter correction: asks whether and by how much, then corrects.
     void correctDiameters();
 
+    // As a display for the ground centre: the table is only shown, every
+    // whole version of the followed file is taken unasked, and what cannot
+    // be shown goes to the status line, never into a box.
+    void setViewing(bool viewing);
+    bool viewing() const { return m_viewing; }
+    // What a display starts with: path followed whether or not it loads now.
+    void display(const QString &path);
+    // The display's status line: the file, its time and what it holds, or
+    // what is wrong with its latest version and since when.
+    QString statusLine() const;
+    bool statusFailing() const { return !m_problem.isEmpty(); }
+
+
     void showError(const QString &message);
     // A box that tells something and is no error.
     void showNotice(const QString &message, Prompts::Severity severity = Prompts::Severity::Information);
@@ -67,8 +81,14 @@ public:
         return false;
     }
 
+signals:
+    // The display's status line changed.
+    void statusChanged();
+
 private:
     bool ask(const QString &message, Prompts::Answer byDefault = Prompts::Answer::Yes);
+    void shown();
+    void failedToShow(const QString &message);
 
     MapDocument &m_document;
     FileFollower &m_follower;
@@ -76,4 +96,11 @@ private:
     Prompts &m_prompts;
     FileDialogState &m_open;
     FileDialogState &m_save;
+    bool m_viewing = false;
+    // The display's state: the file shown, its time then, and the problem
+    // of its latest version with when it began.
+    QString m_shownFile;
+    QDateTime m_shownModified;
+    QString m_problem;
+    QDateTime m_problemSince;
 };

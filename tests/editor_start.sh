@@ -13,16 +13,18 @@ nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$
 out=$(nodisplay --version 2>&1); status=$?
 [ $status -eq 0 ] && [ "$out" = "terkepszerkeszto 1.0" ] || fail "--version: $status, $out"
 out=$(nodisplay --help 2>&1); status=$?
-[ $status -eq 0 ] && [[ $out == *"[FILE]"* ]] || fail "--help: $status, $out"
+[ $status -eq 0 ] && [[ $out == *"[FILE]"* ]] && [[ $out == *"--view"* ]] || fail "--help: $status, $out"
 # No display at all: one line that says so, not Qt's abort.
 out=$(nodisplay "$fixtures/known.bin" 2>&1); status=$?
 [ $status -eq 1 ] && [ "$out" = "terkepszerkeszto: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set" ] \
     || fail "no display: $status, $out"
-for wrong in "--bogus" "a.bin b.bin"; do
+for wrong in "--bogus" "a.bin b.bin" "--view"; do
     # shellcheck disable=SC2086
     out=$(nodisplay $wrong 2>&1); status=$?
-    [ $status -eq 2 ] && [[ $out == *"Usage: terkepszerkeszto [FILE]"* ]] || fail "$wrong: $status, $out"
+    [ $status -eq 2 ] && [[ $out == *"Usage: terkepszerkeszto [--view] [FILE]"* ]] || fail "$wrong: $status, $out"
 done
+out=$(nodisplay --view 2>&1)
+[[ $out == *"--view needs the map file to show"* ]] || fail "--view alone: $out"
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
     echo "SKIPPED: the real-window part needs Xvfb and xdotool (scripts/setup test installs them)"

@@ -118,7 +118,7 @@ void WindowTestCase::init()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data->path()));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_calls = FaultyCalls();
-    m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr, &m_calls);
+    m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr, &m_calls, m_mode);
     // Room for the whole layout, as on a screen the size the window was laid
     // out for: the view shows it at 100 %.
     m_form->resize(TForm1::ClientWidth, TForm1::ClientHeight);

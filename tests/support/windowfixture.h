@@ -97,7 +97,10 @@ class WindowTestCase : public QObject
     Q_OBJECT
 protected:
     enum Boxes { ScriptedBoxes, RealBoxes };
-    explicit WindowTestCase(Boxes boxes = ScriptedBoxes) : m_boxes(boxes) {}
+    explicit WindowTestCase(Boxes boxes = ScriptedBoxes, TForm1::Mode mode = TForm1::Mode::Edit)
+        : m_boxes(boxes), m_mode(mode)
+    {
+    }
 
     // The system calls the window's loads and saves make: the system's own
     // until a test sets a fault.
@@ -116,6 +119,7 @@ protected slots:
 
 private:
     Boxes m_boxes;
+    TForm1::Mode m_mode;
     // Each window keeps its recovery file in a data folder of its own.
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<ScriptedDialogs> m_dialogs;

@@ -1,0 +1,232 @@
+#include "mapview/mapstate.h"
+#include "support/files.h"
+#include "support/maps.h"
+#include "support/windowfixture.h"
+#include "table/filefollower.h"
+#include "table/objecttable.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The window as the ground centre's display: the map read-only, always its
+// file's latest whole version, never a box it was not asked for.
+class TestWindowView : public WindowTestCase
+{
+    Q_OBJECT
+public:
+    TestWindowView() : WindowTestCase(ScriptedBoxes, TForm1::Mode::View) {}
+
+private slots:
+    void init();
+    void showsTheFileAndSaysWhat();
+    void nothingChangesTheMap_data();
+    void nothingChangesTheMap();
+    void everyGoodVersionAndNoBadOne();
+    void aFileNotThereYet();
+    void closingNeverAsks();
+    void fillsItsScreen();
+    void fullScreen();
+
+private:
+    // Another program's safe save.
+    void replace(const QByteArray &bytes);
+    QLabel *status() { return form().findChild<QLabel *>(QStringLiteral("status")); }
+    bool statusIsRed() { return status()->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+    void noBoxes();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestWindowView::init()
+{
+    WindowTestCase::init();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("palya.bin"));
+    writeAll(m_path, record(1, 100, 100, 10) + record(2, 200, 200, 20) + record(101, 300, 300, 4));
+}
+
+void TestWindowView::replace(const QByteArray &bytes)
+{
+    const QString temporary = m_dir->filePath(QStringLiteral(".palya.bin.new"));
+    writeAll(temporary, bytes);
+    QCOMPARE(QProcess::execute(QStringLiteral("mv"), { temporary, m_path }), 0);
+}
+
+void TestWindowView::noBoxes()
+{
+    QVERIFY(dialogs().asked.isEmpty());
+    QVERIFY(dialogs().questions.isEmpty());
+    QVERIFY(dialogs().savePrompts.isEmpty());
+    QVERIFY(dialogs().errors.isEmpty());
+    QVERIFY(dialogs().offered.isEmpty());
+    QVERIFY(dialogs().confirmed.isEmpty());
+}
+
+void TestWindowView::showsTheFileAndSaysWhat()
+{
+    FormProbe p = probe();
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
+    const QString time = QFileInfo(m_path).lastModified().toString(QStringLiteral("HH:mm:ss"));
+    QCOMPARE(status()->text(), QStringLiteral("palya.bin – %1 – 2 szikla, 1 e-kocka").arg(time));
+    QVERIFY(status()->isVisible());
+    QVERIFY(!statusIsRed());
+    QCOMPARE(form().windowTitle(), QStringLiteral("térképszerkesztő Ver. 1.0 – palya.bin (megjelenítés)"));
+    // Nothing to place, nothing to save or undo.
+    QVERIFY(!p.BitBtn2()->isEnabled());
+    QVERIFY(!p.BitBtn3()->isEnabled());
+    QVERIFY(p.BitBtn1()->isEnabled());
+    QVERIFY(!p.Label5()->isVisible());
+    // No recovery file is kept.
+    QTest::qWait(1200);
+    QVERIFY(!QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                               + QStringLiteral("/terkepszerkeszto")));
+    noBoxes();
+}
+
+void TestWindowView::nothingChangesTheMap_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a left press") << "left";
+    QTest::newRow("a right press") << "right";
+    QTest::newRow("Enter, Space and Menu on the map") << "keys";
+    QTest::newRow("typing into the table") << "typing";
+    QTest::newRow("Ctrl+Delete, Ctrl+Z, Ctrl+S") << "shortcuts";
+}
+
+void TestWindowView::nothingChangesTheMap()
+{
+    QFETCH(QString, what);
+    FormProbe p = probe();
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
+    const QVector<QString> before = p.table().cells();
+    p.moveOverMap(100, 700);
+    // The pointer still tells what it points at.
+    QCOMPARE(p.objektum()->text(), QStringLiteral("szikla 1"));
+    if (what == QLatin1String("left") || what == QLatin1String("right")) {
+        p.press(what == QLatin1String("left") ? Qt::LeftButton : Qt::RightButton);
+    } else if (what == QLatin1String("keys")) {
+        p.Image1()->setFocus();
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space, Qt::Key_Menu })
+            QTest::keyClick(p.Image1(), key);
+        QTest::keyClick(p.Image1(), Qt::Key_F10, Qt::ShiftModifier);
+    } else if (what == QLatin1String("typing")) {
+        ObjectGrid *grid = p.StringGrid1();
+        grid->setFocus();
+        grid->setCurrentCell(0, 1);
+        for (const Qt::Key key : { Qt::Key_7, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_8 })
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+        QVERIFY(!grid->openEditor());
+    } else {
+        p.StringGrid1()->setFocus();
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(p.StringGrid1(), Qt::Key_S, Qt::ControlModifier);
+    }
+    QTest::qWait(50);
+    QCOMPARE(p.table().cells(), before);
+    noBoxes();
+}
+
+void TestWindowView::everyGoodVersionAndNoBadOne()
+{
+    FormProbe p = probe();
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
+    const auto shows = [&](const QString &name) { return p.cell(ObjectTable::Name, 1) == name; };
+    const int rests = FileFollower::StableMs + 1500;
+
+    // A new version is shown without a question.
+    replace(record(5, 400, 400, 40));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("szikla 5")), rests);
+    QVERIFY(!statusIsRed());
+    QVERIFY(status()->text().endsWith(QStringLiteral("1 szikla, 0 e-kocka")));
+
+    // Versions that cannot be shown leave the last good map and say why.
+    const QList<std::pair<QByteArray, QString>> bad = {
+        { record(6, 1, 1, 1) + record(0, 1, 1, 1), QStringLiteral("Record 2") },
+        { QByteArray(), QStringLiteral("is empty") },
+    };
+    for (const auto &[bytes, why] : bad) {
+        replace(bytes);
+        QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(why), rests);
+        QVERIFY(statusIsRed());
+        QVERIFY(shows(QStringLiteral("szikla 5")));
+    }
+    // Removed, then written again: followed on.
+    QVERIFY(QFile::remove(m_path));
+    QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(QStringLiteral("is not there")), rests);
+    QVERIFY(shows(QStringLiteral("szikla 5")));
+    writeAll(m_path, record(7, 1, 1, 1) + QByteArray("abc"));
+    // Cut inside a record: waited for, then said, the map as it was.
+    QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(QStringLiteral("in the middle of a record")),
+                             FileFollower::PartialMs + 3000);
+    QVERIFY(shows(QStringLiteral("szikla 5")));
+    // The next good version clears it.
+    replace(record(8, 1, 1, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("szikla 8")), rests);
+    QVERIFY(!statusIsRed());
+    noBoxes();
+}
+
+void TestWindowView::aFileNotThereYet()
+{
+    FormProbe p = probe();
+    QVERIFY(QFile::remove(m_path));
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_VERIFY(status()->toolTip().contains(QStringLiteral("még nem létezik")));
+    QVERIFY(statusIsRed());
+    QCOMPARE(p.table().endRow(), 1);
+    replace(record(3, 30, 30, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 1500);
+    QVERIFY(!statusIsRed());
+    noBoxes();
+}
+
+void TestWindowView::closingNeverAsks()
+{
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_COMPARE(probe().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QVERIFY(form().close());
+    noBoxes();
+}
+
+void TestWindowView::fillsItsScreen()
+{
+    // On a large screen the display grows beyond 100 %, which the editor never does.
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    form().resize(1920, 1080);
+    QTRY_COMPARE(p.Image1()->zoom(), 1.25);
+    QCOMPARE(p.Image1()->width(), 1000);
+    QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(p.Image1()->zoom(), 1.0);
+    QTest::keyClick(&form(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(p.Image1()->zoom(), 1.25);
+}
+
+void TestWindowView::fullScreen()
+{
+    QVERIFY(showActive());
+    QTest::keyClick(&form(), Qt::Key_F11);
+    QTRY_VERIFY(form().isFullScreen());
+    // Whether or not a window manager honoured it, the window covers the screen.
+    QTRY_COMPARE(form().geometry(), form().screen()->geometry());
+    QTest::keyClick(&form(), Qt::Key_Escape);
+    QTRY_VERIFY(!form().isFullScreen());
+}
+
+QTEST_MAIN(TestWindowView)
+#include "tst_windowview.moc"
