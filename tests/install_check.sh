@@ -67,6 +67,8 @@ hardening-check --nocfprotection "$root"/usr/bin/* || fail "hardening-check"
 desktop-file-validate "$root/usr/share/applications/terkepszerkeszto.desktop" || fail "desktop entry"
 grep -q '^Exec=terkepszerkeszto %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
     || fail "the desktop entry passes no file"
+grep -q '^Exec=terkepszerkeszto --view %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
+    || fail "the desktop entry has no display action"
 appstreamcli validate --no-net "$root/usr/share/metainfo/"*.metainfo.xml || fail "AppStream metadata"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     # The pages are UTF-8 (ő, ű): rendered in a UTF-8 locale, whatever the caller's is.
