@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -27,6 +30,7 @@ private slots:
     void coreMessagesInHungarian_data();
     void coreMessagesInHungarian();
     void everyMessageIsTranslated();
+    void everyMessageIsInTheTranslation();
 };
 
 void TestQtTranslation::texts_data()
@@ -152,6 +156,37 @@ void TestQtTranslation::everyMessageIsTranslated()
     }
     QVERIFY(!xml.hasError());
     QVERIFY(messages >= 30);
+}
+
+void TestQtTranslation::everyMessageIsInTheTranslation()
+{
+    // What lupdate finds in the core's sources now, against the file kept:
+    // a message added without its Hungarian would show in English.
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(QStringLiteral(TERKEP_SOURCES));
+    lupdate.start(QStringLiteral(TERKEP_LUPDATE), { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
+                                                    QStringLiteral("-locations"), QStringLiteral("none"),
+                                                    QStringLiteral("table"), QStringLiteral("mapview"),
+                                                    QStringLiteral("-ts"), fresh });
+    QVERIFY(lupdate.waitForFinished(60000));
+    QCOMPARE(lupdate.exitCode(), 0);
+    const auto sources = [](const QString &path) {
+        QFile file(path);
+        QSet<QString> found;
+        if (!file.open(QIODevice::ReadOnly))
+            return found;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("source"))
+                found << xml.readElementText();
+        return found;
+    };
+    const QSet<QString> now = sources(fresh);
+    QVERIFY(now.size() >= 30);
+    const QSet<QString> kept = sources(QStringLiteral(TERKEP_TRANSLATIONS "/terkepcore_hu.ts"));
+    QCOMPARE(QSet<QString>(now).subtract(kept), QSet<QString>());
 }
 
 QTEST_MAIN(TestQtTranslation)

@@ -11,6 +11,14 @@
         <source>The new version of %1 holds %2 objects where the table held %3; the map shows the file as it is now</source>
         <translation>A(z) %1 új változatában %2 objektum van, a táblázatban %3 volt; a térkép most ezt mutatja</translation>
     </message>
+    <message>
+        <source>%1 is not there</source>
+        <translation>A(z) %1 nincs meg</translation>
+    </message>
+    <message>
+        <source>%1 is empty</source>
+        <translation>A(z) %1 üres</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryKeeper</name>
