@@ -36,6 +36,11 @@ private slots:
     void realFileDialogs();
     void anotherFileIsReplacedOnlyWhenAsked();
     void realSavePrompt();
+
+private:
+    // The window shown with a one-rock map at path loaded, and a row typed
+    // below it that is not saved.
+    void showWithUnsavedMap(const QString &path);
 };
 
 namespace {
@@ -144,16 +149,22 @@ void TestWindowBoxes::realQuestionTakesEnterAsYes()
     QTRY_VERIFY(saving);
 }
 
-void TestWindowBoxes::enterKeepsAnotherWritersMap()
+void TestWindowBoxes::showWithUnsavedMap(const QString &path)
 {
     FormProbe p = probe();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("map.bin"));
     writeAll(path, record(1, 100, 100, 10));
     form().openWhenShown(path);
     form().show();
     QTRY_COMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     p.setRow(2, { "szikla 2", "1", "2", "3" });
+}
+
+void TestWindowBoxes::enterKeepsAnotherWritersMap()
+{
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.bin"));
+    showWithUnsavedMap(path);
     const QByteArray theirs = record(1, 100, 100, 10) + record(101, 50, 50, 4);
     bool asked = false;
     whenModalOpens([&](QWidget *modal) {
@@ -183,11 +194,7 @@ void TestWindowBoxes::realReloadQuestionTakesEnterAsNo()
     FormProbe p = probe();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("map.bin"));
-    writeAll(path, record(1, 100, 100, 10));
-    form().openWhenShown(path);
-    form().show();
-    QTRY_COMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    p.setRow(2, { "szikla 2", "1", "2", "3" });
+    showWithUnsavedMap(path);
     bool asked = false;
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
