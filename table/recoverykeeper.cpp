@@ -120,11 +120,7 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
                                          "The recovery file %1 could not be read (%2); it stays where it is and is "
                                          "offered at the next start")
                      .arg(m_file->path(), failure.message()));
-        try {
-            m_file->takeNextSlot();
-        } catch (const Failure &none) {
-            show(none.message());
-        }
+        leaveSlot(show);
         return std::nullopt;
     }
     recovery::Contents left;
@@ -138,11 +134,7 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
         } catch (const Failure &aside) {
             show(QCoreApplication::translate("RecoveryKeeper", "%1; it stays where it is (%2)")
                          .arg(failure.message(), aside.message()));
-            try {
-                m_file->takeNextSlot();
-            } catch (const Failure &none) {
-                show(none.message());
-            }
+            leaveSlot(show);
         }
         return std::nullopt;
     }
@@ -157,6 +149,15 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
         return std::nullopt;
     }
     return left;
+}
+
+void RecoveryKeeper::leaveSlot(const std::function<void(const QString &)> &show)
+{
+    try {
+        m_file->takeNextSlot();
+    } catch (const Failure &none) {
+        show(none.message());
+    }
 }
 
 void RecoveryKeeper::discard()

@@ -60,6 +60,9 @@ private:
     // Emits signal with message once no box is open.
     void report(void (RecoveryKeeper::*signal)(const QString &), const QString &message);
     void reportPending();
+    // Leaves a stopped editor's file where it is for the next start; the
+    // work of this one goes to another slot.
+    void leaveSlot(const std::function<void(const QString &)> &show);
 
     const MapDocument &m_document;
     std::unique_ptr<recovery::File> m_file;
