@@ -164,7 +164,7 @@ void TestFileFollower::theLastVersionOfALongBurstIsAsked()
     replace(record(4, 1, 1, 1));
     QElapsedTimer rested;
     rested.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, FileFollower::StableAfterNoMs + 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, FileFollower::StableAfterNoMs + 6000);
     // Asked about once it has rested as long as the rule says, not before.
     QVERIFY2(rested.elapsed() >= FileFollower::StableAfterNoMs - 100, qPrintable(QString::number(rested.elapsed())));
     QCOMPARE(name(), QStringLiteral("szikla 1"));

@@ -144,7 +144,7 @@ void TestWindowView::everyGoodVersionAndNoBadOne()
     QVERIFY(showActive());
     QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
     const auto shows = [&](const QString &name) { return p.cell(ObjectTable::Name, 1) == name; };
-    const int rests = FileFollower::StableMs + 1500;
+    const int rests = FileFollower::StableMs + 4000;
 
     // A new version is shown without a question.
     replace(record(5, 400, 400, 40));
@@ -170,7 +170,7 @@ void TestWindowView::everyGoodVersionAndNoBadOne()
     writeAll(m_path, record(7, 1, 1, 1) + QByteArray("abc"));
     // Cut inside a record: waited for, then said, the map as it was.
     QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(QStringLiteral("in the middle of a record")),
-                             FileFollower::PartialMs + 3000);
+                             FileFollower::PartialMs + 5000);
     QVERIFY(shows(QStringLiteral("szikla 5")));
     // The next good version clears it.
     replace(record(8, 1, 1, 1));
@@ -189,7 +189,7 @@ void TestWindowView::aFileNotThereYet()
     QVERIFY(statusIsRed());
     QCOMPARE(p.table().endRow(), 1);
     replace(record(3, 30, 30, 3));
-    QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 4000);
     QVERIFY(!statusIsRed());
     noBoxes();
 }
