@@ -38,7 +38,16 @@ trap cleanup EXIT
 start_xvfb 1280x1024x24 || exit 1
 
 start() {
-    start_editor "$program" "$1" || { fail "$1: no window"; cat "$work/editor.log"; return 1; }
+    start_editor "$program" "$1" && return 0
+    # On a busy machine the X server itself may not survive: a new one, once.
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "NOTE: the X server ended; starting another"
+        stop_xvfb
+        start_xvfb 1280x1024x24 && start_editor "$program" "$1" && return 0
+    fi
+    fail "$1: no window"
+    cat "$work/editor.log"
+    return 1
 }
 # Waits for the error box, captioned with the program's name. xdotool matches
 # names loosely, and Qt keeps an unmapped window of that name too, so the
