@@ -491,15 +491,15 @@ void TForm1::showPosition()
     egery->setFittedText(integerText(m_map->mapy()));
     repaintMap();
     m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
-    describeMap();
+    // The position is the description's only while the map has the focus:
+    // a pointer move over an unfocused map changes nothing a reader hears.
+    if (Image1->hasFocus())
+        describeMap();
 }
 
 void TForm1::describeMap()
 {
-    int rocks = 0, cubes = 0;
-    for (const Outline &outline : m_map->outlines())
-        ++(outline.shape == Outline::Circle ? rocks : cubes);
-    QString description = QStringLiteral("%1 szikla és %2 e-kocka").arg(rocks).arg(cubes);
+    QString description = m_mapSummary;
     // A screen reader follows the keyboard cursor through the description.
     if (Image1->hasFocus())
         description += QStringLiteral("; X %1, Y %2, %3").arg(egerx->text(), egery->text(), objektum->text());
@@ -651,6 +651,10 @@ void TForm1::maprajzol(MapDocument::Failures failures)
             m_session->showError(failure.message());
     }
     repaintMap();
+    int rocks = 0, cubes = 0;
+    for (const Outline &outline : m_map->outlines())
+        ++(outline.shape == Outline::Circle ? rocks : cubes);
+    m_mapSummary = QStringLiteral("%1 szikla és %2 e-kocka").arg(rocks).arg(cubes);
     if (Image1)
         describeMap();
 }

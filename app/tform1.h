@@ -150,6 +150,8 @@ private:
     QAction *m_redo = nullptr;
     QAction *m_deleteRow = nullptr;
     bool m_shown = false;
+    // What the map shows, for its accessible description.
+    QString m_mapSummary;
     Mode m_mode;
     QString m_fileToOpen;
     // The view's zoom, and whether it follows the window's size.

@@ -17,16 +17,13 @@ xlatency=$root/build/bench/xlatency
 cmake --build "$root/build" --target plain_crosshair xlatency makemap >/dev/null
 
 . "$root/scripts/xvfb-common"
-work=$(mktemp -d)
-editor_pid=
-plain_pid=
-trap 'for p in $editor_pid $plain_pid; do kill "$p" 2>/dev/null; done; stop_xvfb; rm -rf "$work"' EXIT
+xvfb_test_setup xdotool
 "$root/build/tests/makemap" "$work/map.bin"
 start_xvfb 1280x1024x24
 
 QT_QPA_PLATFORM=xcb "$plain" >/dev/null 2>&1 &
-plain_pid=$!
-plain_window=$(xdotool search --sync --pid "$plain_pid" --name '^plain$' | head -n 1)
+extra_pids=$!
+plain_window=$(xdotool search --sync --pid "$extra_pids" --name '^plain$' | head -n 1)
 xdotool windowmove "$plain_window" 0 0
 
 start_editor "$editor" "$work/map.bin" || { echo "pointer_latency.sh: the editor shows no window" >&2; exit 1; }

@@ -110,14 +110,9 @@ void MapState::maprajzol(const ObjectTable &table)
     raster::copyPicture(m_picture, m_background);
     m_shown = Shown::Other;
     changed(m_picture.rect());
-    std::vector<Outline> drawn;
-    try {
-        drawObjects(m_picture, table, [&](const Outline &outline) { drawn.push_back(outline); });
-    } catch (...) {
-        setPictureOutlines(std::move(drawn));
-        throw;
-    }
-    setPictureOutlines(std::move(drawn));
+    // A cell that is no integer stops the drawing: the outlines drawn before it stay.
+    setPictureOutlines({});
+    drawObjects(m_picture, table, [this](const Outline &outline) { m_pictureOutlines.push_back(outline); });
     raster::copyPicture(m_mapcache, m_picture);
     m_cacheOutlines = m_pictureOutlines;
     m_shown = Shown::Mapcache;

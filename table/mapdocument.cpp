@@ -98,7 +98,7 @@ void MapDocument::restore(const recovery::Contents &contents)
 
 recovery::Contents MapDocument::recoveryContents() const
 {
-    recovery::Contents contents{ m_editBefore ? *m_editBefore : m_table.cells(), m_lastFile, std::nullopt };
+    recovery::Contents contents{ settledCells(), m_lastFile, std::nullopt };
     const auto known = m_knownFiles.constFind(QFileInfo(m_lastFile).canonicalFilePath());
     if (!m_lastFile.isEmpty() && known != m_knownFiles.constEnd())
         contents.mapBytes = *known;
@@ -117,7 +117,7 @@ bool MapDocument::isModified() const
 
 bool MapDocument::hasUnsavedWork() const
 {
-    return (m_editBefore ? *m_editBefore : m_table.cells()) != m_savedCells;
+    return settledCells() != m_savedCells;
 }
 
 bool MapDocument::changedOnDisk(const QString &path) const

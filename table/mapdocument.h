@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QScopeGuard>
 #include <QString>
 #include <QUndoStack>
 #include <QVector>
@@ -57,12 +58,8 @@ public:
         const QVector<QString> before = m_table.cells();
         // While the work runs (and waits on a box) the table is half
         // changed: what is kept of it meanwhile is the table before.
-        struct Running
-        {
-            const QVector<QString> *&edit;
-            Running(const QVector<QString> *&e, const QVector<QString> &b) : edit(e) { edit = &b; }
-            ~Running() { edit = nullptr; }
-        } running(m_editBefore, before);
+        m_editBefore = &before;
+        const auto done = qScopeGuard([this] { m_editBefore = nullptr; });
         Step step;
         if constexpr (std::is_same_v<decltype(work()), Step>)
             step = work();
@@ -123,6 +120,8 @@ signals:
 
 private:
     void record(const QString &text, const QVector<QString> &before, bool redraws);
+    // The table as it stands between edits: while one runs, as it was before it.
+    QVector<QString> settledCells() const { return m_editBefore ? *m_editBefore : m_table.cells(); }
     void remember(const QString &path, const QByteArray &bytes);
 
     ObjectTable &m_table;

@@ -215,8 +215,8 @@ void MapSession::display(const QString &given)
         shown();
     } catch (const Failure &failure) {
         failedToShow(failure.message());
+        m_document.requestRedraw();
     }
-    m_document.requestRedraw();
     m_follower.follow(path);
 }
 

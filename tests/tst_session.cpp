@@ -3,6 +3,7 @@
 #include "support/maps.h"
 #include "support/scriptedprompts.h"
 #include "table/filefollower.h"
+#include "table/fileio.h"
 #include "table/mapdocument.h"
 #include "table/mapsession.h"
 #include "table/objecttable.h"
@@ -152,8 +153,9 @@ void TestSession::aFailedSaveSaysWhatIsSafe()
     QVERIFY(calls.failed());
     QCOMPARE(s.prompts.errors.size(), 1);
     QCOMPARE(s.prompts.severities[0], Prompts::Severity::Error);
-    QCOMPARE(s.prompts.errors[0].text, QStringLiteral("A(z) %1 mentése nem sikerült (I/O error 5 (Input/output error)); "
-                                                      "%2.").arg(target, safe));
+    // The system's words for EIO are in the locale's language.
+    QCOMPARE(s.prompts.errors[0].text,
+             QStringLiteral("A(z) %1 mentése nem sikerült (%2); %3.").arg(target, fileio::errorMessage(EIO), safe));
     QCOMPARE(QFile::exists(target), existing);
     if (existing)
         QCOMPARE(readAll(target), record(101, 5, 5, 4));

@@ -3,6 +3,7 @@
 #include "support/maps.h"
 #include "mapview/mapstate.h"
 #include "support/windowfixture.h"
+#include "table/fileio.h"
 #include "table/objecttable.h"
 
 #include <QApplication>
@@ -181,8 +182,10 @@ void TestWindowSaving::unsyncedFolderCountsAsSaved()
     // The new map is in place: a warning, not an error.
     QCOMPARE(dialogs().severities[0], Prompts::Severity::Warning);
     // It names the file, and the platform's text stays inside.
-    QCOMPARE(dialogs().errors[0].text, path + QStringLiteral(": Saved, but the folder could not be synced: I/O error 5 "
-                                                             "(Input/output error). A power cut may still undo the save."));
+    // The system's words for EIO are in the locale's language.
+    QCOMPARE(dialogs().errors[0].text, path + QStringLiteral(": Saved, but the folder could not be synced: %1. A power "
+                                                             "cut may still undo the save.")
+                                                      .arg(fileio::errorMessage(EIO)));
     QCOMPARE(readAll(path), record(1, 1, 2, 3));
     // The table is saved: closing asks nothing.
     QVERIFY(form().close());
