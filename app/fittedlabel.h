@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
 #include <QLabel>
+#include <QPixmap>
 #include <QSize>
 
 // A one-line label that sizes itself to its text, keeping its left and top,
@@ -18,8 +20,14 @@ public:
     // Fits the label to its text again, after a change of font.
     void refit();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     // The read-outs take the same few hundred texts over and over, so the
-    // size that fits each is worked out once.
+    // size that fits each is worked out once, and each is drawn once: laying
+    // out a text costs more than the rest of a frame.
     QHash<QString, QSize> m_sizes;
+    QCache<QString, QPixmap> m_pictures;
 };

@@ -128,14 +128,11 @@ void MapState::restoreShown()
     switch (m_shown) {
     case Shown::Mapcache:
         return;
-    case Shown::Crosshair: {
-        const QRect row(0, m_crosshair.y(), Size, 1);
-        const QRect column(m_crosshair.x(), 0, 1, Size);
-        raster::copyRect(m_picture, m_mapcache, row);
-        raster::copyRect(m_picture, m_mapcache, column);
+    case Shown::Crosshair:
+        raster::copyRect(m_picture, m_mapcache, QRect(0, m_crosshair.y(), Size, 1));
+        raster::writeColumn(m_picture, m_crosshair.x(), m_underColumn);
         m_touched = true;
         break;
-    }
     case Shown::Other:
         raster::copyPicture(m_picture, m_mapcache);
         setPictureOutlines(m_cacheOutlines);
@@ -152,6 +149,9 @@ void MapState::moveOverMap(int column, int row)
     m_mapx = column;
     m_mapy = Size - row;
     restoreShown();
+    // A column of mapcache lies across as many memory pages as it has rows;
+    // wiping the line from a copy of its own leaves them alone.
+    raster::readColumn(m_picture, column, m_underColumn);
     const QRgb red = crosshairColour().rgb();
     raster::horizontalLine(m_picture, row, 0, Size, red);
     raster::verticalLine(m_picture, column, 0, Size, red);

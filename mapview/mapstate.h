@@ -117,6 +117,8 @@ private:
     bool m_restored = false;
     Shown m_shown = Shown::Mapcache;
     QPoint m_crosshair;
+    // What the picture holds under the crosshair's column.
+    std::vector<QRgb> m_underColumn;
     // Changes other than a crosshair's, and the crosshair the picture showed
     // at the last takeChangedRegion.
     QRegion m_changed;

@@ -129,15 +129,39 @@ void copyRect(QImage &dst, const QImage &src, const QRect &rect)
         return;
     uchar *to = dst.bits();
     const uchar *from = src.constBits();
+    const qsizetype toStride = dst.bytesPerLine();
+    const qsizetype fromStride = src.bytesPerLine();
     for (int row = area.top(); row <= area.bottom(); ++row) {
-        auto *out = reinterpret_cast<QRgb *>(to + row * dst.bytesPerLine()) + area.left();
-        const auto *in = reinterpret_cast<const QRgb *>(from + row * src.bytesPerLine()) + area.left();
+        auto *out = reinterpret_cast<QRgb *>(to + row * toStride) + area.left();
+        const auto *in = reinterpret_cast<const QRgb *>(from + row * fromStride) + area.left();
         // A column is one pixel a row: a call to memcpy for each costs more than the copy.
         if (area.width() == 1)
             *out = *in;
         else
             std::memcpy(out, in, size_t(area.width()) * sizeof(QRgb));
     }
+}
+
+void readColumn(const QImage &image, qint64 column, std::vector<QRgb> &pixels)
+{
+    pixels.clear();
+    if (column < 0 || column >= image.width() || image.depth() != 32)
+        return;
+    pixels.resize(size_t(image.height()));
+    const uchar *bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
+    for (size_t row = 0; row < pixels.size(); ++row)
+        pixels[row] = reinterpret_cast<const QRgb *>(bits + qsizetype(row) * stride)[column];
+}
+
+void writeColumn(QImage &image, qint64 column, const std::vector<QRgb> &pixels)
+{
+    if (column < 0 || column >= image.width() || image.depth() != 32 || pixels.size() != size_t(image.height()))
+        return;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (size_t row = 0; row < pixels.size(); ++row)
+        reinterpret_cast<QRgb *>(bits + qsizetype(row) * stride)[column] = pixels[row];
 }
 
 } // namespace raster

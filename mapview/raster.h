@@ -4,6 +4,8 @@
 #include <QRgb>
 #include <QtGlobal>
 
+#include <vector>
+
 // Pixel drawing on a Format_RGB32 picture, clipped to it. Boxes are given as
 // left, top, right, bottom with the right and bottom edges excluded; a box
 // whose corners come in reverse order is taken with its corners swapped.
@@ -22,5 +24,9 @@ void copyPicture(QImage &dst, const QImage &src);
 // Copies one rectangle of src onto the same place of dst, clipped to both;
 // both must have the same format.
 void copyRect(QImage &dst, const QImage &src, const QRect &rect);
+// The pixels of one column of image into pixels, one a row, and back again;
+// a column off the image reads and writes nothing.
+void readColumn(const QImage &image, qint64 column, std::vector<QRgb> &pixels);
+void writeColumn(QImage &image, qint64 column, const std::vector<QRgb> &pixels);
 
 } // namespace raster

@@ -6,17 +6,22 @@ qint32 EntryCache::integer(int column, int row) const
 {
     if (column < ObjectTable::X || column > ObjectTable::R || row < 1 || row > ObjectTable::EntryRows)
         return readCell(m_table, column, row);
-    if (m_cells.isEmpty())
+    if (m_cells.empty())
         m_cells.resize(ObjectTable::EntryRows + 1);
-    Cell &cell = m_cells[row][column - ObjectTable::X];
+    const int index = column - ObjectTable::X;
+    Cell &cell = m_cells[size_t(row)][size_t(index)];
     if (!cell.read) {
-        cell.text = m_table.cell(column, row);
-        cell.value = parseInteger(cell.text);
+        const QString text = m_table.cell(column, row);
+        const std::optional<qint32> value = parseInteger(text);
         cell.read = true;
+        cell.integer = value.has_value();
+        cell.value = value.value_or(0);
+        if (!value)
+            m_failing.insert(row * 3 + index, text);
     }
-    if (!cell.value)
-        return readInteger(cell.text); // throws the conversion failure
-    return *cell.value;
+    if (!cell.integer)
+        return readInteger(m_failing.value(row * 3 + index)); // throws the conversion failure
+    return cell.value;
 }
 
 void EntryCache::cellChanged(int column, int row)
@@ -26,8 +31,10 @@ void EntryCache::cellChanged(int column, int row)
         m_names.reset();
         return;
     }
-    if (column >= ObjectTable::X && column <= ObjectTable::R && row >= 1 && row < m_cells.size())
-        m_cells[row][column - ObjectTable::X] = Cell();
+    if (column >= ObjectTable::X && column <= ObjectTable::R && row >= 1 && size_t(row) < m_cells.size()) {
+        m_cells[size_t(row)][size_t(column - ObjectTable::X)] = Cell();
+        m_failing.remove(row * 3 + column - ObjectTable::X);
+    }
 }
 
 const QVector<QString> &EntryCache::entryNames() const

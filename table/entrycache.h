@@ -2,10 +2,12 @@
 
 #include "table/objecttable.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <array>
 #include <optional>
+#include <vector>
 
 // The entry rows of a table and their X, Y and R cells read as integers,
 // kept from one use to the next. It reads a cell only when first asked for
@@ -32,16 +34,19 @@ public:
     void cellChanged(int column, int row);
 
 private:
+    // Small, so that a hit test over every row stays within a few cache lines.
     struct Cell
     {
+        qint32 value = 0;
         bool read = false;
-        std::optional<qint32> value;
-        QString text; // kept for the failure's message
+        bool integer = false;
     };
     const QVector<QString> &entryNames() const;
 
     const ObjectTable &m_table;
     mutable std::optional<QVector<QString>> m_names;
-    // By row, the X, Y and R cells.
-    mutable QVector<std::array<Cell, 3>> m_cells;
+    // By row, the X, Y and R cells; the text of each that is no integer,
+    // for the failure's message.
+    mutable std::vector<std::array<Cell, 3>> m_cells;
+    mutable QHash<int, QString> m_failing;
 };
