@@ -11,8 +11,8 @@ FittedLabel::FittedLabel(QWidget *parent) : QLabel(parent)
     // With the button background the text would take the button-text colour.
     setForegroundRole(QPalette::WindowText);
     setTextFormat(Qt::PlainText);
-    // In bytes: every x and y of the map, each name, at twice the pixels.
-    m_pictures.setMaxCost(8 << 20);
+    // Every x and y of the map and each name.
+    m_layouts.setMaxCost(4096);
 }
 
 void FittedLabel::setFittedText(const QString &text)
@@ -35,7 +35,7 @@ void FittedLabel::setFittedText(const QString &text)
 void FittedLabel::refit()
 {
     m_sizes.clear();
-    m_pictures.clear();
+    m_layouts.clear();
     const QString text = this->text();
     setText(QString());
     setFittedText(text);
@@ -49,7 +49,7 @@ void FittedLabel::changeEvent(QEvent *event)
     case QEvent::EnabledChange:
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
-        m_pictures.clear();
+        m_layouts.clear();
         break;
     default:
         break;
@@ -59,29 +59,19 @@ void FittedLabel::changeEvent(QEvent *event)
 
 void FittedLabel::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
     const QString key = text();
-    QPixmap *picture = m_pictures.object(key);
-    if (!picture || picture->deviceIndependentSize() != QSizeF(size()) || picture->devicePixelRatio() != ratio) {
-        // The text as QLabel draws it, over the background it fills.
-        auto drawn = std::make_unique<QPixmap>(size() * ratio);
-        drawn->setDevicePixelRatio(ratio);
-        drawn->fill(palette().color(backgroundRole()));
-        QPainter painter(drawn.get());
-        painter.setFont(font());
-        style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                              palette(), isEnabled(), key, foregroundRole());
-        painter.end();
-        const qsizetype bytes = qsizetype(drawn->width()) * drawn->height() * 4;
-        picture = drawn.get();
-        if (!m_pictures.insert(key, drawn.release(), bytes))
-            picture = nullptr; // larger than the whole cache: drawn straight on
-        if (!picture) {
-            QPainter direct(this);
-            style()->drawItemText(&direct, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
-                                  palette(), isEnabled(), key, foregroundRole());
-            return;
-        }
+    QStaticText *layout = m_layouts.object(key);
+    if (!layout) {
+        layout = new QStaticText(key);
+        layout->setTextFormat(Qt::PlainText);
+        layout->setPerformanceHint(QStaticText::AggressiveCaching);
+        layout->prepare(QTransform(), font());
+        m_layouts.insert(key, layout);
     }
-    QPainter(this).drawPixmap(0, 0, *picture);
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    // Where QLabel puts a line of its height: at the left, in the middle.
+    const QRect box = contentsRect();
+    const qreal top = box.top() + (box.height() - layout->size().height()) / 2;
+    painter.drawStaticText(QPointF(box.left(), top), *layout);
 }

@@ -3,7 +3,7 @@
 #include <QCache>
 #include <QHash>
 #include <QLabel>
-#include <QPixmap>
+#include <QStaticText>
 #include <QSize>
 
 // A one-line label that sizes itself to its text, keeping its left and top,
@@ -26,8 +26,8 @@ protected:
 
 private:
     // The read-outs take the same few hundred texts over and over, so the
-    // size that fits each is worked out once, and each is drawn once: laying
+    // size that fits each and its layout are worked out once: laying
     // out a text costs more than the rest of a frame.
     QHash<QString, QSize> m_sizes;
-    QCache<QString, QPixmap> m_pictures;
+    QCache<QString, QStaticText> m_layouts;
 };
