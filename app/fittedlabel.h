@@ -26,8 +26,8 @@ protected:
 
 private:
     // The read-outs take the same few hundred texts over and over, so the
-    // size that fits each and its layout are worked out once: laying
-    // out a text costs more than the rest of a frame.
+    // size that fits each and its layout are worked out once: laying out
+    // a text is the dearest part of painting a read-out.
     QHash<QString, QSize> m_sizes;
     QCache<QString, QStaticText> m_layouts;
 };
