@@ -4,15 +4,11 @@
 #include "mapview/mapstate.h"
 
 #include <QEvent>
-#include <QBackingStore>
 #include <QKeyEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 
 MapImage::MapImage(MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
@@ -23,9 +19,6 @@ MapImage::MapImage(MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
     // Reached by Tab, not by a click: a click places, and the keys stay
     // where they were, with the table.
     setFocusPolicy(Qt::TabFocus);
-    m_quickWait.setSingleShot(true);
-    m_quickWait.setTimerType(Qt::PreciseTimer);
-    connect(&m_quickWait, &QTimer::timeout, this, &MapImage::showChangesNow);
 }
 
 void MapImage::setZoom(qreal zoom)
@@ -67,7 +60,22 @@ QPointF MapImage::positionOf(QPoint cell) const
 
 void MapImage::updatePicture(const QRegion &changed)
 {
-    update(widgetRegion(changed));
+    if (pixelForPixel()) {
+        update(changed);
+        return;
+    }
+    if (changed.isEmpty())
+        return;
+    // Each changed rectangle widened to the pixels of this widget it touches.
+    QRegion region;
+    for (const QRect &rect : changed) {
+        const QPoint from(int(std::floor(rect.left() * m_zoom)), int(std::floor(rect.top() * m_zoom)));
+        const QPoint to(int(std::ceil((rect.right() + 1) * m_zoom)), int(std::ceil((rect.bottom() + 1) * m_zoom)));
+        region += QRect(from, to);
+    }
+    region += m_shownCrosshair;
+    region += crosshairLines();
+    update(region);
 }
 
 QRegion MapImage::crosshairLines() const
@@ -109,85 +117,6 @@ void MapImage::paintEvent(QPaintEvent *event)
             painter.fillRect(line & rect, MapState::crosshairColour());
     }
     m_shownCrosshair = crosshair;
-}
-
-QRegion MapImage::widgetRegion(const QRegion &changed) const
-{
-    if (pixelForPixel())
-        return changed;
-    if (changed.isEmpty())
-        return QRegion();
-    // Each changed rectangle widened to the pixels of this widget it touches.
-    QRegion region;
-    for (const QRect &rect : changed) {
-        const QPoint from(int(std::floor(rect.left() * m_zoom)), int(std::floor(rect.top() * m_zoom)));
-        const QPoint to(int(std::ceil((rect.right() + 1) * m_zoom)), int(std::ceil((rect.bottom() + 1) * m_zoom)));
-        region += QRect(from, to);
-    }
-    region += m_shownCrosshair;
-    region += crosshairLines();
-    return region;
-}
-
-int MapImage::quickMilliseconds() const
-{
-    const QScreen *shown = screen();
-    const qreal rate = shown && shown->refreshRate() >= 1 ? shown->refreshRate() : 60;
-    return std::max(1, int(500 / rate));
-}
-
-void MapImage::showChangesSoon()
-{
-    if (m_quickWait.isActive())
-        return; // it shows the latest changes when it ends
-    const int gap = quickMilliseconds();
-    const qint64 since = m_lastQuick.isValid() ? m_lastQuick.elapsed() : gap;
-    if (since >= gap)
-        showChangesNow();
-    else
-        m_quickWait.start(int(gap - since));
-}
-
-void MapImage::showChangesNow()
-{
-    // Hidden, the map may be on its way out with the window.
-    if (!isVisible())
-        return;
-    const QRegion changed = widgetRegion(m_map->takeChangedRegion());
-    if (changed.isEmpty())
-        return;
-    m_lastQuick.start();
-    const QRegion rest = changed - paintAtOnce(changed);
-    if (!rest.isEmpty())
-        update(rest);
-}
-
-QRegion MapImage::paintAtOnce(const QRegion &region)
-{
-    QWidget *top = window();
-    QBackingStore *store = top->backingStore();
-    QWindow *handle = top->windowHandle();
-    if (!store || !handle || !isVisible() || !handle->isExposed() || !updatesEnabled())
-        return QRegion();
-    // Only where nothing lies above the map: a widget above it paints over
-    // the map in the window's own frame, and only there.
-    QRegion atOnce = region & visibleRegion();
-    const QObjectList &siblings = parentWidget()->children();
-    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
-        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
-        if (sibling && sibling->isVisible() && !sibling->isWindow())
-            atOnce -= sibling->geometry().translated(-pos());
-    }
-    if (atOnce.isEmpty())
-        return QRegion();
-    const QPoint offset = mapTo(top, QPoint(0, 0));
-    const QRegion inWindow = atOnce.translated(offset);
-    store->beginPaint(inWindow);
-    // A paint event of its own, as the window's frame would send.
-    render(store->paintDevice(), offset, atOnce, {});
-    store->endPaint();
-    store->flush(inWindow, handle);
-    return atOnce;
 }
 
 std::optional<QPoint> MapImage::cellAt(QPointF position) const
@@ -261,12 +190,6 @@ void MapImage::keyPressEvent(QKeyEvent *event)
         break;
     }
     QWidget::keyPressEvent(event);
-}
-
-void MapImage::hideEvent(QHideEvent *event)
-{
-    m_quickWait.stop();
-    QWidget::hideEvent(event);
 }
 
 void MapImage::focusInEvent(QFocusEvent *event)

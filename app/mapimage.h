@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QPointF>
-#include <QElapsedTimer>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -35,10 +33,6 @@ public:
 
     // Repaints what changed, given in picture pixels.
     void updatePicture(const QRegion &changed);
-    // Shows what the pointer changed on the picture straight away, at most
-    // once every half refresh, instead of with the window's next frame:
-    // painted on its own, the crosshair need not wait for the read-outs.
-    void showChangesSoon();
 
 signals:
     void moved(int column, int row);
@@ -58,7 +52,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -69,13 +62,6 @@ private:
     std::optional<QPoint> cellAt(QPointF position) const;
     // The crosshair's row and column in this widget's pixels.
     QRegion crosshairLines() const;
-    // The picture's changed region in this widget's pixels.
-    QRegion widgetRegion(const QRegion &changed) const;
-    int quickMilliseconds() const;
-    void showChangesNow();
-    // Paints region of this widget into the window's backing store and
-    // puts it on the screen; returns the part it painted.
-    QRegion paintAtOnce(const QRegion &region);
 
     MapState *m_map;
     ViewRenderer m_renderer;
@@ -85,6 +71,4 @@ private:
     QPointF m_pointer;
     std::optional<QPoint> m_pointerCell;
     QRegion m_shownCrosshair;
-    QElapsedTimer m_lastQuick;
-    QTimer m_quickWait;
 };

@@ -489,7 +489,7 @@ void TForm1::showPosition()
     // The read-outs and the crosshair show before the hit test's error box can open.
     egerx->setFittedText(integerText(m_map->mapx()));
     egery->setFittedText(integerText(m_map->mapy()));
-    Image1->showChangesSoon();
+    repaintMap();
     m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
     // The position is the description's only while the map has the focus:
     // a pointer move over an unfocused map changes nothing a reader hears.
@@ -535,7 +535,7 @@ void TForm1::StringGrid1DblClick() {}
 void TForm1::FormMouseMove(int x, int y)
 {
     if (m_map->moveOverWindow(QPoint(x, y), Image1->geometry()))
-        Image1->showChangesSoon();
+        repaintMap();
 }
 
 void TForm1::BitBtn2Click()

@@ -35,8 +35,6 @@ private slots:
     void moveRepaintsOnlyWhatChanged();
     void screenShowsTheLastMove_data();
     void screenShowsTheLastMove();
-    void crosshairShownAtOnce_data();
-    void crosshairShownAtOnce();
     void hitTestFollowsTyping();
 };
 
@@ -343,55 +341,6 @@ void TestWindowPointer::screenShowsTheLastMove()
             QFAIL(qPrintable(step));
     }
     shown();
-}
-
-void TestWindowPointer::crosshairShownAtOnce_data()
-{
-    QTest::addColumn<QSize>("window");
-    QTest::addColumn<bool>("help");
-    QTest::addColumn<QPoint>("pointer"); // on the map, in the view's pixels
-    QTest::newRow("100 %") << QSize(1200, 900) << false << QPoint(200, 300);
-    // The row runs under the corner label "800,800", which stays on top.
-    QTest::newRow("under the corner label") << QSize(1200, 900) << false << QPoint(500, 1);
-    QTest::newRow("under the help text") << QSize(1200, 900) << true << QPoint(300, 400);
-    QTest::newRow("80 %") << QSize(1366, 700) << false << QPoint(200, 241);
-}
-
-// The crosshair reaches the screen from the move's own handler, before any
-// frame of the window: nothing else has run when it is read back.
-void TestWindowPointer::crosshairShownAtOnce()
-{
-    QFETCH(QSize, window);
-    QFETCH(bool, help);
-    QFETCH(QPoint, pointer);
-    FormProbe p = probe();
-    p.setRow(1, { "szikla 1", "250", "500", "80" });
-    p.redraw();
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    form().resize(window);
-    QTRY_COMPARE(p.Image1()->zoom() < 1, window.height() < 800);
-    if (help)
-        QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);
-    const auto moveTo = [&](QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), p.Image1()->mapToGlobal(QPointF(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(p.Image1(), &move);
-    };
-    moveTo(QPoint(100, 100));
-    QTRY_COMPARE(p.egerx()->text(), QString::number(int(100 / p.Image1()->zoom())));
-    // Longer than a frame since anything was shown.
-    QTest::qWait(50);
-    moveTo(pointer);
-    const QRect area(p.Image1()->mapTo(&form(), QPoint()), p.Image1()->size());
-    const QImage onScreen = form().screen()->grabWindow(form().winId()).toImage().copy(area);
-    // What a fresh rendering of the window shows there: the map with the
-    // new crosshair and whatever lies above the map.
-    const QImage fresh = form().grab(area).toImage();
-    QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), fresh.convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(onScreen.pixelColor(pointer.x(), 50), QColor(255, 0, 0));
-    // The help text covers the map from its 81st row down.
-    QCOMPARE(onScreen.pixelColor(pointer.x(), 300) == QColor(255, 0, 0), !help);
 }
 
 void TestWindowPointer::hitTestFollowsTyping()
