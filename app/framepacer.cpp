@@ -54,7 +54,10 @@ int FramePacer::frameMilliseconds() const
         return m_frameMilliseconds;
     const QScreen *screen = m_window->screen();
     const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
-    return std::max(1, int(1000 / rate));
+    // Half a refresh: a move that comes just after a frame waits at most that
+    // long, and the pointer is never a whole refresh behind. A whole refresh
+    // costs a little less and keeps the crosshair most of a frame late.
+    return std::max(1, int(500 / rate));
 }
 
 int FramePacer::untilNextFrame() const

@@ -29,8 +29,8 @@ class FramePacer : public QObject
 {
     Q_OBJECT
 public:
-    // A frame lasts frameMilliseconds, or one refresh of the window's screen
-    // when 0. Without a clock, the steady clock and a timer.
+    // A frame lasts frameMilliseconds, or half a refresh of the window's
+    // screen when 0. Without a clock, the steady clock and a timer.
     explicit FramePacer(QWidget *window, int frameMilliseconds = 0, std::unique_ptr<FrameClock> clock = nullptr);
     ~FramePacer() override;
 
