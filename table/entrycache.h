@@ -34,7 +34,7 @@ public:
     void cellChanged(int column, int row);
 
 private:
-    // Small, so that a hit test over every row stays within a few cache lines.
+    // Small, so that a hit test over every row reads a few kilobytes.
     struct Cell
     {
         qint32 value = 0;
