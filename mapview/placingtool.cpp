@@ -18,14 +18,13 @@ void PlacingTool::moveTo(int column, int row)
     m_map.moveOverMap(column, row);
 }
 
-QPoint PlacingTool::moveCursor(int columns, int up)
+void PlacingTool::moveCursor(int columns, int up)
 {
     constexpr int Last = MapState::Size - 1;
     const QPoint from = m_cursor.value_or(QPoint(MapState::Size / 2, MapState::Size / 2));
     const QPoint to(std::clamp(from.x() + columns, 0, Last), std::clamp(from.y() - up, 0, Last));
     m_cursor = to;
     m_map.moveOverMap(to.x(), to.y());
-    return to;
 }
 
 void PlacingTool::nameObject(const std::function<void(const QString &)> &show)

@@ -25,9 +25,8 @@ public:
     void moveTo(int column, int row);
     // Moves the keyboard cursor by columns and by centimetres up, within the
     // map, from where it stood: the pointer's last place on the map, or the
-    // map's centre. The crosshair and the position follow it. Returns its
-    // picture column and row.
-    QPoint moveCursor(int columns, int up);
+    // map's centre. The crosshair and the position follow it.
+    void moveCursor(int columns, int up);
     // Names the object under the pointer through show. A cell that breaks
     // the test is reported once, until the table changes.
     void nameObject(const std::function<void(const QString &)> &show);
