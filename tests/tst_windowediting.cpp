@@ -3,7 +3,9 @@
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include <QLineEdit>
@@ -24,6 +26,37 @@ QTestEventList keyList(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModi
 constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
+// An accessible object as a screen reader meets it: role, name, value,
+// description, the states a reader announces, and its children, depth first.
+void describe(QAccessibleInterface *object, int depth, int maxChildren, QStringList &lines)
+{
+    const QAccessible::State state = object->state();
+    QStringList states;
+    const std::pair<bool, const char *> flags[] = {
+        { state.focusable, "focusable" }, { state.focused, "focused" },   { state.selectable, "selectable" },
+        { state.selected, "selected" },   { state.editable, "editable" }, { state.readOnly, "readonly" },
+        { state.checkable, "checkable" }, { state.invisible, "invisible" }, { state.disabled, "disabled" },
+        { state.multiSelectable, "multiselectable" }, { state.extSelectable, "extselectable" },
+        { state.active, "active" },
+    };
+    for (const auto &[on, name] : flags)
+        if (on)
+            states << QLatin1String(name);
+    lines << QStringLiteral("%1%2 name=\"%3\" value=\"%4\" description=\"%5\" [%6] children=%7")
+                     .arg(QString(depth * 2, QLatin1Char(' ')))
+                     .arg(int(object->role()))
+                     .arg(object->text(QAccessible::Name), object->text(QAccessible::Value),
+                          object->text(QAccessible::Description), states.join(QLatin1Char(' ')))
+                     .arg(object->childCount());
+    if (QAccessibleTableInterface *table = object->tableInterface())
+        lines << QStringLiteral("%1table %2 x %3").arg(QString(depth * 2, QLatin1Char(' '))).arg(table->rowCount())
+                         .arg(table->columnCount());
+    for (int i = 0; i < std::min(object->childCount(), maxChildren); ++i)
+        if (QAccessibleInterface *child = object->child(i))
+            describe(child, depth + 1, maxChildren, lines);
+}
+
+
 } // namespace
 
 // Typing into the object table through its cell editors.
@@ -36,6 +69,7 @@ private slots:
     void editingWarnsOfNothing();
     void keys_data();
     void keys();
+    void gridIsHeardAsBefore();
 };
 
 void TestWindowEditing::typingIsInTheCellAtOnce()
@@ -187,6 +221,32 @@ void TestWindowEditing::keys()
         // No cell editor is left open.
         QVERIFY(!p.StringGrid1()->findChild<QLineEdit *>() || !p.StringGrid1()->findChild<QLineEdit *>()->isVisible());
     }
+}
+
+// What a screen reader finds in the table: its header, its cells with
+// their texts, and the open cell editor, as the editor has always shown them.
+void TestWindowEditing::gridIsHeardAsBefore()
+{
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "10", "20", "30" });
+    p.setRow(2, { "e-kocka 1", "$1A", " ", "4" });
+    QVERIFY(showActive());
+    p.StringGrid1()->setCurrentCell(1, ObjectTable::Y);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+    QStringList lines;
+    describe(QAccessible::queryAccessibleInterface(p.StringGrid1()), 0, 24, lines);
+    QAccessibleInterface *editor = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    describe(editor, 0, 0, lines);
+    describe(editor->parent(), 1, 0, lines);
+    QFile expected(QStringLiteral(TERKEP_FIXTURES "/grid-accessible.txt"));
+    if (qEnvironmentVariableIsSet("TERKEP_WRITE_FIXTURES")) {
+        QVERIFY(expected.open(QIODevice::WriteOnly));
+        expected.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        return;
+    }
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(lines, QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
 }
 
 QTEST_MAIN(TestWindowEditing)
