@@ -1,13 +1,17 @@
 #include "app/objectgrid.h"
 
+#include "app/liveeditdelegate.h"
+#include "table/objecttablemodel.h"
+
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
 #include <algorithm>
 
-ObjectGrid::ObjectGrid(QWidget *parent) : QTableWidget(ObjectTable::EntryRows, ObjectTable::ColumnCount, parent)
+ObjectGrid::ObjectGrid(ObjectTableModel *table, QWidget *parent) : QTableView(parent), m_table(table)
 {
+    setModel(table);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -27,8 +31,16 @@ ObjectGrid::ObjectGrid(QWidget *parent) : QTableWidget(ObjectTable::EntryRows, O
                     | QAbstractItemView::DoubleClicked);
     setTabKeyNavigation(false);
     setItemDelegate(new LiveEditDelegate(this));
-    connect(this, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem *item) { emit tableCellChanged(item->column(), item->row() + 1); });
+}
+
+ObjectTable &ObjectGrid::table()
+{
+    return *m_table;
+}
+
+void ObjectGrid::setCurrentCell(int row, int column)
+{
+    setCurrentIndex(model()->index(row, column));
 }
 
 void ObjectGrid::setZoom(qreal zoom)
@@ -59,7 +71,7 @@ void ObjectGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool ObjectGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
@@ -69,7 +81,7 @@ bool ObjectGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
     // The key that opens the editor is typed into it, and so into the cell,
     // before this returns: the text before it is taken first.
     const QString before = index.data(Qt::EditRole).toString();
-    const bool editing = QTableWidget::edit(index, trigger, event);
+    const bool editing = QTableView::edit(index, trigger, event);
     if (editing && !m_editing.isValid() && openEditor()) {
         m_editing = index;
         m_editingBefore = before;
@@ -79,7 +91,7 @@ bool ObjectGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
 
 void ObjectGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    QTableWidget::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, hint);
     if (!m_editing.isValid())
         return;
     const QModelIndex index = std::exchange(m_editing, QPersistentModelIndex());

@@ -1,22 +1,27 @@
 #pragma once
 
-#include "app/gridtable.h"
+#include <QTableView>
 
-#include <QTableWidget>
+class ObjectTable;
+class ObjectTableModel;
 
 // StringGrid1: the object table on screen. Four columns, a header row and
-// 198 rows, editable in place, every keystroke stored in its cell at once.
-class ObjectGrid : public QTableWidget
+// 198 rows of the model, editable in place, every keystroke stored in its
+// cell at once.
+class ObjectGrid : public QTableView
 {
     Q_OBJECT
 public:
-    explicit ObjectGrid(QWidget *parent = nullptr);
+    ObjectGrid(ObjectTableModel *table, QWidget *parent = nullptr);
 
     // The cells as the table's rows: row 0 is the header.
-    ObjectTable &table() { return m_table; }
-    const ObjectTable &table() const { return m_table; }
+    ObjectTable &table();
 
-    using QTableWidget::edit;
+    // The current cell, at a row and column of the grid's body.
+    void setCurrentCell(int row, int column);
+    int currentRow() const { return currentIndex().row(); }
+
+    using QTableView::edit;
     // The cell editor that is open, if any.
     QWidget *openEditor() const;
     // Makes what was typed so far in the open cell editor, if any, its own
@@ -28,8 +33,6 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 signals:
-    // A cell's text changed, typed or written by a command; row as the table counts it.
-    void tableCellChanged(int column, int row);
     // A cell's editor closed: what the cell held when it opened, and holds now.
     void cellEdited(int column, int row, const QString &before, const QString &after);
 
@@ -39,7 +42,7 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    GridTable m_table{ this };
+    ObjectTableModel *m_table;
     QPersistentModelIndex m_editing;
     QString m_editingBefore;
     bool m_readOnly = false;

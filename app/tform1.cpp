@@ -2,44 +2,32 @@
 
 #include "app/clientarea.h"
 #include "app/dialogs.h"
+#include "app/editoractions.h"
 #include "app/fittedlabel.h"
 #include "app/framepacer.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
 #include "mapview/fonts.h"
 #include "mapview/mapstate.h"
-#include "mapview/outline.h"
 #include "mapview/placingtool.h"
-#include "table/fileio.h"
-#include "table/filefollower.h"
 #include "table/intconv.h"
-#include "table/mapdocument.h"
-#include "table/mapsession.h"
-#include "table/recoverykeeper.h"
-#include "table/rowedit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -77,11 +65,7 @@ QString helpText()
 } // namespace
 
 TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget *parent)
-    : QWidget(parent),
-      m_ownDialogs(dialogs ? nullptr : new QtDialogs(this)),
-      m_dialogs(std::make_unique<TrackedPrompts>(dialogs ? *dialogs : *m_ownDialogs)),
-      m_calls(calls ? calls : &fileio::SystemCalls::system()),
-      m_mode(mode)
+    : QWidget(parent), m_ownDialogs(dialogs ? nullptr : new QtDialogs(this))
 {
     Q_INIT_RESOURCE(resources);
     static const bool accessible = (QAccessible::installFactory(windowInterface), true);
@@ -89,6 +73,11 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/terkepszerkeszto.png")));
     setFont(sansFont(11));
+    m_core = std::make_unique<EditorCore>(dialogs ? *dialogs : *m_ownDialogs,
+                                          calls ? *calls : fileio::SystemCalls::system(), mode, OpenDialog1,
+                                          SaveDialog1, RecoveryKeeper::defaultFolder(), this);
+    m_document = &m_core->document();
+    m_session = &m_core->session();
     m_map = std::make_unique<MapState>();
     createControls();
     m_pacer = new FramePacer(this);
@@ -96,29 +85,18 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         if (Image1)
             Image1->updatePicture(m_map->takeChangedRegion());
     });
-    m_document = new MapDocument(StringGrid1->table(), *m_calls, this);
-    // A display keeps no recovery file: nothing in it can be unsaved.
-    m_keeper = new RecoveryKeeper(*m_document, mode == Mode::View ? QString() : RecoveryKeeper::defaultFolder(),
-                                  fileio::SystemCalls::system(), this);
-    m_follower = new FileFollower(*m_document, *m_calls, this);
-    // Neither timer runs inside a box: what a box's handler does next comes first.
-    const auto boxOpen = [this] { return m_dialogs->isOpen(); };
-    m_keeper->setBusy(boxOpen);
-    m_follower->setBusy(boxOpen);
-    m_session = new MapSession(*m_document, *m_follower, *m_keeper, *m_dialogs, OpenDialog1, SaveDialog1, this);
     m_tool = std::make_unique<PlacingTool>(*m_session, *m_map);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     FormCreate();
-    createActions();
+    m_actions = new EditorActions(*m_core, StringGrid1, this);
+    connect(m_actions, &EditorActions::fullScreenToggled, this, &TForm1::toggleFullScreen);
+    connect(m_actions, &EditorActions::zoomed, this, &TForm1::zoomBy);
+    connect(m_actions, &EditorActions::zoomedToFit, this, &TForm1::zoomToFit);
+    connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
     setAcceptDrops(true);
-    if (mode == Mode::View) {
-        m_session->setViewing(true);
+    if (m_core->viewing()) {
         StringGrid1->setReadOnly(true);
         BitBtn2->setEnabled(false);
-        for (QAction *action : { m_undo, m_redo, m_deleteRow }) {
-            disconnect(m_document->undoStack(), nullptr, action, nullptr);
-            action->setEnabled(false);
-        }
         // Nothing here is placed: the labels that say how are of no use.
         Label5->hide();
         Label6->hide();
@@ -135,9 +113,7 @@ void TForm1::showStatus()
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
     m_status->setText(m_status->fontMetrics().elidedText(line, Qt::ElideRight, m_status->width()));
-    const QString file = QFileInfo(m_document->lastFile().isEmpty() ? OpenDialog1.fileName : m_document->lastFile())
-                                 .fileName();
-    setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0 – %1 (megjelenítés)").arg(file));
+    setWindowTitle(m_session->displayTitle());
 }
 
 void TForm1::toggleFullScreen()
@@ -158,58 +134,11 @@ void TForm1::toggleFullScreen()
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The display's way back from full screen; the editor keeps Escape for its boxes.
-    if (m_mode == Mode::View && event->key() == Qt::Key_Escape && isFullScreen()) {
+    if (m_core->viewing() && event->key() == Qt::Key_Escape && isFullScreen()) {
         toggleFullScreen();
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TForm1::createActions()
-{
-    // The window's own actions rather than the stack's: their texts stay as
-    // the menu shows them, and an open cell editor keeps its own undo.
-    QUndoStack *history = m_document->undoStack();
-    m_undo = new QAction(QStringLiteral("Visszavonás"), this);
-    m_undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    m_redo = new QAction(QStringLiteral("Mégis"), this);
-    m_redo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) });
-    m_undo->setEnabled(false);
-    m_redo->setEnabled(false);
-    connect(history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
-    connect(history, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
-    connect(m_undo, &QAction::triggered, this, &TForm1::undoStep);
-    connect(m_redo, &QAction::triggered, this, &TForm1::redoStep);
-    addAction(m_undo);
-    addAction(m_redo);
-    // The desktop's keys for the buttons and the close box; the buttons
-    // themselves show no accelerator.
-    const auto shortcut = [this](const char *key, auto handler) {
-        auto *action = new QAction(this);
-        action->setShortcut(QKeySequence(QLatin1String(key)));
-        connect(action, &QAction::triggered, this, handler);
-        addAction(action);
-    };
-    if (m_mode == Mode::Edit)
-        shortcut("Ctrl+S", &TForm1::BitBtn2Click);
-    shortcut("F11", [this] { toggleFullScreen(); });
-    shortcut("Ctrl+O", &TForm1::BitBtn1Click);
-    shortcut("Ctrl+Q", [this] { close(); });
-    // The view's zoom, as image programs have it; Ctrl+= for keyboards
-    // where + needs Shift.
-    shortcut("Ctrl++", [this] { zoomBy(1); });
-    shortcut("Ctrl+=", [this] { zoomBy(1); });
-    shortcut("Ctrl+-", [this] { zoomBy(-1); });
-    shortcut("Ctrl+0", [this] { zoomToFit(); });
-    m_deleteRow = new QAction(QStringLiteral("Sor törlése"), StringGrid1);
-    m_deleteRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
-    // In an open cell editor the key is the editor's.
-    m_deleteRow->setShortcutContext(Qt::WidgetShortcut);
-    connect(m_deleteRow, &QAction::triggered, this, &TForm1::deleteCurrentRow);
-    StringGrid1->addAction(m_deleteRow);
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid1, &QWidget::customContextMenuRequested, this, &TForm1::showGridMenu);
-    connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
 }
 
 TForm1::~TForm1()
@@ -218,40 +147,6 @@ TForm1::~TForm1()
 }
 
 namespace {
-
-// The window's controls as they are laid out: left and top in the client
-// area (BitBtn3's in its frame), width and height (none for a label, which
-// sizes itself to its text), font height in pixels, text and text colour
-// (none: the window-text colour).
-struct Place
-{
-    const char *name;
-    int left, top, width, height, pixels;
-    const char *text;
-    QColor colour;
-};
-
-const Place places[] = {
-    { "Image1", TForm1::MapOrigin.x(), TForm1::MapOrigin.y(), MapState::Size, MapState::Size, 11, "", {} },
-    { "Label3", 788, 0, 0, 0, 11, "800,800", {} },
-    { "Label2", 12, 820, 0, 0, 11, "0,0", {} },
-    { "Label1", 128, 820, 0, 0, 16, "X=", {} },
-    { "egerx", 152, 820, 0, 0, 16, "0", QColor(128, 0, 0) },
-    { "Label4", 188, 820, 0, 0, 16, "Y=", {} },
-    { "egery", 212, 820, 0, 0, 16, "0", QColor(128, 0, 0) },
-    { "objektum", 252, 820, 0, 0, 16, "Marsi homok", {} },
-    { "Label5", 428, 820, 0, 0, 16, "szikla: bal egérgomb", QColor(0, 0, 128) },
-    { "Label6", 596, 820, 0, 0, 16, "e-kocka: jobb egérgomb", QColor(0, 0, 255) },
-    { "GroupBox1", 848, 4, 241, 49, 11, "Térkép", {} },
-    { "BitBtn3", 168, 16, 61, 25, 11, "Pontosság", {} },
-    { "BitBtn1", 860, 20, 61, 25, 11, "Betöltés", {} },
-    { "BitBtn2", 940, 20, 61, 25, 11, "Mentés", {} },
-    { "StringGrid1", 848, 60, 245, 755, 11, "", {} },
-    { "Memo1", 52, 96, 725, 565, 13, "", {} },
-    { "BitBtn4", 1104, 816, 41, 25, 13, "???", {} },
-    // The display's status line takes the place of the two placing hints.
-    { "status", 428, 820, 670, 21, 16, "", {} },
-};
 
 template<class Control>
 Control *named(Control *control, const char *name)
@@ -291,13 +186,13 @@ void TForm1::createControls()
     BitBtn3 = named(new QPushButton(GroupBox1), "BitBtn3");
     BitBtn1 = named(new QPushButton(m_client), "BitBtn1");
     BitBtn2 = named(new QPushButton(m_client), "BitBtn2");
-    StringGrid1 = named(new ObjectGrid(m_client), "StringGrid1");
+    StringGrid1 = named(new ObjectGrid(&m_document->table(), m_client), "StringGrid1");
     Memo1 = named(new QPlainTextEdit(m_client), "Memo1");
     BitBtn4 = named(new QPushButton(m_client), "BitBtn4");
     m_status = named(new QLabel(m_client), "status");
     m_status->hide();
 
-    for (const Place &place : places) {
+    for (const Place &place : formlayout::places()) {
         auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
         const QString text = QString::fromUtf8(place.text);
         if (place.colour.isValid())
@@ -354,8 +249,7 @@ void TForm1::createControls()
     connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
 
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, &TForm1::StringGrid1DblClick);
-    connect(StringGrid1, &ObjectGrid::tableCellChanged, this, &TForm1::tableCellChanged);
+    connect(StringGrid1, &QAbstractItemView::doubleClicked, this, &TForm1::StringGrid1DblClick);
 
     Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -390,7 +284,7 @@ void TForm1::createControls()
 void TForm1::layOutControls(qreal zoom)
 {
     const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
-    for (const Place &place : places) {
+    for (const Place &place : formlayout::places()) {
         auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
         control->setFont(sansFont(std::max(1, scaled(place.pixels))));
         if (auto *label = qobject_cast<FittedLabel *>(control)) {
@@ -405,7 +299,7 @@ void TForm1::layOutControls(qreal zoom)
     }
     StringGrid1->setZoom(zoom);
     m_client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
-    if (m_mode == Mode::View && m_session)
+    if (m_core->viewing())
         showStatus();
     if (Image1->hasFocus())
         m_client->setFocusFrame(Image1->geometry());
@@ -413,16 +307,8 @@ void TForm1::layOutControls(qreal zoom)
 
 qreal TForm1::fittingZoom() const
 {
-    const QSize room = m_scroll->size();
-    qreal fitting = ZoomSteps[0];
     // A display fills its screen; the editor grows no larger than laid out.
-    const qreal largest = m_mode == Mode::View ? ZoomSteps[std::size(ZoomSteps) - 1] : 1;
-    for (const qreal step : ZoomSteps) {
-        if (step <= largest && qRound(ClientWidth * step) <= room.width()
-            && qRound(ClientHeight * step) <= room.height())
-            fitting = step;
-    }
-    return fitting;
+    return formlayout::fittingZoom(m_scroll->size(), m_core->viewing() ? ZoomSteps[std::size(ZoomSteps) - 1] : 1);
 }
 
 void TForm1::setZoom(qreal zoom)
@@ -435,11 +321,8 @@ void TForm1::setZoom(qreal zoom)
 
 void TForm1::zoomBy(int steps)
 {
-    const auto *current = std::find(std::begin(ZoomSteps), std::end(ZoomSteps), m_zoom);
-    const auto index = std::clamp<std::ptrdiff_t>(current - std::begin(ZoomSteps) + steps, 0,
-                                                  std::size(ZoomSteps) - 1);
     m_fitting = false;
-    setZoom(ZoomSteps[index]);
+    setZoom(formlayout::steppedZoom(m_zoom, steps));
 }
 
 void TForm1::zoomToFit()
@@ -513,20 +396,9 @@ void TForm1::describeMap()
 
 void TForm1::placeAtCursor(Qt::MouseButton button)
 {
-    // Over the help text a press reaches the text, not the map; so do the keys.
-    if (Memo1->isVisible() || m_mode == Mode::View)
-        return;
     StringGrid1->recordTyping();
     m_tool->pressAtCursor(button);
     showPosition();
-}
-
-void TForm1::tableCellChanged(int column, int row)
-{
-    if (m_tool)
-        m_tool->cellChanged(column, row);
-    if (m_keeper)
-        m_keeper->scheduleWrite();
 }
 
 // Wired to the grid's double click, which does nothing else.
@@ -585,54 +457,12 @@ void TForm1::dropEvent(QDropEvent *event)
     m_session->openGiven(path);
 }
 
-void TForm1::undoStep()
-{
-    // An open cell editor undoes its own typing.
-    if (!StringGrid1->openEditor())
-        m_document->undoStack()->undo();
-}
-
-void TForm1::redoStep()
-{
-    if (!StringGrid1->openEditor())
-        m_document->undoStack()->redo();
-}
-
-void TForm1::deleteCurrentRow()
-{
-    if (StringGrid1->openEditor() || StringGrid1->currentRow() < 0)
-        return;
-    const int row = StringGrid1->currentRow() + 1;
-    m_document->edit(QStringLiteral("Sor törlése"), [&] {
-        deleteRow(m_document->table(), row);
-        return true;
-    });
-}
-
-void TForm1::showGridMenu(const QPoint &position)
-{
-    QMenu menu(this);
-    menu.addAction(m_undo);
-    menu.addAction(m_redo);
-    menu.addSeparator();
-    menu.addAction(m_deleteRow);
-    menu.exec(StringGrid1->viewport()->mapToGlobal(position));
-}
-
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (std::exchange(m_shown, true))
         return;
-    QTimer::singleShot(0, this, [this] {
-        if (m_mode == Mode::View) {
-            m_session->display(std::exchange(m_fileToOpen, QString()));
-            return;
-        }
-        if (!m_fileToOpen.isEmpty())
-            m_session->openGiven(std::exchange(m_fileToOpen, QString()));
-        m_session->offerRecovery();
-    });
+    QTimer::singleShot(0, this, [this] { m_core->start(std::exchange(m_fileToOpen, QString())); });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -651,18 +481,14 @@ void TForm1::maprajzol(MapDocument::Failures failures)
             m_session->showError(failure.message());
     }
     repaintMap();
-    int rocks = 0, cubes = 0;
-    for (const Outline &outline : m_map->outlines())
-        ++(outline.shape == Outline::Circle ? rocks : cubes);
-    m_mapSummary = QStringLiteral("%1 szikla és %2 e-kocka").arg(rocks).arg(cubes);
+    const KindCounts shown = m_map->shownCounts();
+    m_mapSummary = QStringLiteral("%1 szikla és %2 e-kocka").arg(shown.rocks).arg(shown.cubes);
     if (Image1)
         describeMap();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)
 {
-    if (m_mode == Mode::View)
-        return;
     // A typed edit comes before the placement in the history, as it came first.
     StringGrid1->recordTyping();
     m_tool->press(button);
@@ -675,6 +501,8 @@ void TForm1::BitBtn3Click()
 
 void TForm1::BitBtn4Click()
 {
+    // Over the help text a press reaches the text, not the map; so do the keys.
+    m_tool->setHelpShown(Memo1->isHidden());
     if (Memo1->isHidden()) {
         Memo1->show();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/formlayout.h"
+#include "table/editorcore.h"
 #include "table/mapdocument.h"
 #include "table/prompts.h"
 
@@ -9,21 +11,14 @@
 #include <memory>
 
 class ClientArea;
-class QAction;
+class EditorActions;
 class QMimeData;
-class FileFollower;
 class FittedLabel;
 class FramePacer;
 class MapImage;
-class MapSession;
 class MapState;
 class ObjectGrid;
 class PlacingTool;
-class RecoveryKeeper;
-class TrackedPrompts;
-namespace fileio {
-class SystemCalls;
-}
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -31,13 +26,12 @@ class QPushButton;
 class QScrollArea;
 
 // The editor's one window. It owns the controls and turns their events into
-// calls on the session and the placing tool, and shows what they report.
+// calls on the core and the placing tool, and shows what they report.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    // Editing, or a read-only display of one map file for the ground centre.
-    enum class Mode { Edit, View };
+    using Mode = EditorCore::Mode;
 
     // dialogs answers the modal boxes, the real Qt boxes when null; calls
     // makes the loads and saves, the system's own when null.
@@ -51,13 +45,13 @@ public:
     // F11: full screen, also where no window manager honours the request.
     void toggleFullScreen();
 
-    static constexpr int ClientWidth = 1145;
-    static constexpr int ClientHeight = 841;
+    static constexpr int ClientWidth = formlayout::ClientWidth;
+    static constexpr int ClientHeight = formlayout::ClientHeight;
     // Where the map's top-left corner lies in the client area.
-    static constexpr QPoint MapOrigin{ 15, 15 };
-    // The view's zoom steps, as image programs offer them; fitting the
-    // window takes the largest up to 1 at which the layout fits.
-    static constexpr qreal ZoomSteps[] = { 0.5, 0.67, 0.75, 0.8, 0.9, 1, 1.25, 1.5, 2 };
+    static constexpr QPoint MapOrigin{ formlayout::MapLeft, formlayout::MapTop };
+    // Fitting the window takes the largest step up to 1 at which the layout
+    // fits (a display's, the largest of all).
+    static constexpr const auto &ZoomSteps = formlayout::ZoomSteps;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,43 +110,29 @@ private:
 
     // The one local file a drop brings, or nothing.
     static QString droppedFile(const QMimeData *data);
-    void undoStep();
-    void redoStep();
-    void deleteCurrentRow();
-    void showGridMenu(const QPoint &position);
     void createControls();
     // Places and sizes the controls, and their fonts, at zoom.
     void layOutControls(qreal zoom);
-    // The largest zoom step at which the layout fits the window, at most 1.
+    // The zoom at which the layout fits the window.
     qreal fittingZoom() const;
     void setZoom(qreal zoom);
     void zoomBy(int steps);
     void zoomToFit();
-    void createActions();
-    void tableCellChanged(int column, int row);
     void repaintMap();
 
     std::unique_ptr<Prompts> m_ownDialogs;
-    // Every box goes through here, so the window knows when one is open.
-    std::unique_ptr<TrackedPrompts> m_dialogs;
-    fileio::SystemCalls *m_calls;
+    std::unique_ptr<EditorCore> m_core;
+    MapDocument *m_document = nullptr;
+    MapSession *m_session = nullptr;
+    EditorActions *m_actions = nullptr;
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
     std::unique_ptr<MapState> m_map;
-
-    MapDocument *m_document = nullptr;
-    FileFollower *m_follower = nullptr;
-    RecoveryKeeper *m_keeper = nullptr;
-    MapSession *m_session = nullptr;
     std::unique_ptr<PlacingTool> m_tool;
-    QAction *m_undo = nullptr;
-    QAction *m_redo = nullptr;
-    QAction *m_deleteRow = nullptr;
     bool m_shown = false;
     // What the map shows, for its accessible description.
     QString m_mapSummary;
-    Mode m_mode;
     QString m_fileToOpen;
     // The view's zoom, and whether it follows the window's size.
     qreal m_zoom = 1;

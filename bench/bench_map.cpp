@@ -2,13 +2,12 @@
 // plain 800 x 800 picture copy a redraw must make. The moves come in frames
 // of 1 or 16 (a pointer at 1,000 moves a second on a 60 Hz screen); the
 // frame's drawing is counted, and the time is per move.
-#include "app/gridtable.h"
+#include "table/objecttablemodel.h"
 #include "mapview/mapstate.h"
 #include "mapview/raster.h"
 #include "support/maps.h"
 
 #include <QApplication>
-#include <QTableWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -100,11 +99,10 @@ void BM_MouseMove198Zoomed(benchmark::State &state)
 }
 BENCHMARK(BM_MouseMove198Zoomed)->Arg(1)->Arg(16);
 
-// The same move reading its cells from the grid the window shows.
+// The same move reading its cells from the model the window's grid shows.
 void BM_MouseMove198Grid(benchmark::State &state)
 {
-    QTableWidget grid(ObjectTable::EntryRows, ObjectTable::ColumnCount);
-    GridTable table(&grid);
+    ObjectTableModel table;
     fill(table);
     moveOverMap(state, table);
 }

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,10 @@ void MapState::setPictureOutlines(std::vector<Outline> outlines)
 
 void MapState::maprajzol(const ObjectTable &table)
 {
+    // What the picture shows, also when a cell stops the drawing.
+    const auto counted = qScopeGuard([&] {
+        m_shownCounts = countKinds(table, m_pictureOutlines.empty() ? 1 : m_pictureOutlines.back().row + 1);
+    });
     raster::copyPicture(m_picture, m_background);
     m_shown = Shown::Other;
     changed(m_picture.rect());

@@ -87,6 +87,8 @@ public:
     // The outlines the picture shows, and a count that changes whenever they do.
     const std::vector<Outline> &outlines() const { return m_pictureOutlines; }
     quint64 outlinesDrawn() const { return m_outlinesDrawn; }
+    // How many rocks and e-cubes the last maprajzol drew.
+    KindCounts shownCounts() const { return m_shownCounts; }
     // The base names' font and colour, once prepareBackground set them.
     const QFont &baseFont() const { return m_baseFont; }
     const QColor &baseColour() const { return m_baseColour; }
@@ -132,6 +134,7 @@ private:
     std::vector<Outline> m_pictureOutlines;
     std::vector<Outline> m_cacheOutlines;
     quint64 m_outlinesDrawn = 0;
+    KindCounts m_shownCounts;
 };
 
 // The map as a zoomed or high-DPI view shows it, at scale device pixels per

@@ -20,6 +20,8 @@ struct Outline
     enum Shape { Circle, Square };
     Shape shape;
     qint32 x, y, half;
+    // The table row it was drawn from, where a walk over the table gave it.
+    int row = 0;
 };
 
 // The outline of the entry called name, or nothing for a name of neither
@@ -44,8 +46,10 @@ inline std::optional<Outline> outlineOf(const QString &name, const std::function
 inline void forEachOutline(const ObjectTable &table, const std::function<void(const QString &, const Outline &)> &each)
 {
     table.forEachEntry([&](int row, const QString &name) {
-        if (const auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); }))
+        if (auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); })) {
+            outline->row = row;
             each(name, *outline);
+        }
     });
 }
 

@@ -10,6 +10,13 @@
 PlacingTool::PlacingTool(MapSession &session, MapState &map)
     : m_session(session), m_map(map), m_entries(session.document().table())
 {
+    m_changes = QObject::connect(&session.document(), &MapDocument::cellChanged,
+                                 [this](int column, int row) { cellChanged(column, row); });
+}
+
+PlacingTool::~PlacingTool()
+{
+    QObject::disconnect(m_changes);
 }
 
 void PlacingTool::moveTo(int column, int row)
@@ -40,11 +47,15 @@ void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
 
 void PlacingTool::press(Qt::MouseButton button)
 {
+    if (m_session.viewing())
+        return;
     place(button, m_pointer.value_or(QPoint(m_map.mapx(), MapState::Size - m_map.mapy())));
 }
 
 void PlacingTool::pressAtCursor(Qt::MouseButton button)
 {
+    if (m_session.viewing() || m_helpShown)
+        return;
     // Where the crosshair shows it, before any arrow key too.
     if (!m_cursor)
         moveCursor(0, 0);

@@ -3,6 +3,7 @@
 #include "table/entrycache.h"
 #include "table/failure.h"
 
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -14,11 +15,14 @@ class MapState;
 // Stands between the map view and the document: takes the pointer's moves
 // and presses at a centimetre of the map, names the object under it, and
 // places rocks and e-cubes through the document, so that every placement is
-// one step of the history whatever input made it.
+// one step of the history whatever input made it. A display places nothing.
 class PlacingTool
 {
 public:
     PlacingTool(MapSession &session, MapState &map);
+    ~PlacingTool();
+    PlacingTool(const PlacingTool &) = delete;
+    PlacingTool &operator=(const PlacingTool &) = delete;
 
     // The pointer is over map picture column and row; the keyboard cursor
     // follows it there.
@@ -33,12 +37,13 @@ public:
     // A press of button at the pointer: a rock (left, asking its diameter)
     // or an e-cube (right).
     void press(Qt::MouseButton button);
-    // The same at the keyboard cursor.
+    // The same at the keyboard cursor; nothing while the help text is shown.
     void pressAtCursor(Qt::MouseButton button);
+    // Whether the help text lies over the map.
+    void setHelpShown(bool shown) { m_helpShown = shown; }
+private:
     // A cell of the table changed.
     void cellChanged(int column, int row);
-
-private:
     void place(Qt::MouseButton button, QPoint cell);
 
     MapSession &m_session;
@@ -49,4 +54,6 @@ private:
     // Picture columns and rows: the pointer's last, and the cursor's.
     std::optional<QPoint> m_pointer;
     std::optional<QPoint> m_cursor;
+    QMetaObject::Connection m_changes;
+    bool m_helpShown = false;
 };

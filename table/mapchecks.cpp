@@ -22,14 +22,15 @@ MapReport checkMap(const ObjectTable &table)
         else
             firstRow.insert(name, row);
         if (isRock(name)) {
-            ++report.rocks;
             if (r == 0)
                 find(QStringLiteral("a rock of diameter 0"));
         } else if (isCube(name)) {
-            ++report.cubes;
             if (r != CubeDiameter)
                 find(QStringLiteral("an e-cube of diameter %1, not %2").arg(r).arg(CubeDiameter));
         }
     });
+    const KindCounts counts = countKinds(table);
+    report.rocks = counts.rocks;
+    report.cubes = counts.cubes;
     return report;
 }

@@ -8,9 +8,15 @@
 
 #include <algorithm>
 
-MapDocument::MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent)
-    : QObject(parent), m_table(table), m_calls(calls), m_format(MapFormat::records()), m_savedCells(table.cells())
+MapDocument::MapDocument(fileio::SystemCalls &calls, QObject *parent)
+    : QObject(parent), m_calls(calls), m_format(MapFormat::records())
 {
+    m_table.writeHeader();
+    m_savedCells = m_table.cells();
+    connect(&m_table, &ObjectTableModel::cellChanged, this, [this](int column, int row) {
+        if (row > 0)
+            emit cellChanged(column, row);
+    });
     // Far more than a day's work, and a bound on what the history holds.
     m_history.setUndoLimit(UndoLimit);
 }
@@ -26,9 +32,15 @@ void MapDocument::record(const QString &text, const QVector<QString> &before, bo
     m_history.push(new TableCommand(text, m_table, std::move(changes), std::move(changed)));
 }
 
+void MapDocument::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_table.setEditable(!readOnly);
+}
+
 void MapDocument::recordCellEdit(int column, int row, const QString &before, const QString &after)
 {
-    if (before != after)
+    if (before != after && !m_readOnly)
         // Typing never redraws the map, so neither does undoing it.
         m_history.push(new TableCommand(QStringLiteral("Gépelés"), m_table, { { column, row, before, after } }, [] {}));
 }
@@ -36,7 +48,7 @@ void MapDocument::recordCellEdit(int column, int row, const QString &before, con
 QByteArray MapDocument::load(const QString &path)
 {
     QByteArray bytes;
-    edit(QStringLiteral("Betöltés"), [&] {
+    change(QStringLiteral("Betöltés"), [&] {
         fileio::requireFaithfulName(path);
         bytes = m_format.read(path, m_calls);
         m_format.decode(bytes, m_table);
@@ -49,7 +61,7 @@ QByteArray MapDocument::load(const QString &path)
 
 void MapDocument::reload(const QString &path, const QByteArray &bytes)
 {
-    edit(QStringLiteral("Betöltés"), [&] {
+    change(QStringLiteral("Betöltés"), [&] {
         m_format.decode(bytes, m_table);
         remember(path, bytes);
         markSaved();
@@ -82,7 +94,7 @@ QString MapDocument::save(const QString &path)
 
 void MapDocument::restore(const recovery::Contents &contents)
 {
-    edit(QStringLiteral("Visszaállítás"), [&] {
+    change(QStringLiteral("Visszaállítás"), [&] {
         m_table.setCells(contents.cells);
         return true;
     }, Failures::Deferred);

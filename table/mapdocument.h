@@ -2,6 +2,7 @@
 
 #include "table/fileio.h"
 #include "table/objecttable.h"
+#include "table/objecttablemodel.h"
 #include "table/recovery.h"
 
 #include <QByteArray>
@@ -15,17 +16,17 @@
 
 class MapFormat;
 
-// The map being edited: the object table with its history, the cells last
-// loaded or saved, and the files this editor read or wrote. Every change to
-// the table goes through here, so each is one step of the history and asks
-// once for the map to be drawn again.
+// The map being edited: the object table, which it owns, with its history,
+// the cells last loaded or saved, and the files this editor read or wrote.
+// Every change to the table goes through here, so each is one step of the
+// history and asks once for the map to be drawn again.
 class MapDocument : public QObject
 {
     Q_OBJECT
 public:
-    // table is the store of the cells (the grid on screen), saved as it is
-    // now; calls make every load and save.
-    MapDocument(ObjectTable &table, fileio::SystemCalls &calls, QObject *parent = nullptr);
+    // calls make every load and save. The table starts with its header row
+    // and no entry, and counts as saved.
+    explicit MapDocument(fileio::SystemCalls &calls, QObject *parent = nullptr);
 
     // The steps the history keeps; older ones are forgotten.
     static constexpr int UndoLimit = 1000;
@@ -35,8 +36,8 @@ public:
     enum class Failures { Shown, Deferred };
     Q_ENUM(Failures)
 
-    ObjectTable &table() { return m_table; }
-    const ObjectTable &table() const { return m_table; }
+    ObjectTableModel &table() { return m_table; }
+    const ObjectTableModel &table() const { return m_table; }
     QUndoStack *undoStack() { return &m_history; }
     // How the document's map files are written and read.
     const MapFormat &format() const { return m_format; }
@@ -52,26 +53,16 @@ public:
     // it changed becomes one step of the history named text, and the map is
     // asked to be drawn again; Step::Quiet records it without any redraw;
     // when it returns false (Step::None) or throws, nothing is recorded.
+    // A read-only document (a display's) refuses every edit: edit() and
+    // recordCellEdit() change nothing, and no view can write a cell. Loads
+    // still replace the table.
     template<class Work>
     bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {
-        const QVector<QString> before = m_table.cells();
-        // While the work runs (and waits on a box) the table is half
-        // changed: what is kept of it meanwhile is the table before.
-        m_editBefore = &before;
-        const auto done = qScopeGuard([this] { m_editBefore = nullptr; });
-        Step step;
-        if constexpr (std::is_same_v<decltype(work()), Step>)
-            step = work();
-        else
-            step = work() ? Step::Drawn : Step::None;
-        if (step == Step::None)
-            return false;
-        record(text, before, step == Step::Drawn);
-        if (step == Step::Drawn)
-            emit redrawRequested(failures);
-        return true;
+        return !m_readOnly && change(text, std::forward<Work>(work), failures);
     }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
     // Asks for the map to be drawn again with the table as it is.
     void requestRedraw() { emit redrawRequested(Failures::Shown); }
     // A cell editor closed on one cell: its typing is one step of the history,
@@ -117,14 +108,37 @@ public:
 signals:
     // The table changed by a step, its undo or its redo.
     void redrawRequested(MapDocument::Failures failures);
+    // A cell's text changed, typed, written by a step, undone or redone.
+    void cellChanged(int column, int row);
 
 private:
+    // What edit() does, for loads too.
+    template<class Work>
+    bool change(const QString &text, Work &&work, Failures failures = Failures::Shown)
+    {
+        const QVector<QString> before = m_table.cells();
+        // While the work runs (and waits on a box) the table is half
+        // changed: what is kept of it meanwhile is the table before.
+        m_editBefore = &before;
+        const auto done = qScopeGuard([this] { m_editBefore = nullptr; });
+        Step step;
+        if constexpr (std::is_same_v<decltype(work()), Step>)
+            step = work();
+        else
+            step = work() ? Step::Drawn : Step::None;
+        if (step == Step::None)
+            return false;
+        record(text, before, step == Step::Drawn);
+        if (step == Step::Drawn)
+            emit redrawRequested(failures);
+        return true;
+    }
     void record(const QString &text, const QVector<QString> &before, bool redraws);
     // The table as it stands between edits: while one runs, as it was before it.
     QVector<QString> settledCells() const { return m_editBefore ? *m_editBefore : m_table.cells(); }
     void remember(const QString &path, const QByteArray &bytes);
 
-    ObjectTable &m_table;
+    ObjectTableModel m_table;
     fileio::SystemCalls &m_calls;
     const MapFormat &m_format;
     QUndoStack m_history;
@@ -133,4 +147,5 @@ private:
     // By canonical path, with what was read or written.
     QHash<QString, QByteArray> m_knownFiles;
     QString m_lastFile;
+    bool m_readOnly = false;
 };

@@ -197,6 +197,25 @@ void MapSession::correctDiameters()
     });
 }
 
+void MapSession::deleteRow(int row)
+{
+    m_document.edit(QStringLiteral("Sor törlése"), [&] {
+        ::deleteRow(m_document.table(), row);
+        return true;
+    });
+}
+
+void MapSession::start(const QString &path)
+{
+    if (m_viewing) {
+        display(path);
+        return;
+    }
+    if (!path.isEmpty())
+        openGiven(path);
+    offerRecovery();
+}
+
 void MapSession::setViewing(bool viewing)
 {
     m_viewing = viewing;
@@ -241,13 +260,15 @@ QString MapSession::statusLine() const
     const QString name = QFileInfo(m_shownFile).fileName();
     if (!m_problem.isEmpty())
         return QStringLiteral("%1: %2 (%3 óta)").arg(name, m_problem, m_problemSince.toString(QStringLiteral("HH:mm:ss")));
-    int rocks = 0, cubes = 0;
-    m_document.table().forEachEntry([&](int, const QString &name) {
-        rocks += isRock(name);
-        cubes += isCube(name);
-    });
+    const KindCounts counts = countKinds(m_document.table());
     return QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
             .arg(name, m_shownModified.toString(QStringLiteral("HH:mm:ss")))
-            .arg(rocks)
-            .arg(cubes);
+            .arg(counts.rocks)
+            .arg(counts.cubes);
+}
+
+QString MapSession::displayTitle() const
+{
+    const QString file = m_document.lastFile().isEmpty() ? m_open.fileName : m_document.lastFile();
+    return QStringLiteral("térképszerkesztő Ver. 1.0 – %1 (megjelenítés)").arg(QFileInfo(file).fileName());
 }

@@ -48,6 +48,13 @@ public:
     bool mayClose();
     // The diameter correction: asks whether and by how much, then corrects.
     void correctDiameters();
+    // Removes the table's row (1..198) as one step; the rows below move up.
+    void deleteRow(int row);
+
+    // What the editor does first, with the file it was started with, if
+    // any: an editor loads it, then offers what a stopped editor left; a
+    // display follows it, whether or not it can be shown yet.
+    void start(const QString &path);
 
     // As a display for the ground centre: the table is only shown, every
     // whole version of the followed file is taken unasked, and what cannot
@@ -60,6 +67,8 @@ public:
     // what is wrong with its latest version and since when.
     QString statusLine() const;
     bool statusFailing() const { return !m_problem.isEmpty(); }
+    // The display's window title: the file it shows, or is waiting for.
+    QString displayTitle() const;
 
 
     void showError(const QString &message);

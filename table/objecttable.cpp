@@ -63,6 +63,18 @@ std::optional<Kind> kindOf(const QString &name)
     return std::nullopt;
 }
 
+KindCounts countKinds(const ObjectTable &table, int before)
+{
+    KindCounts counts;
+    table.forEachEntry([&](int row, const QString &name) {
+        if (row >= before)
+            return;
+        counts.rocks += isRock(name);
+        counts.cubes += isCube(name);
+    });
+    return counts;
+}
+
 QString objectName(Kind kind, qint64 number)
 {
     return word(kind) + QLatin1Char(' ') + QString::number(number);
@@ -89,7 +101,7 @@ void MemoryTable::setCell(int column, int row, const QString &text)
     m_cells[row * ColumnCount + column] = text;
 }
 
-void MemoryTable::setRows(const QVector<QStringList> &rows)
+void ObjectTable::setRows(const QVector<QStringList> &rows)
 {
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < ColumnCount && c < rows[i].size(); ++c)

@@ -52,6 +52,9 @@ public:
     };
     static CellPlace placeOf(int index) { return { index % ColumnCount, index / ColumnCount + 1 }; }
 
+    // Fills rows 1.. from rows of {name, x, y, r}.
+    void setRows(const QVector<QStringList> &rows);
+
     // The header row's texts, column by column.
     static QStringList headerTexts();
     void writeHeader();
@@ -72,6 +75,15 @@ constexpr int MaxObjectNumber = 99;
 // The characters of a name of the kind after its word and blank, where its number stands.
 QString numberText(Kind kind, const QString &name);
 
+// How many rocks and e-cubes the entry rows above row before hold (all of
+// them by default), counted by their names.
+struct KindCounts
+{
+    int rocks = 0;
+    int cubes = 0;
+};
+KindCounts countKinds(const ObjectTable &table, int before = ObjectTable::RowCount);
+
 // The track is this many centimetres square, and the map as many pixels.
 constexpr int TrackSize = 800;
 // Every e-cube is placed with this diameter.
@@ -84,9 +96,6 @@ public:
     MemoryTable();
     QString cell(int column, int row) const override;
     void setCell(int column, int row, const QString &text) override;
-
-    // Fills rows 1.. from rows of {name, x, y, r}.
-    void setRows(const QVector<QStringList> &rows);
 
 private:
     QVector<QString> m_cells;

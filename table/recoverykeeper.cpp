@@ -24,6 +24,7 @@ RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folde
     m_reportTimer->setSingleShot(true);
     m_reportTimer->setInterval(200);
     connect(m_reportTimer, &QTimer::timeout, this, &RecoveryKeeper::reportPending);
+    connect(&document, &MapDocument::cellChanged, this, &RecoveryKeeper::scheduleWrite);
     if (folder.isEmpty()) {
         m_problem = QCoreApplication::translate("RecoveryKeeper",
                                                 "There is no folder for the recovery file, so unsaved work is not kept");

@@ -33,7 +33,8 @@ public:
     // the copy itself never does.
     void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
 
-    // The table changed: the file is brought up to it within a second.
+    // The table changed (the document says so): the file is brought up to
+    // it within a second.
     void scheduleWrite();
     // Brings the file up to the document now: it holds the unsaved work, or
     // is gone when there is none.

@@ -30,17 +30,15 @@ private slots:
     void aSaveClearsWhatInterruptedSavesLeft();
 
 private:
-    QString cell(int column, int row) const { return m_table.cell(column, row); }
+    QString cell(int column, int row) const { return m_document->table().cell(column, row); }
 
-    MemoryTable m_table;
     std::unique_ptr<MapDocument> m_document;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestDocument::init()
 {
-    m_table = MemoryTable();
-    m_document = std::make_unique<MapDocument>(m_table, fileio::SystemCalls::system());
+    m_document = std::make_unique<MapDocument>(fileio::SystemCalls::system());
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
@@ -63,8 +61,8 @@ void TestDocument::anEditIsOneStep()
     try {
         m_document->edit(QStringLiteral("Elhelyezés"), [&] {
             if (outcome != QLatin1String("unchanged")) {
-                m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
-                m_table.setCell(ObjectTable::R, 1, QStringLiteral("30"));
+                m_document->table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+                m_document->table().setCell(ObjectTable::R, 1, QStringLiteral("30"));
             }
             if (outcome == QLatin1String("failed"))
                 throw Failure(QStringLiteral("no room"));
@@ -93,7 +91,7 @@ void TestDocument::anEditIsOneStep()
 
 void TestDocument::aCellEditIsOneStep()
 {
-    m_table.setCell(ObjectTable::X, 3, QStringLiteral("12"));
+    m_document->table().setCell(ObjectTable::X, 3, QStringLiteral("12"));
     m_document->recordCellEdit(ObjectTable::X, 3, QString(), QStringLiteral("12"));
     m_document->recordCellEdit(ObjectTable::Y, 3, QStringLiteral("7"), QStringLiteral("7"));
     QCOMPARE(m_document->undoStack()->count(), 1);
@@ -115,7 +113,7 @@ void TestDocument::loadAndSaveMakeTheSavedState()
     m_document->undoStack()->redo();
     QVERIFY(!m_document->isModified());
 
-    m_table.setCell(ObjectTable::R, 1, QStringLiteral("31"));
+    m_document->table().setCell(ObjectTable::R, 1, QStringLiteral("31"));
     QVERIFY(m_document->isModified());
     const QString copy = m_dir->filePath(QStringLiteral("copy.bin"));
     QCOMPARE(m_document->save(copy), QString());
@@ -125,17 +123,17 @@ void TestDocument::loadAndSaveMakeTheSavedState()
     QCOMPARE(m_document->lastFile(), copy);
 
     // Cells count as saved as they were typed, whatever form the file gives them.
-    m_table.setCell(ObjectTable::X, 1, QStringLiteral("$A"));
+    m_document->table().setCell(ObjectTable::X, 1, QStringLiteral("$A"));
     m_document->save(copy);
     QCOMPARE(readAll(copy), record(1, 10, 20, 31));
     QVERIFY(!m_document->isModified());
 
     // Rows below an empty name are not in the file, so they are not saved.
-    m_table.setCell(ObjectTable::Name, 3, QStringLiteral("szikla 3"));
+    m_document->table().setCell(ObjectTable::Name, 3, QStringLiteral("szikla 3"));
     m_document->save(copy);
     QCOMPARE(readAll(copy), record(1, 10, 20, 31));
     QVERIFY(m_document->isModified());
-    m_table.setCell(ObjectTable::Name, 3, QString());
+    m_document->table().setCell(ObjectTable::Name, 3, QString());
     QVERIFY(!m_document->isModified());
 }
 
@@ -143,7 +141,7 @@ void TestDocument::aRefusedLoadChangesNothing()
 {
     const QString path = m_dir->filePath(QStringLiteral("broken.bin"));
     writeAll(path, record(0, 1, 1, 1));
-    m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    m_document->table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     QSignalSpy redraws(m_document.get(), &MapDocument::redrawRequested);
     QVERIFY(!failureOf([&] { m_document->load(path); }).isEmpty());
     QCOMPARE(cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
@@ -189,7 +187,7 @@ void TestDocument::theHistoryIsBounded()
 {
     for (int step = 0; step <= MapDocument::UndoLimit; ++step)
         m_document->edit(QStringLiteral("Gépelés"), [&] {
-            m_table.setCell(ObjectTable::X, 1, QString::number(step));
+            m_document->table().setCell(ObjectTable::X, 1, QString::number(step));
             return true;
         });
     QCOMPARE(m_document->undoStack()->count(), MapDocument::UndoLimit);
@@ -215,9 +213,9 @@ void TestDocument::aSaveClearsWhatInterruptedSavesLeft()
     make(QStringLiteral(".map.bin.12x"), 600);        // not of the program's naming
     make(QStringLiteral("map.bin.123456789"), 600);
     QVERIFY(dir.mkdir(QStringLiteral(".map.bin.555")));
-    m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    m_document->table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     for (int column = ObjectTable::X; column <= ObjectTable::R; ++column)
-        m_table.setCell(column, 1, QStringLiteral("1"));
+        m_document->table().setCell(column, 1, QStringLiteral("1"));
     m_document->save(dir.filePath(QStringLiteral("map.bin")));
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{ ".map.bin.12x", ".map.bin.42", ".map.bin.555", ".other.bin.123456789", "map.bin",

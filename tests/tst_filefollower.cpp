@@ -31,12 +31,11 @@ private slots:
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
     void replace(const QByteArray &bytes);
-    QString name() { return m_table.cell(ObjectTable::Name, 1); }
-    void makeUnsaved() { m_table.setCell(ObjectTable::Name, 5, QStringLiteral("szikla 9")); }
+    QString name() { return m_document->table().cell(ObjectTable::Name, 1); }
+    void makeUnsaved() { m_document->table().setCell(ObjectTable::Name, 5, QStringLiteral("szikla 9")); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
-    MemoryTable m_table;
     std::unique_ptr<MapDocument> m_document;
     std::unique_ptr<FileFollower> m_follower;
     QStringList m_asked;
@@ -47,8 +46,7 @@ void TestFileFollower::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("map.bin"));
     writeAll(m_path, record(1, 100, 100, 10));
-    m_table = MemoryTable();
-    m_document = std::make_unique<MapDocument>(m_table, fileio::SystemCalls::system());
+    m_document = std::make_unique<MapDocument>(fileio::SystemCalls::system());
     m_follower = std::make_unique<FileFollower>(*m_document, fileio::SystemCalls::system());
     m_asked.clear();
     m_document->load(m_path);
@@ -188,7 +186,7 @@ void TestFileFollower::aFileBeingWrittenIsNotShownHalf()
     QVERIFY(writer.waitForFinished());
     QCOMPARE(writer.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 2000);
-    QCOMPARE(m_table.endRow(), 21);
+    QCOMPARE(m_document->table().endRow(), 21);
     QTest::qWait(FileFollower::StableMs + 200);
     QCOMPARE(reloaded.size(), 1);
 }
@@ -204,10 +202,10 @@ void TestFileFollower::aFileCutShortIsReported()
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, FileFollower::PartialMs + 2000);
     QVERIFY(failed[0][0].toString().contains(QStringLiteral("has ended in the middle of a record for 5 seconds")));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
-    QCOMPARE(m_table.endRow(), 2);
+    QCOMPARE(m_document->table().endRow(), 2);
     // Emptied: the table is what the file holds, and that is said.
     writeAll(m_path, QByteArray());
-    QTRY_COMPARE_WITH_TIMEOUT(m_table.endRow(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_document->table().endRow(), 1, 2000);
     QCOMPARE(shrank.size(), 1);
     QCOMPARE(shrank[0][0].toString(),
              QStringLiteral("The new version of %1 holds 0 objects where the table held 1; the map shows the file as it "

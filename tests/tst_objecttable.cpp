@@ -1,8 +1,7 @@
-#include "app/gridtable.h"
 #include "table/objecttable.h"
+#include "table/objecttablemodel.h"
 
-#include <QApplication>
-#include <QTableWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -22,11 +21,10 @@ struct Read
 using Writes = QVector<Write>;
 using Reads = QVector<Read>;
 
-// Both ways of holding the table: in memory, and in the grid the window shows.
+// Both ways of holding the table: in memory, and the model the window's grid shows.
 struct Tables
 {
-    QTableWidget grid{ ObjectTable::EntryRows, ObjectTable::ColumnCount };
-    GridTable onScreen{ &grid };
+    ObjectTableModel model;
     MemoryTable inMemory;
 };
 
@@ -44,6 +42,9 @@ private slots:
     void behaviour();
     void kinds_data();
     void kinds();
+    void counts();
+    void modelTellsEachChangeOnce();
+    void modelAsAViewSeesIt();
 };
 
 void TestObjectTable::behaviour_data()
@@ -82,8 +83,8 @@ void TestObjectTable::behaviour()
     QFETCH(QStringList, walked);
 
     Tables tables;
-    for (ObjectTable *table : { static_cast<ObjectTable *>(&tables.inMemory), static_cast<ObjectTable *>(&tables.onScreen) }) {
-        const char *which = table == &tables.inMemory ? "memory" : "grid";
+    for (ObjectTable *table : { static_cast<ObjectTable *>(&tables.inMemory), static_cast<ObjectTable *>(&tables.model) }) {
+        const char *which = table == &tables.inMemory ? "memory" : "model";
         for (const Write &write : writes)
             table->setCell(write.column, write.row, write.text);
         for (const Read &read : reads)
@@ -97,7 +98,7 @@ void TestObjectTable::behaviour()
         QCOMPARE(table->endRow(), endRow);
         QCOMPARE(visited, walked);
     }
-    QCOMPARE(tables.onScreen.cells(), tables.inMemory.cells());
+    QCOMPARE(tables.model.cells(), tables.inMemory.cells());
 }
 
 void TestObjectTable::kinds_data()
@@ -125,6 +126,58 @@ void TestObjectTable::kinds()
     QFETCH(bool, cube);
     QCOMPARE(isRock(name), rock);
     QCOMPARE(isCube(name), cube);
+}
+
+void TestObjectTable::counts()
+{
+    MemoryTable table;
+    table.setRows({ { "szikla 1" }, { "kráter" }, { "e-kocka 1" }, { "szikla 2" }, { "" }, { "szikla 9" } });
+    const KindCounts all = countKinds(table);
+    QCOMPARE(all.rocks, 2);
+    QCOMPARE(all.cubes, 1);
+    // The rows above row 4: what a drawing stopped by row 4 shows.
+    const KindCounts above = countKinds(table, 4);
+    QCOMPARE(above.rocks, 1);
+    QCOMPARE(above.cubes, 1);
+}
+
+// A view, the keeper and the hit test's cache each learn of a change once,
+// and of a write that changes nothing not at all.
+void TestObjectTable::modelTellsEachChangeOnce()
+{
+    ObjectTableModel model;
+    QSignalSpy cells(&model, &ObjectTableModel::cellChanged);
+    QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+    model.setCell(ObjectTable::X, 3, QStringLiteral("12"));
+    model.setCell(ObjectTable::X, 3, QStringLiteral("12"));
+    model.setCell(ObjectTable::Name, 0, QStringLiteral("Objektum"));
+    QVERIFY(model.setData(model.index(4, ObjectTable::R), QStringLiteral("7")));
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells.at(0), (QVariantList{ ObjectTable::X, 3 }));
+    QCOMPARE(cells.at(1), (QVariantList{ ObjectTable::Name, 0 }));
+    QCOMPARE(cells.at(2), (QVariantList{ ObjectTable::R, 5 }));
+    QCOMPARE(data.size(), 2);
+    QCOMPARE(data.at(0).at(0).value<QModelIndex>(), model.index(2, ObjectTable::X));
+    QCOMPARE(header.size(), 1);
+}
+
+void TestObjectTable::modelAsAViewSeesIt()
+{
+    ObjectTableModel model;
+    model.writeHeader();
+    QCOMPARE(model.rowCount(), ObjectTable::EntryRows);
+    QCOMPARE(model.columnCount(), ObjectTable::ColumnCount);
+    QCOMPARE(model.headerData(ObjectTable::R, Qt::Horizontal).toString(), QStringLiteral("R"));
+    model.setCell(ObjectTable::Y, 1, QStringLiteral("$1A"));
+    QCOMPARE(model.data(model.index(0, ObjectTable::Y)).toString(), QStringLiteral("$1A"));
+    QCOMPARE(model.data(model.index(0, ObjectTable::Y), Qt::EditRole).toString(), QStringLiteral("$1A"));
+    QVERIFY(!model.data(model.index(0, ObjectTable::X)).isValid());
+    QVERIFY(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    // A display's table takes nothing a view writes.
+    model.setEditable(false);
+    QVERIFY(!model.setData(model.index(0, ObjectTable::Y), QStringLiteral("9")));
+    QCOMPARE(model.cell(ObjectTable::Y, 1), QStringLiteral("$1A"));
 }
 
 QTEST_MAIN(TestObjectTable)

@@ -52,14 +52,12 @@ private:
     void leave(const QByteArray &bytes);
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
-    MemoryTable m_table;
 };
 
 void TestRecoveryKeeper::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_folder = m_dir->filePath(QStringLiteral("keep"));
-    m_table = MemoryTable();
 }
 
 void TestRecoveryKeeper::leave(const QByteArray &bytes)
@@ -81,7 +79,7 @@ void TestRecoveryKeeper::leftWorkIsOffered()
     MemoryTable stopped;
     stopped.setRows({ { "szikla 1", "1", "2", "3" }, { "", "", "", "" }, { "", "x", "", "" } });
     leave(recovery::encode({ stopped.cells(), QString(), std::nullopt }));
-    MapDocument document(m_table, fileio::SystemCalls::system());
+    MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder);
     // Until it has been offered, the stopped editor's file stays as it is.
     keeper.write();
@@ -102,7 +100,7 @@ void TestRecoveryKeeper::leftWorkIsOffered()
 void TestRecoveryKeeper::damagedWorkIsSetAside()
 {
     leave("{\"cells\": [");
-    MapDocument document(m_table, fileio::SystemCalls::system());
+    MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder);
     QStringList shown;
     bool asked = false;
@@ -125,7 +123,7 @@ void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
     {
         // The disk fails the open of an intact file.
         FaultyCalls calls(FaultyCalls::Open, 1, EIO);
-        MapDocument document(m_table, fileio::SystemCalls::system());
+        MapDocument document(fileio::SystemCalls::system());
         RecoveryKeeper keeper(document, m_folder, calls);
         QStringList shown;
         QVERIFY(!keeper.offer([](int) { return true; }, [&](const QString &message) { shown << message; }));
@@ -133,15 +131,14 @@ void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains(QStringLiteral("offered at the next start")), qPrintable(shown[0]));
         // This editor's own work goes elsewhere; the stopped one's is untouched.
-        m_table.setCell(ObjectTable::Name, 1, QStringLiteral("e-kocka 1"));
+        document.table().setCell(ObjectTable::Name, 1, QStringLiteral("e-kocka 1"));
         keeper.write();
         QVERIFY(QFile::exists(slot(2)));
         QCOMPARE(readAll(slot(1)), left);
         QVERIFY(QDir(m_folder).entryList({ QStringLiteral("*damaged*") }).isEmpty());
     }
     // The next start offers it.
-    MemoryTable next;
-    MapDocument document(next, fileio::SystemCalls::system());
+    MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder);
     const auto restored = keeper.offer([](int) { return true; }, [](const QString &) {});
     QVERIFY(restored);
@@ -150,7 +147,7 @@ void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
 
 void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
 {
-    MapDocument document(m_table, fileio::SystemCalls::system());
+    MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder);
     keeper.offer([](int) { return true; }, [](const QString &) {});
     QVERIFY(QDir().mkpath(slot(1)));
@@ -162,7 +159,7 @@ void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
     connect(&keeper, &RecoveryKeeper::moved, this, [&] { thereWhenTold = QFile::exists(slot(2)); });
     bool boxOpen = true;
     keeper.setBusy([&] { return boxOpen; });
-    m_table.setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    document.table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     keeper.write();
     QVERIFY(QFile::exists(slot(2)));
     QTest::qWait(300);
@@ -173,19 +170,19 @@ void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
     QVERIFY(moved[0][0].toString().contains(slot(2)));
     QVERIFY(thereWhenTold);
     QVERIFY(QFileInfo(slot(1)).isDir());
-    QCOMPARE(recovery::decode(readAll(slot(2))).cells, m_table.cells());
+    QCOMPARE(recovery::decode(readAll(slot(2))).cells, document.table().cells());
 }
 
 void TestRecoveryKeeper::aFailingDiskIsToldOnce()
 {
     FullDisk disk;
-    MapDocument document(m_table, fileio::SystemCalls::system());
+    MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder, disk);
     keeper.offer([](int) { return true; }, [](const QString &) {});
     QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
     disk.full = true;
     for (int change = 1; change <= 3; ++change) {
-        m_table.setCell(ObjectTable::X, 1, QString::number(change));
+        document.table().setCell(ObjectTable::X, 1, QString::number(change));
         keeper.write();
     }
     QCOMPARE(failed.size(), 1);
@@ -198,7 +195,7 @@ void TestRecoveryKeeper::aFailingDiskIsToldOnce()
     keeper.write();
     QVERIFY(QFile::exists(slot(1)));
     disk.full = true;
-    m_table.setCell(ObjectTable::X, 1, QStringLiteral("9"));
+    document.table().setCell(ObjectTable::X, 1, QStringLiteral("9"));
     keeper.write();
     QCOMPARE(failed.size(), 2);
 }

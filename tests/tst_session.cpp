@@ -2,6 +2,7 @@
 #include "support/files.h"
 #include "support/maps.h"
 #include "support/scriptedprompts.h"
+#include "table/editorcore.h"
 #include "table/filefollower.h"
 #include "table/fileio.h"
 #include "table/mapdocument.h"
@@ -21,24 +22,24 @@ Q_DECLARE_METATYPE(Prompts::Answer)
 
 namespace {
 
-// One session on a table of its own, with its recovery folder in dir.
+// One editor as its window composes it, without the window, with its
+// recovery folder in dir.
 struct Session
 {
-    explicit Session(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
-        : document(table, calls),
-          follower(document, fileio::SystemCalls::system()),
-          keeper(document, dir + QStringLiteral("/recovery")),
-          session(document, follower, keeper, prompts, open, save)
+    explicit Session(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system(),
+                     EditorCore::Mode mode = EditorCore::Mode::Edit)
+        : core(prompts, calls, mode, open, save, dir + QStringLiteral("/recovery"))
     {
     }
-    MemoryTable table;
-    MapDocument document;
-    FileFollower follower;
-    RecoveryKeeper keeper;
     ScriptedDialogs prompts;
     FileDialogState open{ FileDialogState::Open };
     FileDialogState save{ FileDialogState::Save };
-    MapSession session;
+    EditorCore core;
+    MapSession &session = core.session();
+    MapDocument &document = core.document();
+    FileFollower &follower = core.follower();
+    RecoveryKeeper &keeper = core.keeper();
+    ObjectTable &table = document.table();
 };
 
 } // namespace

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
 
 namespace {
 
@@ -160,11 +159,11 @@ void TestWindowLayout::buttons()
 void TestWindowLayout::grid()
 {
     FormProbe p = probe();
-    QTableWidget *grid = p.StringGrid1();
+    ObjectGrid *grid = p.StringGrid1();
     QCOMPARE(p.geometryInClient(grid), QRect(848, 60, 245, 755));
-    QCOMPARE(grid->columnCount(), 4);
+    QCOMPARE(grid->model()->columnCount(), 4);
     // 198 body rows below the fixed header row.
-    QCOMPARE(grid->rowCount() + 1, 199);
+    QCOMPARE(grid->model()->rowCount() + 1, 199);
     const int widths[] = { 86, 47, 43, 45 };
     for (int column = 0; column < 4; ++column)
         QCOMPARE(grid->columnWidth(column), widths[column]);
@@ -174,7 +173,7 @@ void TestWindowLayout::grid()
     QVERIFY(grid->verticalHeader()->isHidden());
     const QStringList header = { "Objektum", "X", "Y", "R" };
     for (int column = 0; column < 4; ++column) {
-        QCOMPARE(grid->horizontalHeaderItem(column)->text(), header[column]);
+        QCOMPARE(grid->model()->headerData(column, Qt::Horizontal).toString(), header[column]);
         QCOMPARE(p.cell(column, 0), header[column]);
     }
     QVERIFY(grid->showGrid());
@@ -182,7 +181,7 @@ void TestWindowLayout::grid()
     QVERIFY(!grid->tabKeyNavigation());
     QVERIFY(grid->editTriggers() & QAbstractItemView::AnyKeyPressed);
     QCOMPARE(grid->currentRow(), 0);
-    QCOMPARE(grid->currentColumn(), 0);
+    QCOMPARE(grid->currentIndex().column(), 0);
     QCOMPARE(p.table().endRow(), 1);
 }
 
@@ -411,7 +410,7 @@ void TestWindowLayout::textsFit()
                  qPrintable(button->objectName()));
     QVERIFY(QFontMetrics(f.GroupBox1()->font()).horizontalAdvance(f.GroupBox1()->title()) < f.GroupBox1()->width());
     for (int column = 0; column < ObjectTable::ColumnCount; ++column) {
-        const QString header = f.StringGrid1()->horizontalHeaderItem(column)->text();
+        const QString header = f.StringGrid1()->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY2(QFontMetrics(f.StringGrid1()->font()).horizontalAdvance(header) < f.StringGrid1()->columnWidth(column),
                  qPrintable(header));
     }

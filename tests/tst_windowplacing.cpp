@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 // Placing rocks and e-cubes with the mouse, and the redraws that show them.
@@ -65,7 +64,7 @@ void TestWindowPlacing::placeWithRealMouse()
     QCOMPARE(dialogs().asked[0].title, QStringLiteral("Adatbevitel"));
     QCOMPARE(dialogs().asked[0].prompt, QStringLiteral("A szikla átmérője"));
     QCOMPARE(dialogs().asked[0].initial, QString());
-    QCOMPARE(p.StringGrid1()->item(0, 0)->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QStringList row;
     for (int column = 0; column < 4; ++column)
         row << p.cell(column, 1);
@@ -87,7 +86,7 @@ void TestWindowPlacing::placementCancelAndName()
     const QImage before = p.map().mapcache();
     p.setRow(1, { "szikla 1", "400", "400", "40" }); // would show after a redraw
     QString shown;
-    dialogs().whileAsking = [&] { shown = p.StringGrid1()->item(1, 0)->text(); };
+    dialogs().whileAsking = [&] { shown = p.cell(ObjectTable::Name, 2); };
     p.press(Qt::LeftButton); // no answer: cancelled
     QCOMPARE(shown, QStringLiteral("szikla 2"));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QString());

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 // The pointer over the map and the window: read-outs, the crosshair, the hit test and what the screen is asked to paint.
@@ -169,11 +168,11 @@ void TestWindowPointer::repeatedMoveFailureShownOnce()
     QCOMPARE(p.egerx()->text(), QStringLiteral("12"));
     QCOMPARE(p.map().picture().pixelColor(12, 500), QColor(255, 0, 0));
     // Editing any cell, through the grid, shows the next failure again.
-    p.StringGrid1()->item(0, 3)->setText(QStringLiteral("31"));
+    p.table().setCell(ObjectTable::R, 1, QStringLiteral("31"));
     p.moveOverMap(13, 10);
     QCOMPARE(dialogs().errors.size(), 2);
     // So does a different failure, and the same one after a move that succeeded.
-    p.StringGrid1()->item(0, 1)->setText(QStringLiteral("sok2"));
+    p.table().setCell(ObjectTable::X, 1, QStringLiteral("sok2"));
     p.moveOverMap(14, 10);
     QCOMPARE(dialogs().errors.size(), 3);
     QCOMPARE(dialogs().errors[2].text, QStringLiteral("'sok2' is not a valid integer value."));
@@ -258,7 +257,7 @@ void TestWindowPointer::nothingTracksAfterDestroy()
     QMouseEvent move(QEvent::MouseMove, QPointF(830, 400), p.clientArea()->mapToGlobal(QPointF(830, 400)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.clientArea(), &move);
-    p.StringGrid1()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("szikla 1")));
+    p.table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // Nor does a button.
     QTest::mouseClick(p.BitBtn4(), Qt::LeftButton);

@@ -1,23 +1,6 @@
 #pragma once
 
-#include "table/objecttable.h"
-
 #include <QStyledItemDelegate>
-
-class QTableWidget;
-
-// The object table as the grid shows it: row 0 is the grid's header, rows
-// 1..198 its body rows 0..197.
-class GridTable : public ObjectTable
-{
-public:
-    explicit GridTable(QTableWidget *grid) : m_grid(grid) {}
-    QString cell(int column, int row) const override;
-    void setCell(int column, int row, const QString &text) override;
-
-private:
-    QTableWidget *m_grid;
-};
 
 // Stores every keystroke of a cell editor in the cell at once, so a command
 // started mid-edit sees what has been typed so far, and leaves the editor

@@ -1,31 +1,9 @@
-#include "app/gridtable.h"
+#include "app/liveeditdelegate.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTableWidget>
-
-QString GridTable::cell(int column, int row) const
-{
-    if (!contains(column, row))
-        return {};
-    const QTableWidgetItem *item = row == 0 ? m_grid->horizontalHeaderItem(column) : m_grid->item(row - 1, column);
-    return item ? item->text() : QString();
-}
-
-void GridTable::setCell(int column, int row, const QString &text)
-{
-    if (!contains(column, row))
-        return;
-    if (row == 0) {
-        m_grid->setHorizontalHeaderItem(column, new QTableWidgetItem(text));
-        return;
-    }
-    if (QTableWidgetItem *item = m_grid->item(row - 1, column))
-        item->setText(text);
-    else if (!text.isEmpty())
-        m_grid->setItem(row - 1, column, new QTableWidgetItem(text));
-}
+#include <QAbstractItemView>
 
 QWidget *LiveEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
