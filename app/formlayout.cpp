@@ -1,7 +1,14 @@
 #include "app/formlayout.h"
 
+#include "app/fittedlabel.h"
+#include "app/mapimage.h"
+#include "mapview/fonts.h"
 #include "table/objecttable.h"
 
+#include <QFile>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtMath>
 
 #include <algorithm>
@@ -50,6 +57,68 @@ qreal steppedZoom(qreal zoom, int steps)
     const auto *current = std::find(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
     const auto index = std::clamp<std::ptrdiff_t>(current - std::begin(ZoomSteps) + steps, 0, std::size(ZoomSteps) - 1);
     return ZoomSteps[index];
+}
+
+void writeTexts(QWidget *client)
+{
+    for (const Place &place : places()) {
+        auto *control = client->findChild<QWidget *>(QLatin1String(place.name));
+        const QString text = QString::fromUtf8(place.text);
+        if (place.colour.isValid())
+            setTextColour(control, place.colour);
+        if (auto *label = qobject_cast<FittedLabel *>(control)) {
+            label->setFittedText(text);
+        } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+            button->setText(text);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
+            group->setTitle(text);
+        }
+    }
+}
+
+void placeControls(QWidget *client, qreal zoom)
+{
+    const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
+    for (const Place &place : places()) {
+        auto *control = client->findChild<QWidget *>(QLatin1String(place.name));
+        control->setFont(sansFont(std::max(1, scaled(place.pixels))));
+        if (auto *label = qobject_cast<FittedLabel *>(control)) {
+            label->move(scaled(place.left), scaled(place.top));
+            label->refit();
+        } else if (auto *map = qobject_cast<MapImage *>(control)) {
+            map->move(scaled(place.left), scaled(place.top));
+            map->setZoom(zoom);
+        } else {
+            control->setGeometry(scaled(place.left), scaled(place.top), scaled(place.width), scaled(place.height));
+        }
+    }
+    client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void setUpHelpBox(QPlainTextEdit *box)
+{
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setTabChangesFocus(true);
+    QFile file(QStringLiteral(":/helptext.txt"));
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    box->setPlainText(text);
+    box->hide();
 }
 
 } // namespace formlayout

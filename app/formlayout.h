@@ -2,7 +2,11 @@
 
 #include <QColor>
 #include <QSize>
+#include <QString>
 #include <vector>
+
+class QPlainTextEdit;
+class QWidget;
 
 // The window's controls as they are laid out: left and top in the client
 // area (BitBtn3's in its frame), width and height (none for a label, which
@@ -32,5 +36,15 @@ const std::vector<Place> &places();
 qreal fittingZoom(QSize room, qreal largest);
 // The zoom steps away from zoom, within the steps.
 qreal steppedZoom(qreal zoom, int steps);
+
+// Writes each control's text and colour of places() into the controls of
+// client, found by their names.
+void writeTexts(QWidget *client);
+// Places and sizes client's controls, and their fonts, at zoom, and makes
+// client as large as the layout.
+void placeControls(QWidget *client, qreal zoom);
+void setTextColour(QWidget *widget, const QColor &colour);
+// Memo1: the built-in help text, hidden.
+void setUpHelpBox(QPlainTextEdit *box);
 
 } // namespace formlayout

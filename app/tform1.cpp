@@ -3,6 +3,7 @@
 #include "app/clientarea.h"
 #include "app/dialogs.h"
 #include "app/editoractions.h"
+#include "app/filedrops.h"
 #include "app/fittedlabel.h"
 #include "app/framepacer.h"
 #include "app/mapimage.h"
@@ -15,10 +16,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -42,24 +39,6 @@ QAccessibleInterface *windowInterface(const QString &className, QObject *object)
     if (className == QLatin1String("TForm1") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     return nullptr;
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-QString helpText()
-{
-    QFile file(QStringLiteral(":/helptext.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
 }
 
 } // namespace
@@ -93,7 +72,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     connect(m_actions, &EditorActions::zoomed, this, &TForm1::zoomBy);
     connect(m_actions, &EditorActions::zoomedToFit, this, &TForm1::zoomToFit);
     connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
-    setAcceptDrops(true);
+    connect(new FileDrops(this), &FileDrops::dropped, m_session, &MapSession::openGiven);
     if (m_core->viewing()) {
         StringGrid1->setReadOnly(true);
         BitBtn2->setEnabled(false);
@@ -109,7 +88,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
 void TForm1::showStatus()
 {
     const QString line = m_session->statusLine();
-    setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    formlayout::setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
     m_status->setText(m_status->fontMetrics().elidedText(line, Qt::ElideRight, m_status->width()));
@@ -192,21 +171,7 @@ void TForm1::createControls()
     m_status = named(new QLabel(m_client), "status");
     m_status->hide();
 
-    for (const Place &place : formlayout::places()) {
-        auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
-        const QString text = QString::fromUtf8(place.text);
-        if (place.colour.isValid())
-            setTextColour(control, place.colour);
-        if (auto *label = qobject_cast<FittedLabel *>(control)) {
-            label->setFittedText(text);
-        } else if (auto *button = qobject_cast<QPushButton *>(control)) {
-            button->setText(text);
-            button->setAutoDefault(false);
-            button->setDefault(false);
-        } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
-            group->setTitle(text);
-        }
-    }
+    formlayout::writeTexts(m_client);
     layOutControls(1);
 
     // The map's last device pixels may come to the client area: Qt finds the
@@ -251,13 +216,7 @@ void TForm1::createControls()
 
     connect(StringGrid1, &QAbstractItemView::doubleClicked, this, &TForm1::StringGrid1DblClick);
 
-    Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(helpText());
-    Memo1->hide();
+    formlayout::setUpHelpBox(Memo1);
 
     setTabOrder(StringGrid1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
@@ -283,22 +242,8 @@ void TForm1::createControls()
 
 void TForm1::layOutControls(qreal zoom)
 {
-    const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
-    for (const Place &place : formlayout::places()) {
-        auto *control = m_client->findChild<QWidget *>(QLatin1String(place.name));
-        control->setFont(sansFont(std::max(1, scaled(place.pixels))));
-        if (auto *label = qobject_cast<FittedLabel *>(control)) {
-            label->move(scaled(place.left), scaled(place.top));
-            label->refit();
-        } else if (control == Image1) {
-            Image1->move(scaled(place.left), scaled(place.top));
-            Image1->setZoom(zoom);
-        } else {
-            control->setGeometry(scaled(place.left), scaled(place.top), scaled(place.width), scaled(place.height));
-        }
-    }
+    formlayout::placeControls(m_client, zoom);
     StringGrid1->setZoom(zoom);
-    m_client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
     if (m_core->viewing())
         showStatus();
     if (Image1->hasFocus())
@@ -423,38 +368,6 @@ void TForm1::BitBtn1Click()
 void TForm1::openWhenShown(const QString &path)
 {
     m_fileToOpen = path;
-}
-
-QString TForm1::droppedFile(const QMimeData *data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
-        return {};
-    return data->urls().constFirst().toLocalFile();
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent *event)
-{
-    dragMoveEvent(event);
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent *event)
-{
-    // The drop cursor says at once whether the drop would load anything.
-    if (droppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent *event)
-{
-    const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    m_session->openGiven(path);
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -12,7 +12,6 @@
 
 class ClientArea;
 class EditorActions;
-class QMimeData;
 class FittedLabel;
 class FramePacer;
 class MapImage;
@@ -58,9 +57,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     // The first step of the window's destruction: from here on no control
     // reaches a handler, while the controls themselves still exist.
     void FormDestroy();
@@ -108,8 +104,6 @@ private:
     void BitBtn3Click();
     void BitBtn4Click();
 
-    // The one local file a drop brings, or nothing.
-    static QString droppedFile(const QMimeData *data);
     void createControls();
     // Places and sizes the controls, and their fonts, at zoom.
     void layOutControls(qreal zoom);
