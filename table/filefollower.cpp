@@ -80,8 +80,8 @@ void FileFollower::check()
         m_settle->start(SettleMs);
         return;
     }
-    const QFileInfo info(m_path);
-    if (!info.exists()) {
+    const std::optional<fileio::FileStatus> info = fileio::status(m_path, m_calls);
+    if (!info) {
         if (!m_displaying) {
             stop();
             return;
@@ -118,7 +118,7 @@ void FileFollower::check()
     }
     // Only a version that stays as it is is taken: another program may be
     // writing it still.
-    const Look look{ info.size(), info.lastModified(), now };
+    const Look look{ info->size, info->modified, now };
     if (!(m_look && *m_look == look)) {
         m_look = look;
         m_settle->start(stable);

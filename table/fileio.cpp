@@ -75,6 +75,11 @@ char *SystemCalls::realpath(const char *path)
     return ::realpath(path, nullptr);
 }
 
+int SystemCalls::mkdir(const char *path, mode_t mode)
+{
+    return ::mkdir(path, mode);
+}
+
 bool SystemCalls::listFolder(const char *path, QList<QByteArray> &names)
 {
     DIR *dir = ::opendir(path);
@@ -176,6 +181,50 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
             fail(ENOSPC);
         done += n;
     }
+}
+
+std::optional<FileStatus> status(const QString &path, SystemCalls &calls)
+{
+    struct stat info;
+    if (calls.stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return FileStatus{ qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(ms), S_ISDIR(info.st_mode) };
+}
+
+bool exists(const QString &path, SystemCalls &calls)
+{
+    return status(path, calls).has_value();
+}
+
+QString canonicalPath(const QString &path, SystemCalls &calls)
+{
+    if (path.isEmpty())
+        return {};
+    char *resolved = calls.realpath(QFile::encodeName(path).constData());
+    if (!resolved)
+        return {};
+    const QString canonical = QFile::decodeName(resolved);
+    ::free(resolved);
+    return canonical;
+}
+
+bool makePath(const QString &folder, SystemCalls &calls)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    for (qsizetype end = path.indexOf('/', 1); ; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        if (!part.isEmpty() && calls.mkdir(part.constData(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (end < 0)
+            break;
+    }
+    const std::optional<FileStatus> made = status(folder, calls);
+    if (made && made->folder)
+        return true;
+    if (made)
+        errno = ENOTDIR;
+    return false;
 }
 
 QString absolutePath(const QString &path)

@@ -3,9 +3,11 @@
 #include "table/failure.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -34,6 +36,7 @@ public:
     virtual int unlink(const char *path);
     // The path with every link resolved, allocated with malloc, or null.
     virtual char *realpath(const char *path);
+    virtual int mkdir(const char *path, mode_t mode);
     // The names in a folder, or false with errno set.
     virtual bool listFolder(const char *path, QList<QByteArray> &names);
 
@@ -54,6 +57,22 @@ void requireFaithfulName(const QString &path);
 // it now, and otherwise as given: no link resolved, no "." or ".." removed,
 // since through a link ".." leads elsewhere than the name suggests.
 QString absolutePath(const QString &path);
+
+// What stat says of the file at path (a link followed), or nothing when
+// there is none to be seen; errno then says why.
+struct FileStatus
+{
+    qint64 size;
+    QDateTime modified;
+    bool folder;
+};
+std::optional<FileStatus> status(const QString &path, SystemCalls &calls);
+bool exists(const QString &path, SystemCalls &calls);
+// path with every link resolved, or nothing when it names no file.
+QString canonicalPath(const QString &path, SystemCalls &calls);
+// Makes folder and every folder above it that is missing. Returns false
+// with errno set when one cannot be made.
+bool makePath(const QString &folder, SystemCalls &calls);
 
 // Writes all of bytes to fd, however many calls it takes. Throws Failure.
 void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());

@@ -103,7 +103,7 @@ void MapDocument::restore(const recovery::Contents &contents)
     // An older build kept the name as given: it is taken against the working folder.
     m_lastFile = fileio::absolutePath(contents.mapFile);
     // Saving over it asks first if it has changed since, as it would have.
-    const QString canonical = QFileInfo(m_lastFile).canonicalFilePath();
+    const QString canonical = fileio::canonicalPath(m_lastFile, m_calls);
     if (contents.mapBytes && !canonical.isEmpty())
         m_knownFiles.insert(canonical, *contents.mapBytes);
 }
@@ -111,7 +111,7 @@ void MapDocument::restore(const recovery::Contents &contents)
 recovery::Contents MapDocument::recoveryContents() const
 {
     recovery::Contents contents{ settledCells(), m_lastFile, std::nullopt };
-    const auto known = m_knownFiles.constFind(QFileInfo(m_lastFile).canonicalFilePath());
+    const auto known = m_knownFiles.constFind(fileio::canonicalPath(m_lastFile, m_calls));
     if (!m_lastFile.isEmpty() && known != m_knownFiles.constEnd())
         contents.mapBytes = *known;
     return contents;
@@ -134,7 +134,7 @@ bool MapDocument::hasUnsavedWork() const
 
 bool MapDocument::changedOnDisk(const QString &path) const
 {
-    const auto known = m_knownFiles.constFind(QFileInfo(path).canonicalFilePath());
+    const auto known = m_knownFiles.constFind(fileio::canonicalPath(path, m_calls));
     if (known == m_knownFiles.constEnd())
         return false;
     try {
@@ -147,17 +147,17 @@ bool MapDocument::changedOnDisk(const QString &path) const
 
 bool MapDocument::knows(const QString &path) const
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString canonical = fileio::canonicalPath(path, m_calls);
     return !canonical.isEmpty() && m_knownFiles.contains(canonical);
 }
 
 QByteArray MapDocument::knownBytes(const QString &path) const
 {
-    return m_knownFiles.value(QFileInfo(path).canonicalFilePath());
+    return m_knownFiles.value(fileio::canonicalPath(path, m_calls));
 }
 
 void MapDocument::remember(const QString &path, const QByteArray &bytes)
 {
-    m_knownFiles.insert(QFileInfo(path).canonicalFilePath(), bytes);
+    m_knownFiles.insert(fileio::canonicalPath(path, m_calls), bytes);
     m_lastFile = path;
 }

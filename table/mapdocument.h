@@ -41,6 +41,8 @@ public:
     QUndoStack *undoStack() { return &m_history; }
     // How the document's map files are written and read.
     const MapFormat &format() const { return m_format; }
+    // The calls every file call of the editor's goes through.
+    fileio::SystemCalls &calls() const { return m_calls; }
 
     // What a piece of work on the table made of it.
     enum class Step {

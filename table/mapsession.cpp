@@ -85,7 +85,7 @@ bool MapSession::save()
         path = m_save.fileName = fileio::absolutePath(m_save.fileName);
         // Another file of that name, perhaps another team's map, is not
         // replaced unasked; No goes back to the dialog for another name.
-        if (!QFileInfo::exists(path) || m_document.knows(path)
+        if (!fileio::exists(path, m_document.calls()) || m_document.knows(path)
             || ask(QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path), Prompts::Answer::No))
             break;
     }
@@ -95,7 +95,7 @@ bool MapSession::save()
                         .arg(path),
                 Prompts::Answer::No))
         return false;
-    const bool existed = QFileInfo::exists(path);
+    const bool existed = fileio::exists(path, m_document.calls());
     QString warning;
     try {
         warning = m_document.save(path);
@@ -228,7 +228,7 @@ void MapSession::display(const QString &given)
     m_open.fileName = path;
     m_shownFile = path;
     try {
-        if (!QFileInfo::exists(path))
+        if (!fileio::exists(path, m_document.calls()))
             throw Failure(QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(path));
         m_document.load(path);
         shown();
@@ -242,7 +242,8 @@ void MapSession::display(const QString &given)
 void MapSession::shown()
 {
     m_shownFile = m_document.lastFile();
-    m_shownModified = QFileInfo(m_shownFile).lastModified();
+    const std::optional<fileio::FileStatus> status = fileio::status(m_shownFile, m_document.calls());
+    m_shownModified = status ? status->modified : QDateTime();
     m_problem.clear();
     emit statusChanged();
 }

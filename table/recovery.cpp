@@ -151,7 +151,7 @@ bool isRegular(const QString &path, fileio::SystemCalls &calls)
 
 File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder), m_calls(calls)
 {
-    if (!QDir().mkpath(folder))
+    if (!fileio::makePath(folder, m_calls))
         throw Failure(QCoreApplication::translate("recovery", "The folder %1 for the recovery file cannot be made")
                               .arg(folder));
     const QDir dir(folder);
@@ -162,8 +162,11 @@ File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder)
     // regular files are what a stopped editor may have left.
     QList<int> taken;
     QList<int> left;
-    for (const QString &entry : dir.entryList({ QStringLiteral("recovery-*.json") },
-                                              QDir::AllEntries | QDir::Hidden | QDir::System)) {
+    // A folder that cannot be listed shows no slot taken; taking one then says what is wrong.
+    QList<QByteArray> names;
+    m_calls.listFolder(QFile::encodeName(folder).constData(), names);
+    for (const QByteArray &name : names) {
+        const QString entry = QFile::decodeName(name);
         const QRegularExpressionMatch match = slotName.match(entry);
         if (!match.hasMatch())
             continue;
@@ -257,7 +260,7 @@ QString File::setAside()
     for (int n = 0; n < 100; ++n) {
         aside = QDir(m_folder).filePath(QStringLiteral("%1.damaged-%2%3.json")
                                                 .arg(base, stamp, n ? QStringLiteral("-%1").arg(n) : QString()));
-        if (!QFileInfo::exists(aside))
+        if (!fileio::exists(aside, m_calls))
             break;
     }
     // Not renameat2's no-replace: the name was just found free, in a folder of this program's.

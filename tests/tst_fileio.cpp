@@ -45,6 +45,8 @@ private slots:
     void writeKeepsPermissions_data();
     void writeKeepsPermissions();
     void unwritableFileIsNotReplaced();
+    void makePath_data();
+    void makePath();
 };
 
 void TestFileIo::readOnlyFolderKeepsFile()
@@ -364,6 +366,39 @@ void TestFileIo::unwritableFileIsNotReplaced()
     const QString message = failureAsUnprivileged(dir.path(), [&] { fileio::AtomicFile(path).write(known); });
     QCOMPARE(message, QStringLiteral("File access denied"));
     QCOMPARE(readAll(path), before);
+}
+
+void TestFileIo::makePath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("error"); // 0: made
+    QTest::newRow("two levels new") << "a/b" << int(FaultyCalls::None) << 0;
+    QTest::newRow("there already") << "." << int(FaultyCalls::None) << 0;
+    QTest::newRow("a file in its place") << "file/b" << int(FaultyCalls::None) << ENOTDIR;
+    QTest::newRow("a file named so") << "file" << int(FaultyCalls::None) << ENOTDIR;
+    QTest::newRow("mkdir refused") << "a/b" << int(FaultyCalls::Mkdir) << EACCES;
+}
+
+// The recovery folder's path is made through the calls, and a folder that
+// cannot be made says so with the system's reason.
+void TestFileIo::makePath()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, fault);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("file")), "x");
+    FaultyCalls calls(FaultyCalls::Call(fault), 1, EACCES);
+    const QString path = dir.path() + QLatin1Char('/') + folder;
+    errno = 0;
+    QCOMPARE(fileio::makePath(path, calls), error == 0);
+    if (error) {
+        QCOMPARE(errno, error);
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(fileio::canonicalPath(path, calls), QFileInfo(path).canonicalFilePath());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFileIo)

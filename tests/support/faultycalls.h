@@ -13,7 +13,7 @@
 class FaultyCalls : public fileio::SystemCalls
 {
 public:
-    enum Call { None, Open, Stat, Fstat, Access, Read, Write, Fchmod, Fdatasync, Fsync, Close, Rename, Unlink };
+    enum Call { None, Open, Stat, Fstat, Access, Read, Write, Fchmod, Fdatasync, Fsync, Close, Rename, Unlink, Mkdir, Realpath, List };
 
     FaultyCalls(Call call = None, int nth = 1, int err = EIO, size_t chunk = 0)
         : m_call(call), m_nth(nth), m_err(err), m_chunk(chunk)
@@ -77,6 +77,19 @@ public:
     int unlink(const char *path) override
     {
         return fails(Unlink) ? -1 : SystemCalls::unlink(path);
+    }
+
+    int mkdir(const char *path, mode_t mode) override
+    {
+        return fails(Mkdir) ? -1 : SystemCalls::mkdir(path, mode);
+    }
+    char *realpath(const char *path) override
+    {
+        return fails(Realpath) ? nullptr : SystemCalls::realpath(path);
+    }
+    bool listFolder(const char *path, QList<QByteArray> &names) override
+    {
+        return fails(List) ? false : SystemCalls::listFolder(path, names);
     }
 
     // Whether the chosen call was reached and failed.
