@@ -9,7 +9,7 @@
 #include <algorithm>
 
 MapDocument::MapDocument(fileio::SystemCalls &calls, QObject *parent)
-    : QObject(parent), m_calls(calls), m_format(MapFormat::records())
+    : QObject(parent), m_calls(calls), m_format(mapFormat())
 {
     m_table.writeHeader();
     m_savedCells = m_table.cells();

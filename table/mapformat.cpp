@@ -8,6 +8,9 @@ class RecordFormat : public MapFormat
 {
 public:
     QString suffix() const override { return QStringLiteral("bin"); }
+    // Shown as its description only; the pattern still filters.
+    QString filter() const override { return QStringLiteral("térképfájl (*.%1)").arg(suffix()); }
+    QString defaultFileName() const override { return QStringLiteral("map.") + suffix(); }
     QByteArray read(const QString &path, fileio::SystemCalls &calls) const override
     {
         return mapfile::readFile(path, calls);
@@ -28,4 +31,9 @@ const MapFormat &MapFormat::records()
 {
     static const RecordFormat format;
     return format;
+}
+
+const MapFormat &mapFormat()
+{
+    return MapFormat::records();
 }

@@ -18,6 +18,10 @@ public:
 
     // The file name suffix, without the dot.
     virtual QString suffix() const = 0;
+    // What the file dialogs offer: the description and the pattern.
+    virtual QString filter() const = 0;
+    // The name a new map file is offered under.
+    virtual QString defaultFileName() const = 0;
     // Reads a map file whole, up to what the table can hold and a little
     // more, so that an oversized one is told. Throws Failure.
     virtual QByteArray read(const QString &path, fileio::SystemCalls &calls) const = 0;
@@ -33,3 +37,7 @@ public:
     // How many objects bytes holds.
     virtual int objectCount(const QByteArray &bytes) const = 0;
 };
+
+// The format the editor, its follower, its dialogs and terkep all read and
+// write map files in.
+const MapFormat &mapFormat();

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "table/mapformat.h"
+
 #include <QString>
 
 // What a window remembers of its open or save dialog between uses: the file
-// name it offers next time, and its one filter.
+// name it offers next time, and its one filter, the map format's.
 struct FileDialogState
 {
     enum Mode { Open, Save };
     explicit FileDialogState(Mode m) : mode(m) {}
 
     Mode mode;
-    // Shown as its description only; the pattern still filters.
-    QString filter = QStringLiteral("térképfájl (*.bin)");
-    QString fileName = QStringLiteral("map.bin");
+    QString filter = mapFormat().filter();
+    QString fileName = mapFormat().defaultFileName();
 };
 
 // Every modal box the editor opens goes through here: the window answers
