@@ -1,7 +1,8 @@
 #include "app/mapimage.h"
 
 #include "app/clientarea.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
+#include "mapview/pointertracking.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -11,7 +12,7 @@
 
 #include <cmath>
 
-MapImage::MapImage(MapState *map, QWidget *parent) : QWidget(parent), m_map(map)
+MapImage::MapImage(MapPicture *map, QWidget *parent) : QWidget(parent), m_map(map)
 {
     setFixedSize(map->picture().size());
     setMouseTracking(true);
@@ -26,7 +27,7 @@ void MapImage::setZoom(qreal zoom)
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
-    const int side = int(std::ceil(MapState::Size * zoom));
+    const int side = int(std::ceil(MapPicture::Size * zoom));
     setFixedSize(side, side);
     m_pointerCell.reset();
     followScale();
@@ -114,7 +115,7 @@ void MapImage::paintEvent(QPaintEvent *event)
         painter.drawImage(QRectF(rect), view,
                           QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
         for (const QRect &line : crosshair)
-            painter.fillRect(line & rect, MapState::crosshairColour());
+            painter.fillRect(line & rect, mapstyle::crosshairColour());
     }
     m_shownCrosshair = crosshair;
 }
@@ -122,7 +123,7 @@ void MapImage::paintEvent(QPaintEvent *event)
 std::optional<QPoint> MapImage::cellAt(QPointF position) const
 {
     const QPoint cell = mapCellAt(position, m_zoom);
-    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= MapState::Size || cell.y() >= MapState::Size)
+    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= MapPicture::Size || cell.y() >= MapPicture::Size)
         return std::nullopt;
     return cell;
 }

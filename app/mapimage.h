@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 
 // Image1: shows the map picture at a zoom (1: pixel for pixel) and reports
 // pointer moves and button presses as the map column and row under the
@@ -16,10 +16,10 @@ class MapImage : public QWidget
 {
     Q_OBJECT
 public:
-    MapImage(MapState *map, QWidget *parent);
+    MapImage(MapPicture *map, QWidget *parent);
 
     // The map view whose picture this shows.
-    const MapState &map() const { return *m_map; }
+    const MapPicture &map() const { return *m_map; }
 
     qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);
@@ -63,7 +63,7 @@ private:
     // The crosshair's row and column in this widget's pixels.
     QRegion crosshairLines() const;
 
-    MapState *m_map;
+    MapPicture *m_map;
     ViewRenderer m_renderer;
     qreal m_zoom = 1;
     // The pointer's last position on the map and the cell it was over: the

@@ -9,8 +9,9 @@
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
 #include "mapview/fonts.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "mapview/placingtool.h"
+#include "mapview/pointertracking.h"
 #include "table/intconv.h"
 
 #include <QAccessible>
@@ -57,14 +58,15 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
                                           SaveDialog1, RecoveryKeeper::defaultFolder(), this);
     m_document = &m_core->document();
     m_session = &m_core->session();
-    m_map = std::make_unique<MapState>();
+    m_map = std::make_unique<MapPicture>();
+    m_pointer = std::make_unique<PointerTracking>(*m_map);
     createControls();
     m_pacer = new FramePacer(this);
     connect(m_pacer, &FramePacer::frameStarting, this, [this] {
         if (Image1)
             Image1->updatePicture(m_map->takeChangedRegion());
     });
-    m_tool = std::make_unique<PlacingTool>(*m_session, *m_map);
+    m_tool = std::make_unique<PlacingTool>(*m_session, *m_pointer);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     FormCreate();
     m_actions = new EditorActions(*m_core, StringGrid1, this);
@@ -287,7 +289,7 @@ void TForm1::FormCreate()
 {
     m_map->prepareBackground(baseNameFont(), palette().color(QPalette::WindowText));
     m_document->table().writeHeader();
-    m_map->clearRestored();
+    m_pointer->clearRestored();
     maprajzol();
     m_document->markSaved();
 }
@@ -303,6 +305,7 @@ void TForm1::FormDestroy()
     Image1->hide();
     Image1 = nullptr;
     m_tool.reset();
+    m_pointer.reset();
     m_map.reset();
 }
 
@@ -315,8 +318,8 @@ void TForm1::Image1MouseMove(int column, int row)
 void TForm1::showPosition()
 {
     // The read-outs and the crosshair show before the hit test's error box can open.
-    egerx->setFittedText(integerText(m_map->mapx()));
-    egery->setFittedText(integerText(m_map->mapy()));
+    egerx->setFittedText(integerText(m_pointer->mapx()));
+    egery->setFittedText(integerText(m_pointer->mapy()));
     repaintMap();
     m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
     // The position is the description's only while the map has the focus:
@@ -351,7 +354,7 @@ void TForm1::StringGrid1DblClick() {}
 
 void TForm1::FormMouseMove(int x, int y)
 {
-    if (m_map->moveOverWindow(QPoint(x, y), Image1->geometry()))
+    if (m_pointer->moveOverWindow(QPoint(x, y), Image1->geometry()))
         repaintMap();
 }
 

@@ -15,9 +15,10 @@ class EditorActions;
 class FittedLabel;
 class FramePacer;
 class MapImage;
-class MapState;
+class MapPicture;
 class ObjectGrid;
 class PlacingTool;
+class PointerTracking;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -122,7 +123,8 @@ private:
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;
     ClientArea *m_client = nullptr;
-    std::unique_ptr<MapState> m_map;
+    std::unique_ptr<MapPicture> m_map;
+    std::unique_ptr<PointerTracking> m_pointer;
     std::unique_ptr<PlacingTool> m_tool;
     bool m_shown = false;
     // What the map shows, for its accessible description.

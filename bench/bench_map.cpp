@@ -3,7 +3,7 @@
 // of 1 or 16 (a pointer at 1,000 moves a second on a 60 Hz screen); the
 // frame's drawing is counted, and the time is per move.
 #include "table/objecttablemodel.h"
-#include "mapview/mapstate.h"
+#include "support/trackedmap.h"
 #include "mapview/raster.h"
 #include "support/maps.h"
 
@@ -20,7 +20,7 @@ void fill(ObjectTable &table)
 
 void BM_PictureCopy(benchmark::State &state)
 {
-    QImage picture(MapState::Size, MapState::Size, QImage::Format_RGB32);
+    QImage picture(mapstyle::Size, mapstyle::Size, QImage::Format_RGB32);
     const QImage mapcache = picture.copy();
     for (auto _ : state) {
         raster::copyPicture(picture, mapcache);
@@ -31,7 +31,7 @@ BENCHMARK(BM_PictureCopy);
 
 void BM_Maprajzol198(benchmark::State &state)
 {
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     fill(table);
     for (auto _ : state) {
@@ -45,7 +45,7 @@ BENCHMARK(BM_Maprajzol198);
 // rendering at its scale (in hundredths), as the next frame asks for it.
 void BM_Maprajzol198View(benchmark::State &state)
 {
-    MapState view;
+    TrackedMap view;
     view.prepareBackground(QFont(), Qt::black);
     ViewRenderer renderer;
     renderer.setScale(state.range(0) / 100.0);
@@ -61,7 +61,7 @@ BENCHMARK(BM_Maprajzol198View)->Arg(50)->Arg(80)->Arg(200);
 template<class Table>
 void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1)
 {
-    MapState view;
+    TrackedMap view;
     ViewRenderer renderer;
     renderer.setScale(viewScale);
     view.maprajzol(table);

@@ -2,7 +2,7 @@
 
 #include "mapview/exports.h"
 #include "mapview/fonts.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "table/failure.h"
 
 #include <QBuffer>
@@ -128,7 +128,7 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
     // The map as the editor shows it right after loading the file, on one
     // picture rather than the editor's three.
     QImage picture = aboutFile(shown(arguments[0]), [&] {
-        return MapState::rendering(table, baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
+        return MapPicture::rendering(table, baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
     });
     // The map has a handful of colours: as a palette picture, lightly
     // compressed, a PNG takes a fraction of the time, every pixel the same.

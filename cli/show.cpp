@@ -4,8 +4,6 @@
 
 #include <QCommandLineParser>
 
-#include <unistd.h>
-
 namespace commands {
 
 int show(QCommandLineParser &parser, const QStringList &commandLine)

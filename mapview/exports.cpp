@@ -1,7 +1,7 @@
 #include "mapview/exports.h"
 
 #include "mapview/fonts.h"
-#include "mapview/mapstate.h"
+#include "mapview/mapstyle.h"
 #include "mapview/outline.h"
 #include "table/escapes.h"
 #include "table/failure.h"
@@ -51,19 +51,19 @@ QByteArray mapSvg(const ObjectTable &table)
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(MapState::Size, MapState::Size));
-    svg.setViewBox(QRect(0, 0, MapState::Size, MapState::Size));
+    svg.setSize(QSize(mapstyle::Size, mapstyle::Size));
+    svg.setViewBox(QRect(0, 0, mapstyle::Size, mapstyle::Size));
     svg.setTitle(QStringLiteral("térkép"));
     svg.setDescription(QStringLiteral("The test track, one unit a centimetre: 800 cm by 800 cm, y down from its far "
                                       "edge."));
     QPainter painter(&svg);
-    painter.fillRect(QRect(0, 0, MapState::Size, MapState::Size), MapState::sand());
+    painter.fillRect(QRect(0, 0, mapstyle::Size, mapstyle::Size), mapstyle::sand());
     const QFont font = sansFont(11);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    MapState::paintBaseNames(painter, QFontMetrics(font));
+    mapstyle::paintBaseNames(painter, QFontMetrics(font));
     for (const Placed &object : placed)
-        paintOutline(painter, object.outline.shape, MapState::strokeBox(object.outline), 1);
+        paintOutline(painter, object.outline.shape, strokeBox(object.outline), 1);
     painter.end();
     // The generator states the size at its 72 dots an inch, which makes the
     // 8 m track 28 cm wide in every SVG tool: the header says centimetres.
@@ -73,7 +73,7 @@ QByteArray mapSvg(const ObjectTable &table)
     const qsizetype at = bytes.indexOf(stated, header);
     if (header < 0 || at < 0 || at > bytes.indexOf('>', header))
         throw Failure(QStringLiteral("the SVG generator wrote a header this program does not know"));
-    const QByteArray side = QByteArray::number(MapState::Size) + "cm\"";
+    const QByteArray side = QByteArray::number(mapstyle::Size) + "cm\"";
     bytes.replace(at, stated.size(), "width=\"" + side + " height=\"" + side);
     return bytes;
 }
@@ -81,7 +81,7 @@ QByteArray mapSvg(const ObjectTable &table)
 OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
 {
     const std::vector<Placed> placed = outlines(table);
-    constexpr int Side = MapState::Size;
+    constexpr int Side = mapstyle::Size;
     constexpr uchar Free = 254, Occupied = 0;
     QByteArray pixels(Side * Side, char(Free));
     for (const Placed &object : placed) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QImage;
 class QPainter;
 class QRectF;
 
@@ -53,7 +54,14 @@ inline void forEachOutline(const ObjectTable &table, const std::function<void(co
     });
 }
 
-// Draws an outline of shape along box, in its kind's colour, with a pen
-// penWidth wide and no fill: every smooth rendering of the map draws its
-// objects through here (the picture keeps its own pixel-exact drawing).
+// The two ways an outline is drawn. On the map picture, pixel for pixel as
+// the picture has always shown it, in its kind's colour:
+void drawOutline(QImage &picture, const Outline &outline);
+// Smooth, as every other rendering of the map draws its objects: along box,
+// in its kind's colour, with a pen penWidth wide and no fill.
 void paintOutline(QPainter &painter, Outline::Shape shape, const QRectF &box, qreal penWidth);
+
+// The box along which a stroke one picture pixel wide covers the outermost
+// pixels of outline as the picture draws it: half a pixel inside the
+// outline's box, in picture coordinates.
+QRectF strokeBox(const Outline &outline);

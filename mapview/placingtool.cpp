@@ -1,14 +1,14 @@
 #include "mapview/placingtool.h"
 
-#include "mapview/mapstate.h"
+#include "mapview/pointertracking.h"
 #include "mapview/placing.h"
 #include "table/mapdocument.h"
 #include "table/mapsession.h"
 
 #include <algorithm>
 
-PlacingTool::PlacingTool(MapSession &session, MapState &map)
-    : m_session(session), m_map(map), m_entries(session.document().table())
+PlacingTool::PlacingTool(MapSession &session, PointerTracking &pointer)
+    : m_session(session), m_map(pointer), m_entries(session.document().table())
 {
     m_changes = QObject::connect(&session.document(), &MapDocument::cellChanged,
                                  [this](int column, int row) { cellChanged(column, row); });
@@ -27,8 +27,8 @@ void PlacingTool::moveTo(int column, int row)
 
 void PlacingTool::moveCursor(int columns, int up)
 {
-    constexpr int Last = MapState::Size - 1;
-    const QPoint from = m_cursor.value_or(QPoint(MapState::Size / 2, MapState::Size / 2));
+    constexpr int Last = TrackSize - 1;
+    const QPoint from = m_cursor.value_or(QPoint(TrackSize / 2, TrackSize / 2));
     const QPoint to(std::clamp(from.x() + columns, 0, Last), std::clamp(from.y() - up, 0, Last));
     m_cursor = to;
     m_map.moveOverMap(to.x(), to.y());
@@ -49,7 +49,7 @@ void PlacingTool::press(Qt::MouseButton button)
 {
     if (m_session.viewing())
         return;
-    place(button, m_pointer.value_or(QPoint(m_map.mapx(), MapState::Size - m_map.mapy())));
+    place(button, m_pointer.value_or(QPoint(m_map.mapx(), TrackSize - m_map.mapy())));
 }
 
 void PlacingTool::pressAtCursor(Qt::MouseButton button)
@@ -65,7 +65,7 @@ void PlacingTool::pressAtCursor(Qt::MouseButton button)
 void PlacingTool::place(Qt::MouseButton button, QPoint cell)
 {
     MapDocument &document = m_session.document();
-    const qint32 mapx = cell.x(), mapy = MapState::Size - cell.y();
+    const qint32 mapx = cell.x(), mapy = TrackSize - cell.y();
     const auto askDiameter = [this] {
         return m_session.prompts().inputBox(QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"),
                                             QString());

@@ -10,7 +10,7 @@
 #include <optional>
 
 class MapSession;
-class MapState;
+class PointerTracking;
 
 // Stands between the map view and the document: takes the pointer's moves
 // and presses at a centimetre of the map, names the object under it, and
@@ -19,7 +19,7 @@ class MapState;
 class PlacingTool
 {
 public:
-    PlacingTool(MapSession &session, MapState &map);
+    PlacingTool(MapSession &session, PointerTracking &pointer);
     ~PlacingTool();
     PlacingTool(const PlacingTool &) = delete;
     PlacingTool &operator=(const PlacingTool &) = delete;
@@ -47,7 +47,7 @@ private:
     void place(Qt::MouseButton button, QPoint cell);
 
     MapSession &m_session;
-    MapState &m_map;
+    PointerTracking &m_map;
     EntryCache m_entries;
     // A pointer move's hit test fails on every move over the same bad cell.
     RepeatedFailure m_moveFailure;

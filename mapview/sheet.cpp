@@ -1,7 +1,6 @@
 #include "mapview/sheet.h"
 
 #include "mapview/fonts.h"
-#include "mapview/mapstate.h"
 #include "mapview/outline.h"
 #include "table/failure.h"
 #include "table/intconv.h"

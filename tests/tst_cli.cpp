@@ -1,7 +1,7 @@
 #include "mapview/fonts.h"
 #include "support/files.h"
 #include "support/maps.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "table/mapfile.h"
 
 #include <QDir>
@@ -447,7 +447,7 @@ void TestCli::renderIsTheEditorsPicture()
     // The editor's map right after loading the same file, through the core.
     MemoryTable table;
     mapfile::load(map.fileName(), table);
-    MapState editor;
+    MapPicture editor;
     editor.prepareBackground(baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
     editor.maprajzol(table);
     const QImage expected = editor.mapcache();

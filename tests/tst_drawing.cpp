@@ -1,4 +1,4 @@
-#include "mapview/mapstate.h"
+#include "support/trackedmap.h"
 #include "support/pixels.h"
 #include "table/failure.h"
 
@@ -29,7 +29,7 @@ QImage inkOf(const QImage &picture, const QRect &area)
 QImage written(const QString &text)
 {
     QImage picture(400, 40, QImage::Format_RGB32);
-    picture.fill(MapState::sand());
+    picture.fill(mapstyle::sand());
     QPainter painter(&picture);
     painter.setFont(mapFont());
     painter.setPen(Qt::black);
@@ -40,7 +40,7 @@ QImage written(const QString &text)
 
 struct Fixture
 {
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     // Without the base names the background is plain sand, so every drawn pixel is an object's.
     enum Background { BaseNames, NoBaseNames };
@@ -86,12 +86,12 @@ void TestDrawing::background()
     QVERIFY2(text.top() >= 780, qPrintable(QString::number(text.top())));
     QVERIFY(text.left() < 10);
     QVERIFY(text.right() > 700);
-    int sand = countPixels(f.view.background(), MapState::sand());
+    int sand = countPixels(f.view.background(), mapstyle::sand());
     int black = countPixels(f.view.background(), Qt::black);
     QCOMPARE(sand + black, 800 * 800); // transparent text: no other colour
     // Nothing between the two names' columns except sand: "ALFA" ends well before 700.
     QImage between = f.view.background().copy(350, 780, 300, 20);
-    QCOMPARE(countPixels(between, MapState::sand()), 300 * 20);
+    QCOMPARE(countPixels(between, mapstyle::sand()), 300 * 20);
     // The names themselves, letter for letter.
     QCOMPARE(inkOf(f.view.background(), QRect(0, 760, 350, 40)), written(QStringLiteral("ALFA MARSBÁZIS")));
     QCOMPARE(inkOf(f.view.background(), QRect(650, 760, 150, 40)), written(QStringLiteral("BÉTA MARSBÁZIS")));
@@ -111,8 +111,8 @@ void TestDrawing::objectBoxes_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QRect>("box");
 
-    const QColor black = MapState::rockColour();
-    const QColor grey = MapState::cubeColour();
+    const QColor black = mapstyle::rockColour();
+    const QColor grey = mapstyle::cubeColour();
     QTest::newRow("rock R 30") << Rows{ { "szikla 1", "100", "100", "30" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
     QTest::newRow("rock R 31") << Rows{ { "szikla 1", "100", "100", "31" } } << black << QRect(QPoint(85, 685), QPoint(114, 714));
     QTest::newRow("rock R 2") << Rows{ { "szikla 1", "100", "100", "2" } } << black << QRect(QPoint(99, 699), QPoint(100, 700));
@@ -201,7 +201,7 @@ void TestDrawing::cubeOutline()
     for (int y = 698; y <= 701; ++y)
         for (int x = 98; x <= 101; ++x) {
             const bool edge = x == 98 || x == 101 || y == 698 || y == 701;
-            QCOMPARE(f.view.picture().pixelColor(x, y), edge ? grey : MapState::sand());
+            QCOMPARE(f.view.picture().pixelColor(x, y), edge ? grey : mapstyle::sand());
         }
     QCOMPARE(countPixels(f.view.picture(), grey), 12);
 }
@@ -232,7 +232,7 @@ void TestDrawing::failingRowKeepsMapcache()
     }
     QCOMPARE(f.view.mapcache(), before);
     // The picture shows the rows before the failing one, and nothing after it.
-    QCOMPARE(f.view.picture().pixelColor(298, 498), MapState::cubeColour());
+    QCOMPARE(f.view.picture().pixelColor(298, 498), mapstyle::cubeColour());
     QCOMPARE(boxOf(f.view.picture().copy(550, 150, 100, 100), Qt::black), QRect());
 }
 
@@ -272,7 +272,7 @@ void TestDrawing::hugeValuesAreClippedQuickly()
              { "e-kocka 1", "-2147483648", "2147483647", "0" },
              { "szikla 3", "400", "400", "1000" } });
     // The circle of diameter 1000 centred on the map passes through its corners region only.
-    QCOMPARE(f.view.picture().pixelColor(400, 400), MapState::sand());
+    QCOMPARE(f.view.picture().pixelColor(400, 400), mapstyle::sand());
     QVERIFY(boxOf(f.view.picture(), Qt::black).isValid());
 }
 

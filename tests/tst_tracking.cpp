@@ -1,4 +1,4 @@
-#include "mapview/mapstate.h"
+#include "support/trackedmap.h"
 #include "support/maps.h"
 #include "table/failure.h"
 
@@ -21,9 +21,9 @@ struct Move
 };
 
 // A move to map point (x, y), picture column x, row 800 - y, and its hit test.
-Move moveTo(MapState &view, const ObjectTable &table, int x, int y)
+Move moveTo(TrackedMap &view, const ObjectTable &table, int x, int y)
 {
-    view.moveOverMap(x, MapState::Size - y);
+    view.moveOverMap(x, mapstyle::Size - y);
     Move move;
     try {
         view.hitTest(EntryCache(table), [&](const QString &name) { move.objektum = name; });
@@ -63,18 +63,18 @@ namespace {
 // A table that counts what is read from it.
 QImage withCrosshair(QImage picture, int c, int w)
 {
-    for (int i = 0; i < MapState::Size; ++i) {
-        picture.setPixelColor(i, w, MapState::crosshairColour());
-        picture.setPixelColor(c, i, MapState::crosshairColour());
+    for (int i = 0; i < mapstyle::Size; ++i) {
+        picture.setPixelColor(i, w, mapstyle::crosshairColour());
+        picture.setPixelColor(c, i, mapstyle::crosshairColour());
     }
     return picture;
 }
 
 // The shown object, or the failure, at every tenth point of a diagonal.
-QStringList hitsAlongDiagonal(MapState &view, const EntryCache &entries)
+QStringList hitsAlongDiagonal(TrackedMap &view, const EntryCache &entries)
 {
     QStringList hits;
-    for (int i = 0; i < MapState::Size; i += 10) {
+    for (int i = 0; i < mapstyle::Size; i += 10) {
         view.moveOverMap(i, i);
         try {
             view.hitTest(entries, [&](const QString &name) { hits << name; });
@@ -146,7 +146,7 @@ void TestTracking::hitTest()
     QFETCH(QString, objektum);
     QFETCH(QString, failure);
 
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     table.setRows(rows);
     const Move move = moveTo(view, table, x, y);
@@ -173,7 +173,7 @@ void TestTracking::coordinates()
     QFETCH(int, w);
     QFETCH(int, mapx);
     QFETCH(int, mapy);
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     view.moveOverMap(c, w);
     QCOMPARE(view.mapx(), mapx);
@@ -215,7 +215,7 @@ void TestTracking::cellUnderThePointer()
 
 void TestTracking::crosshair()
 {
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     table.setRows({ { "szikla 1", "400", "400", "100" } });
     view.maprajzol(table);
@@ -235,7 +235,7 @@ void TestTracking::windowRestores()
 {
     // Where a window of the editor's layout has the map.
     const QRect mapArea(15, 15, 800, 800);
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     view.maprajzol(table);
     const QImage clean = view.mapcache();
@@ -264,7 +264,7 @@ void TestTracking::windowRestores()
 
 void TestTracking::failedRedrawShowsOlderRendering()
 {
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     table.setRows({ { "szikla 1", "100", "100", "30" } });
     view.maprajzol(table);
@@ -285,7 +285,7 @@ void TestTracking::failedRedrawShowsOlderRendering()
 void TestTracking::everyMoveOverABadCellFails()
 {
     // Whether to show it again is the window's business: the map reports it each time.
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     table.setRows({ { "szikla 1", "100", "100", "30" }, { "szikla 2", "bad", "100", "30" } });
     for (int x : { 100, 101 }) {
@@ -318,7 +318,7 @@ void TestTracking::movesEqualFullRestores()
     // The window takes the changed region once a frame: after every step, or
     // once after all of them.
     for (const bool takeEveryStep : { true, false }) {
-        MapState view;
+        TrackedMap view;
         MemoryTable table;
         table.setRows({ { "szikla 1", "100", "700", "60" }, { "e-kocka 1", "20", "780", "4" } });
         view.maprajzol(table);
@@ -362,10 +362,10 @@ void TestTracking::movesEqualFullRestores()
             // region the window repaints.
             const QRegion region = view.takeChangedRegion();
             QVERIFY(view.takeChangedRegion().isEmpty());
-            for (int y = 0; y < MapState::Size; ++y) {
+            for (int y = 0; y < mapstyle::Size; ++y) {
                 if (std::memcmp(taken.constScanLine(y), view.picture().constScanLine(y), size_t(taken.bytesPerLine())) == 0)
                     continue;
-                for (int x = 0; x < MapState::Size; ++x)
+                for (int x = 0; x < mapstyle::Size; ++x)
                     if (taken.pixel(x, y) != view.picture().pixel(x, y))
                         QVERIFY2(region.contains(QPoint(x, y)), qPrintable(step + QStringLiteral(": %1,%2").arg(x).arg(y)));
             }
@@ -401,7 +401,7 @@ void TestTracking::keptEntriesEqualFreshReads()
 {
     QFETCH(Rows, rows);
     QFETCH(Rows, edits);
-    MapState view;
+    TrackedMap view;
     MemoryTable table;
     table.setRows(rows);
     EntryCache kept(table);
@@ -415,7 +415,7 @@ void TestTracking::keptEntriesEqualFreshReads()
 
 void TestTracking::eachCellReadOnce()
 {
-    MapState view;
+    TrackedMap view;
     CountingTable table;
     table.setRows(QVector<QStringList>(198, { "szikla 1", "100", "700", "60" }));
     EntryCache entries(table);
@@ -448,7 +448,7 @@ void TestTracking::viewAtTheScreensResolution_data()
 void TestTracking::viewAtTheScreensResolution()
 {
     QFETCH(qreal, scale);
-    MapState view;
+    TrackedMap view;
     view.prepareBackground(QFont(), Qt::black);
     MemoryTable table;
     table.setRows({ { "szikla 1", "400", "400", "201" }, { "e-kocka 1", "100", "700", "" } });

@@ -1,4 +1,4 @@
-#include "mapview/mapstate.h"
+#include "mapview/mapstyle.h"
 #include "support/files.h"
 #include "support/maps.h"
 #include "support/pixels.h"

@@ -1,4 +1,4 @@
-#include "mapview/mapstate.h"
+#include "mapview/mapstyle.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"

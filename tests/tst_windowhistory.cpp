@@ -1,5 +1,5 @@
 #include "mapview/fonts.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
 
@@ -17,7 +17,7 @@ QImage rendered(const QVector<QString> &cells, const QImage &background, const Q
 {
     MemoryTable table;
     table.setCells(cells);
-    MapState map;
+    MapPicture map;
     map.prepareBackground(baseNameFont(), text);
     if (map.background() != background)
         return {};
@@ -79,7 +79,7 @@ void TestWindowHistory::run(const QString &step)
     const QString &what = words[0];
     const auto number = [&](int i) { return words.value(i).toInt(); };
     if (what == QLatin1String("rock") || what == QLatin1String("cube")) {
-        const QPoint at(number(1), MapState::Size - number(2));
+        const QPoint at(number(1), mapstyle::Size - number(2));
         QTest::mouseMove(p.Image1(), at);
         if (what == QLatin1String("rock"))
             dialogs().inputs << words.value(3);

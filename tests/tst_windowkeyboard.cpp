@@ -1,5 +1,5 @@
 #include "app/clientarea.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
 
@@ -92,7 +92,7 @@ void TestWindowKeyboard::arrowsMoveTheCursor()
     keys.simulate(p.Image1());
     QCOMPARE(readOut(), at);
     // The crosshair stands there, as for the pointer.
-    QCOMPARE(p.map().crosshair(), QPoint(at.x(), MapState::Size - at.y()));
+    QCOMPARE(p.map().crosshair(), QPoint(at.x(), mapstyle::Size - at.y()));
 }
 
 void TestWindowKeyboard::everyCentimetreAtAnyZoom_data()
@@ -217,7 +217,7 @@ void TestWindowKeyboard::theFocusFrameLiesOutsideTheMap()
     QCOMPARE(shown.pixelColor(beside), highlight);
     QCOMPARE(shown.pixelColor(TForm1::MapOrigin + QPoint(802, 300)), highlight);
     // The map's own pixels are the map's: its first column is sand.
-    QCOMPARE(shown.pixelColor(TForm1::MapOrigin + QPoint(0, 300)), MapState::sand());
+    QCOMPARE(shown.pixelColor(TForm1::MapOrigin + QPoint(0, 300)), mapstyle::sand());
     QTest::keyClick(p.Image1(), Qt::Key_Tab);
     QVERIFY(p.clientArea()->grab().toImage().pixelColor(beside) != highlight);
 }

@@ -1,4 +1,4 @@
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
@@ -312,19 +312,19 @@ void TestWindowLayout::focusAtStartAndTabOrder()
 void TestWindowLayout::startMap()
 {
     FormProbe p = probe();
-    const MapState &map = p.map();
+    const MapPicture &map = p.map();
     QCOMPARE(map.picture(), map.background());
     QCOMPARE(map.mapcache(), map.background());
     // Sand, with the base names in the window-text colour along the bottom edge.
     const QColor text = form().palette().color(QPalette::WindowText);
     QVERIFY(countPixels(map.background().copy(0, 780, 100, 20), text) > 20);
     QVERIFY(countPixels(map.background().copy(700, 780, 100, 20), text) > 20);
-    QCOMPARE(countPixels(map.background().copy(0, 0, 800, 779), MapState::sand()), 800 * 779);
+    QCOMPARE(countPixels(map.background().copy(0, 0, 800, 779), mapstyle::sand()), 800 * 779);
     QVERIFY(dialogs().errors.isEmpty());
 
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
-    QCOMPARE(p.Image1()->grab().toImage().pixelColor(400, 400), MapState::sand());
+    QCOMPARE(p.Image1()->grab().toImage().pixelColor(400, 400), mapstyle::sand());
 }
 
 void TestWindowLayout::applicationTitle_data()
@@ -429,7 +429,7 @@ void TestWindowLayout::mapWhereThePointerExpectsIt()
     // Just right of the map, the window's own surface wipes the crosshair.
     QVERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), TForm1::MapOrigin + QPoint(800, 300));
-    QTRY_VERIFY(p.map().restored());
+    QTRY_COMPARE(p.map().picture(), p.map().mapcache());
     QCOMPARE(p.map().picture(), p.map().mapcache());
 }
 

@@ -1,4 +1,4 @@
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
@@ -150,7 +150,6 @@ void TestWindowPointer::bareSurfaceRestores()
     QTRY_VERIFY(p.map().picture() != p.map().mapcache());
     QTest::mouseMove(p.clientArea(), QPoint(830, 400));
     QTRY_VERIFY(p.map().picture() == p.map().mapcache());
-    QVERIFY(p.map().restored());
     // The labels keep their texts off the map.
     QCOMPARE(p.egerx()->text(), QStringLiteral("400"));
 }
@@ -226,9 +225,8 @@ void TestWindowPointer::dragPastTheEdgeKeepsTheLastPoint()
         QApplication::sendEvent(map, &drag);
     }
     QTest::mouseRelease(map, Qt::MiddleButton, {}, QPoint(790, 10));
-    QCOMPARE(p.map().mapx(), 790);
-    QCOMPARE(p.map().mapy(), 790);
     QCOMPARE(p.egerx()->text(), QStringLiteral("790"));
+    QCOMPARE(p.egery()->text(), QStringLiteral("790"));
 }
 
 void TestWindowPointer::readOutsBeforeMoveErrorBox()

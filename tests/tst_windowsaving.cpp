@@ -1,7 +1,7 @@
 #include "support/faultycalls.h"
 #include "support/files.h"
 #include "support/maps.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 #include "support/windowfixture.h"
 #include "table/fileio.h"
 #include "table/objecttable.h"

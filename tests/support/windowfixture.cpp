@@ -3,7 +3,7 @@
 #include "app/clientarea.h"
 #include "app/objectgrid.h"
 #include "app/mapimage.h"
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,7 +42,7 @@ ObjectTable &FormProbe::table()
     return StringGrid1()->table();
 }
 
-const MapState &FormProbe::map()
+const MapPicture &FormProbe::map()
 {
     return Image1()->map();
 }
@@ -81,7 +81,8 @@ void FormProbe::moveOverMap(int column, int row)
 
 void FormProbe::press(Qt::MouseButton button)
 {
-    const QPoint at = Image1()->positionOf(QPoint(map().mapx(), MapState::Size - map().mapy())).toPoint();
+    // Where the read-outs say the pointer last was.
+    const QPoint at = Image1()->positionOf(QPoint(egerx()->text().toInt(), mapstyle::Size - egery()->text().toInt())).toPoint();
     QTest::mousePress(Image1(), button, {}, at);
     QTest::mouseRelease(Image1(), button, {}, at);
 }

@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-class MapState;
+class MapPicture;
 class ObjectTable;
 
 // Runs check on the next modal box once it is open, then lets it close.
@@ -54,7 +54,7 @@ public:
     QPushButton *BitBtn4() { return control<QPushButton>("BitBtn4"); }
 
     ObjectTable &table();
-    const MapState &map();
+    const MapPicture &map();
     // The surface behind the controls: positions of the controls and of
     // pointer moves over the window are in its coordinates.
     QWidget *clientArea() { return control<QWidget>("client"); }

@@ -1,6 +1,5 @@
-#include "mapview/mapstate.h"
+#include "mapview/mappicture.h"
 
-#include "mapview/outline.h"
 #include "mapview/raster.h"
 #include "table/failure.h"
 #include "table/intconv.h"
@@ -16,20 +15,15 @@ namespace {
 
 QImage sandPicture()
 {
-    QImage image(MapState::Size, MapState::Size, QImage::Format_RGB32);
-    image.fill(MapState::sand());
+    QImage image(MapPicture::Size, MapPicture::Size, QImage::Format_RGB32);
+    image.fill(mapstyle::sand());
     return image;
 }
 
 } // namespace
 
-QPoint mapCellAt(QPointF position, qreal zoom)
-{
-    return QPoint(int(std::floor(position.x() / zoom)), int(std::floor(position.y() / zoom)));
-}
-
 // Each picture has its own pixels: copies between them never share.
-MapState::MapState() : m_picture(sandPicture()), m_background(sandPicture()), m_mapcache(sandPicture()) {}
+MapPicture::MapPicture() : m_picture(sandPicture()), m_background(sandPicture()), m_mapcache(sandPicture()) {}
 
 namespace {
 
@@ -40,48 +34,22 @@ void drawBaseNames(QImage &picture, const QFont &font, const QColor &textColour)
     painter.setFont(font);
     painter.setPen(textColour);
     painter.setBackgroundMode(Qt::TransparentMode);
-    MapState::paintBaseNames(painter, QFontMetrics(font, &picture));
+    mapstyle::paintBaseNames(painter, QFontMetrics(font, &picture));
 }
 
 // Every rock and e-cube of the table on picture, each outline passed to
 // drawn as it is drawn.
 void drawObjects(QImage &picture, const ObjectTable &table, const std::function<void(const Outline &)> &drawn)
 {
-    const QRgb rock = MapState::rockColour().rgb();
-    const QRgb cube = MapState::cubeColour().rgb();
     forEachOutline(table, [&](const QString &, const Outline &outline) {
         drawn(outline);
-        const qint32 x = outline.x;
-        const qint32 h = outline.half;
-        const qint32 cy = wrapSub(MapState::Size, outline.y);
-        if (outline.shape == Outline::Circle)
-            raster::ellipseOutline(picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), rock);
-        else
-            raster::rectangleOutline(picture, wrapSub(x, h), wrapSub(cy, h), wrapAdd(x, h), wrapAdd(cy, h), cube);
+        drawOutline(picture, outline);
     });
 }
 
 } // namespace
 
-void MapState::paintBaseNames(QPainter &painter, const QFontMetrics &metrics)
-{
-    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
-    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
-    // The text's top is its character cell's: accents such as the one on É
-    // may rise above the font's ascent, so the baseline leaves room for them.
-    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
-                                 -metrics.tightBoundingRect(beta).top() });
-    painter.drawText(QPoint(0, 780 + above), alfa);
-    painter.drawText(QPoint(700, 780 + above), beta);
-}
-
-QRectF MapState::strokeBox(const Outline &outline)
-{
-    const qreal x = outline.x, cy = Size - qreal(outline.y), h = outline.half;
-    return QRectF(x - h + 0.5, cy - h + 0.5, 2 * h - 1, 2 * h - 1);
-}
-
-QImage MapState::rendering(const ObjectTable &table, const QFont &font, const QColor &textColour)
+QImage MapPicture::rendering(const ObjectTable &table, const QFont &font, const QColor &textColour)
 {
     QImage picture = sandPicture();
     drawBaseNames(picture, font, textColour);
@@ -89,7 +57,7 @@ QImage MapState::rendering(const ObjectTable &table, const QFont &font, const QC
     return picture;
 }
 
-void MapState::prepareBackground(const QFont &font, const QColor &textColour)
+void MapPicture::prepareBackground(const QFont &font, const QColor &textColour)
 {
     drawBaseNames(m_picture, font, textColour);
     raster::copyPicture(m_background, m_picture);
@@ -100,13 +68,13 @@ void MapState::prepareBackground(const QFont &font, const QColor &textColour)
     changed(m_picture.rect());
 }
 
-void MapState::setPictureOutlines(std::vector<Outline> outlines)
+void MapPicture::setPictureOutlines(std::vector<Outline> outlines)
 {
     m_pictureOutlines = std::move(outlines);
     ++m_outlinesDrawn;
 }
 
-void MapState::maprajzol(const ObjectTable &table)
+void MapPicture::maprajzol(const ObjectTable &table)
 {
     // What the picture shows, also when a cell stops the drawing.
     const auto counted = qScopeGuard([&] {
@@ -123,12 +91,7 @@ void MapState::maprajzol(const ObjectTable &table)
     m_shown = Shown::Mapcache;
 }
 
-void MapState::restore()
-{
-    restoreShown();
-}
-
-void MapState::restoreShown()
+void MapPicture::restore()
 {
     switch (m_shown) {
     case Shown::Mapcache:
@@ -148,16 +111,13 @@ void MapState::restoreShown()
     m_shown = Shown::Mapcache;
 }
 
-void MapState::moveOverMap(int column, int row)
+void MapPicture::drawCrosshair(int column, int row)
 {
-    m_restored = false;
-    m_mapx = column;
-    m_mapy = Size - row;
-    restoreShown();
+    restore();
     // A column of mapcache lies across as many memory pages as it has rows;
     // wiping the line from a copy of its own leaves them alone.
     raster::readColumn(m_picture, column, m_underColumn);
-    const QRgb red = crosshairColour().rgb();
+    const QRgb red = mapstyle::crosshairColour().rgb();
     raster::horizontalLine(m_picture, row, 0, Size, red);
     raster::verticalLine(m_picture, column, 0, Size, red);
     m_shown = Shown::Crosshair;
@@ -169,12 +129,12 @@ namespace {
 
 QRegion crosshairLines(QPoint at)
 {
-    return QRegion(0, at.y(), MapState::Size, 1) + QRegion(at.x(), 0, 1, MapState::Size);
+    return QRegion(0, at.y(), MapPicture::Size, 1) + QRegion(at.x(), 0, 1, MapPicture::Size);
 }
 
 } // namespace
 
-QRegion MapState::takeChangedRegion()
+QRegion MapPicture::takeChangedRegion()
 {
     // Off both crosshairs, the picture equals mapcache now as it did then,
     // unless m_changed says otherwise: mapcache itself changes only with a
@@ -192,45 +152,7 @@ QRegion MapState::takeChangedRegion()
     return region;
 }
 
-void MapState::hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show) const
-{
-    std::optional<QString> hit;
-    try {
-        entries.forEachEntry([&](int row, const QString &name) {
-            // The cells are read in the order of the four tests, Y only once
-            // the pointer lies inside the row's X band.
-            const qint32 x = entries.integer(ObjectTable::X, row);
-            const qint32 h = half(entries.integer(ObjectTable::R, row));
-            if (!(wrapSub(x, h) < m_mapx && m_mapx < wrapAdd(x, h)))
-                return;
-            const qint32 y = entries.integer(ObjectTable::Y, row);
-            if (!(wrapSub(y, h) < m_mapy && m_mapy < wrapAdd(y, h)))
-                return;
-            hit = name;
-        });
-    } catch (const Failure &) {
-        if (hit)
-            show(*hit);
-        throw;
-    }
-    show(hit ? *hit : QStringLiteral("Marsi homok"));
-}
-
-bool MapState::moveOverWindow(QPoint position, const QRect &mapArea)
-{
-    // The map covers mapArea, so inside this square, one pixel wider and
-    // higher, the window only sees the line just right of and below it:
-    // there one restore is enough until the pointer has been on the map again.
-    const bool alongEdge = position.x() >= mapArea.left() && position.x() <= mapArea.left() + mapArea.width()
-            && position.y() >= mapArea.top() && position.y() <= mapArea.top() + mapArea.height();
-    if (alongEdge && m_restored)
-        return false;
-    restore();
-    m_restored = true;
-    return true;
-}
-
-std::optional<QPoint> MapState::crosshair() const
+std::optional<QPoint> MapPicture::crosshair() const
 {
     if (m_shown != Shown::Crosshair)
         return std::nullopt;
@@ -252,16 +174,16 @@ void ViewRenderer::setScale(qreal scale)
     m_drawn.reset();
 }
 
-const QImage &ViewRenderer::render(const MapState &map)
+const QImage &ViewRenderer::render(const MapPicture &map)
 {
     if (m_scale == 1)
         return map.picture();
     if (m_drawn == map.outlinesDrawn())
         return m_picture;
     m_drawn = map.outlinesDrawn();
-    const int side = int(std::ceil(MapState::Size * m_scale));
+    const int side = int(std::ceil(MapPicture::Size * m_scale));
     QImage image(side, side, QImage::Format_RGB32);
-    image.fill(MapState::sand());
+    image.fill(mapstyle::sand());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -273,15 +195,15 @@ const QImage &ViewRenderer::render(const MapState &map)
         font.setHintingPreference(QFont::PreferNoHinting);
         painter.setFont(font);
         painter.setPen(map.baseColour());
-        MapState::paintBaseNames(painter, QFontMetrics(map.baseFont(), &map.picture()));
+        mapstyle::paintBaseNames(painter, QFontMetrics(map.baseFont(), &map.picture()));
     }
     // An outline is one map pixel wide, but never thinner than a device pixel.
     const qreal width = std::max(1.0, 1.0 / m_scale);
     for (const Outline &outline : map.outlines()) {
-        const QRectF box = MapState::strokeBox(outline);
+        const QRectF box = strokeBox(outline);
         // Far off the map, or too large for the painter to trace in time,
         // the outline stays on the picture alone.
-        if (!box.intersects(QRectF(-1, -1, MapState::Size + 2, MapState::Size + 2)) || outline.half > MaxViewHalf)
+        if (!box.intersects(QRectF(-1, -1, MapPicture::Size + 2, MapPicture::Size + 2)) || outline.half > MaxViewHalf)
             continue;
         paintOutline(painter, outline.shape, box, width);
     }

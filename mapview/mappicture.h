@@ -1,50 +1,27 @@
 #pragma once
 
+#include "mapview/mapstyle.h"
 #include "mapview/outline.h"
-#include "table/entrycache.h"
 #include "table/objecttable.h"
 
 #include <QColor>
-#include <QFontMetrics>
 #include <QFont>
 #include <QImage>
-#include <QPointF>
-#include <QRect>
-#include <QRectF>
+#include <QPoint>
 #include <QRegion>
-#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
-// The map column and row under a pointer at position (in a view that shows
-// the map at zoom): the whole centimetre under it, never a rounded one.
-QPoint mapCellAt(QPointF position, qreal zoom);
-
-// The map's three pictures — the one the window shows, background (the clean
-// map) and mapcache (the last complete rendering) — and the state of the
-// pointer over them. Map point (x, y) is picture column x, row 800 - y.
-class QPainter;
-
-class MapState
+// The map's three pictures: the one the window shows, background (the clean
+// map) and mapcache (the last complete rendering), with the crosshair drawn
+// on the first, and what of it changed since it was last taken. Map point
+// (x, y) is picture column x, row 800 - y.
+class MapPicture
 {
 public:
-    static constexpr int Size = TrackSize;
-    static QColor sand() { return QColor(255, 190, 105); }
-    static QColor rockColour() { return QColor(0, 0, 0); }
-    static QColor cubeColour() { return QColor(128, 128, 128); }
-    static QColor crosshairColour() { return QColor(255, 0, 0); }
+    static constexpr int Size = mapstyle::Size;
 
-    MapState();
-
-    // Paints the two base names at their places on the picture with the
-    // painter's font and pen; metrics, of the picture's own font, set the
-    // baseline. The map's other renderings draw them through here too.
-    static void paintBaseNames(QPainter &painter, const QFontMetrics &metrics);
-    // The box along which a stroke one picture pixel wide covers the
-    // outermost pixels of outline as the picture draws it: half a pixel
-    // inside the outline's box.
-    static QRectF strokeBox(const Outline &outline);
+    MapPicture();
 
     // The map as mapcache holds it after prepareBackground and maprajzol,
     // drawn on one picture alone. Throws Failure as maprajzol does.
@@ -62,14 +39,8 @@ public:
     // the last crosshair's row and column, or everything after a redraw
     // that failed.
     void restore();
-
-    // A pointer move over a picture column and row: wipes the last crosshair,
-    // keeps the position in mapx and mapy and draws the crosshair there.
-    void moveOverMap(int column, int row);
-    // Names the object under the last position through show: the last entry
-    // row whose hit box holds it, or "Marsi homok". A cell that is no integer
-    // throws Failure once it is reached, after show got any earlier row's name.
-    void hitTest(const EntryCache &entries, const std::function<void(const QString &)> &show) const;
+    // Wipes the last crosshair and draws one through picture column and row.
+    void drawCrosshair(int column, int row);
 
     // The part of the picture that differs from what it was at the last
     // call. A crosshair drawn and wiped again between two calls left nothing
@@ -77,13 +48,9 @@ public:
     // most the crosshair of the last call and the one shown now.
     QRegion takeChangedRegion();
 
-    // A pointer move over the bare window surface at position, in the
-    // coordinates in which the map covers mapArea. Returns whether the
-    // picture was restored.
-    bool moveOverWindow(QPoint position, const QRect &mapArea);
-
     const QImage &picture() const { return m_picture; }
     const QImage &background() const { return m_background; }
+    const QImage &mapcache() const { return m_mapcache; }
     // The outlines the picture shows, and a count that changes whenever they do.
     const std::vector<Outline> &outlines() const { return m_pictureOutlines; }
     quint64 outlinesDrawn() const { return m_outlinesDrawn; }
@@ -94,16 +61,10 @@ public:
     const QColor &baseColour() const { return m_baseColour; }
     // The picture column and row the crosshair stands on, while it shows.
     std::optional<QPoint> crosshair() const;
-    const QImage &mapcache() const { return m_mapcache; }
-    qint32 mapx() const { return m_mapx; }
-    qint32 mapy() const { return m_mapy; }
-    bool restored() const { return m_restored; }
-    void clearRestored() { m_restored = false; }
 
 private:
     // What the picture shows beside mapcache.
     enum class Shown { Mapcache, Crosshair, Other };
-    void restoreShown();
     void setPictureOutlines(std::vector<Outline> outlines);
     void changed(const QRect &rect)
     {
@@ -114,9 +75,6 @@ private:
     QImage m_picture;
     QImage m_background;
     QImage m_mapcache;
-    qint32 m_mapx = 0;
-    qint32 m_mapy = 0;
-    bool m_restored = false;
     Shown m_shown = Shown::Mapcache;
     QPoint m_crosshair;
     // What the picture holds under the crosshair's column.
@@ -149,7 +107,7 @@ public:
     // The view of map's picture; drawn anew only when its outlines or the
     // scale changed since the last call. At scale 1 it is the picture
     // itself, crosshair and all, pixel for pixel.
-    const QImage &render(const MapState &map);
+    const QImage &render(const MapPicture &map);
 
 private:
     qreal m_scale = 1;

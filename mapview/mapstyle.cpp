@@ -1,0 +1,27 @@
+#include "mapview/mapstyle.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace mapstyle {
+
+QPen outlinePen(Kind kind, qreal penWidth)
+{
+    return QPen(colourOf(kind), penWidth);
+}
+
+void paintBaseNames(QPainter &painter, const QFontMetrics &metrics)
+{
+    const QString alfa = QStringLiteral("ALFA MARSBÁZIS");
+    const QString beta = QStringLiteral("BÉTA MARSBÁZIS");
+    // The text's top is its character cell's: accents such as the one on É
+    // may rise above the font's ascent, so the baseline leaves room for them.
+    const int above = std::max({ metrics.ascent(), -metrics.tightBoundingRect(alfa).top(),
+                                 -metrics.tightBoundingRect(beta).top() });
+    painter.drawText(QPoint(0, 780 + above), alfa);
+    painter.drawText(QPoint(700, 780 + above), beta);
+}
+
+} // namespace mapstyle

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "table/objecttable.h"
+
+#include <QColor>
+#include <QPen>
+
+class QFontMetrics;
+class QPainter;
+
+// How the map looks wherever it is drawn (the window's picture, its smooth
+// view, SVG, the builders' sheet): its colours, the base names and the pens.
+namespace mapstyle {
+
+constexpr int Size = TrackSize;
+
+inline QColor sand() { return QColor(255, 190, 105); }
+inline QColor rockColour() { return QColor(0, 0, 0); }
+inline QColor cubeColour() { return QColor(128, 128, 128); }
+inline QColor crosshairColour() { return QColor(255, 0, 0); }
+inline QColor colourOf(Kind kind) { return kind == Kind::Rock ? rockColour() : cubeColour(); }
+
+// An outline of an object of kind, penWidth wide.
+QPen outlinePen(Kind kind, qreal penWidth);
+
+// Paints the two base names at their places on the map with the painter's
+// font and pen; metrics, of the map picture's own font, set the baseline.
+void paintBaseNames(QPainter &painter, const QFontMetrics &metrics);
+
+} // namespace mapstyle
