@@ -1,47 +1,15 @@
 #include "app/framepacer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
-namespace {
-
-class SteadyClock : public FrameClock
-{
-public:
-    SteadyClock()
-    {
-        m_elapsed.start();
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        // The wake-up may ask for the next one.
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { auto wake = m_wake; wake(); });
-    }
-    qint64 now() const override { return m_elapsed.elapsed(); }
-    void wakeAfter(int milliseconds, std::function<void()> wake) override
-    {
-        m_wake = std::move(wake);
-        m_timer.start(milliseconds);
-    }
-    void cancel() override { m_timer.stop(); }
-    bool waiting() const override { return m_timer.isActive(); }
-
-private:
-    QElapsedTimer m_elapsed;
-    QTimer m_timer;
-    std::function<void()> m_wake;
-};
-
-} // namespace
-
-FramePacer::FramePacer(QWidget *window, int frameMilliseconds, std::unique_ptr<FrameClock> clock)
+FramePacer::FramePacer(QWidget *window, int frameMilliseconds, std::unique_ptr<Clock> clock)
     : QObject(window), m_window(window), m_frameMilliseconds(frameMilliseconds),
-      m_clock(clock ? std::move(clock) : std::make_unique<SteadyClock>())
+      m_clock(clock ? std::move(clock) : steadyClock())
 {
     window->installEventFilter(this);
 }

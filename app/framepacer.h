@@ -1,25 +1,12 @@
 #pragma once
 
+#include "table/clock.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>
 
 class QWidget;
-
-// Where a pacer takes its time and its wake-ups from: the steady clock and a
-// timer, or a clock a test moves by hand.
-class FrameClock
-{
-public:
-    virtual ~FrameClock() = default;
-    // Milliseconds, never going back.
-    virtual qint64 now() const = 0;
-    // Calls wake once, milliseconds from now, from the event loop; a new
-    // call replaces one still waiting.
-    virtual void wakeAfter(int milliseconds, std::function<void()> wake) = 0;
-    virtual void cancel() = 0;
-    virtual bool waiting() const = 0;
-};
 
 // Paints a window at most once a frame. Qt paints a widget window after every
 // event that changed it; a pointer sweeping the map changes it a thousand
@@ -31,7 +18,7 @@ class FramePacer : public QObject
 public:
     // A frame lasts frameMilliseconds, or half a refresh of the window's
     // screen when 0. Without a clock, the steady clock and a timer.
-    explicit FramePacer(QWidget *window, int frameMilliseconds = 0, std::unique_ptr<FrameClock> clock = nullptr);
+    explicit FramePacer(QWidget *window, int frameMilliseconds = 0, std::unique_ptr<Clock> clock = nullptr);
     ~FramePacer() override;
 
     // Asks for a frame for changes the window learns of only at frameStarting.
@@ -51,7 +38,7 @@ private:
 
     QWidget *m_window;
     int m_frameMilliseconds;
-    std::unique_ptr<FrameClock> m_clock;
+    std::unique_ptr<Clock> m_clock;
     // When the last frame was painted; none yet when negative.
     qint64 m_lastFrame = -1;
     // A frame's time has come: the next paint request passes.

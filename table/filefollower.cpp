@@ -7,17 +7,15 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTimer>
 
-FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QObject *parent)
+FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QObject *parent,
+                           std::unique_ptr<Clock> clock)
     : QObject(parent),
       m_document(document),
       m_calls(calls),
       m_watcher(new QFileSystemWatcher(this)),
-      m_settle(new QTimer(this))
+      m_clock(clock ? std::move(clock) : steadyClock())
 {
-    m_settle->setSingleShot(true);
-    connect(m_settle, &QTimer::timeout, this, &FileFollower::check);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileFollower::changed);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileFollower::changed);
 }
@@ -34,10 +32,10 @@ void FileFollower::follow(const QString &path)
 
 void FileFollower::stop()
 {
-    m_settle->stop();
+    m_clock->cancel();
     m_path.clear();
     m_look.reset();
-    m_partial.invalidate();
+    m_partialSince.reset();
     m_declined.clear();
     m_failure.reset();
     m_failing = false;
@@ -49,8 +47,13 @@ void FileFollower::stop()
 
 void FileFollower::changed()
 {
-    if (!m_settle->isActive())
-        m_settle->start(SettleMs);
+    if (!m_clock->waiting())
+        lookAgainAfter(SettleMs);
+}
+
+void FileFollower::lookAgainAfter(int milliseconds)
+{
+    m_clock->wakeAfter(milliseconds, [this] { check(); });
 }
 
 void FileFollower::fail(const QString &message)
@@ -77,7 +80,7 @@ void FileFollower::check()
     // A question or another box is open: what changes meanwhile is looked at
     // once it is answered and its handler has finished.
     if (m_asking || (m_busy && m_busy())) {
-        m_settle->start(SettleMs);
+        lookAgainAfter(SettleMs);
         return;
     }
     const std::optional<fileio::FileStatus> info = fileio::status(m_path, m_calls);
@@ -104,7 +107,7 @@ void FileFollower::check()
     // The editor's own saves leave the file as it knows it.
     if (now == m_document.knownBytes(m_path)) {
         m_look.reset();
-        m_partial.invalidate();
+        m_partialSince.reset();
         if (std::exchange(m_failing, false))
             emit current();
         return;
@@ -121,14 +124,14 @@ void FileFollower::check()
     const Look look{ info->size, info->modified, now };
     if (!(m_look && *m_look == look)) {
         m_look = look;
-        m_settle->start(stable);
+        lookAgainAfter(stable);
         return;
     }
     if (m_document.format().trailingBytes(now) != 0) {
-        if (!m_partial.isValid())
-            m_partial.start();
-        if (m_partial.elapsed() < PartialMs) {
-            m_settle->start(stable);
+        if (!m_partialSince)
+            m_partialSince = m_clock->now();
+        if (m_clock->now() - *m_partialSince < PartialMs) {
+            lookAgainAfter(stable);
             return;
         }
         fail(QCoreApplication::translate("FileFollower", "%1 has ended in the middle of a record for %2 seconds, as if "
@@ -138,7 +141,7 @@ void FileFollower::check()
                      .arg(PartialMs / 1000));
         return;
     }
-    m_partial.invalidate();
+    m_partialSince.reset();
     // Whoever answered Yes chose this version as it is: no notice follows.
     bool chosen = false;
     if (m_document.isModified()) {

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "table/clock.h"
 #include "table/failure.h"
 #include "table/fileio.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QSet>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class MapDocument;
 class QFileSystemWatcher;
-class QTimer;
 
 // Follows the map file last loaded or saved: when another program leaves a
 // new version of it on disk, the document takes it, after asking whoever
@@ -26,7 +26,9 @@ class FileFollower : public QObject
 {
     Q_OBJECT
 public:
-    FileFollower(MapDocument &document, fileio::SystemCalls &calls, QObject *parent = nullptr);
+    // Without a clock, the steady clock and a timer.
+    FileFollower(MapDocument &document, fileio::SystemCalls &calls, QObject *parent = nullptr,
+                 std::unique_ptr<Clock> clock = nullptr);
 
     // Asked with the file's path before a new version replaces unsaved
     // changes; true loads it. Without a question nothing unsaved is replaced.
@@ -67,6 +69,7 @@ private:
     void changed();
     void check();
     void fail(const QString &message);
+    void lookAgainAfter(int milliseconds);
 
     MapDocument &m_document;
     fileio::SystemCalls &m_calls;
@@ -75,8 +78,9 @@ private:
     // A safe save renames a new file over the old one, which only the
     // folder's watch sees.
     QFileSystemWatcher *m_watcher;
-    // Another program's writes come in bursts: the file is looked at once they settle.
-    QTimer *m_settle;
+    // Another program's writes come in bursts: the file is looked at once
+    // they settle, when the clock wakes the follower.
+    std::unique_ptr<Clock> m_clock;
     QString m_path;
     // What the file looked like last time, to tell when it stays the same.
     struct Look
@@ -91,7 +95,7 @@ private:
     };
     std::optional<Look> m_look;
     // Since when the version in place has ended in the middle of a record.
-    QElapsedTimer m_partial;
+    std::optional<qint64> m_partialSince;
     // The versions the user chose not to load, by their hash, so that none
     // is asked about again.
     QSet<QByteArray> m_declined;

@@ -1,10 +1,11 @@
 #include "support/files.h"
 #include "support/maps.h"
+#include "support/manualclock.h"
 #include "table/filefollower.h"
 #include "table/mapdocument.h"
 #include "table/objecttable.h"
 
-#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +32,11 @@ private slots:
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
     void replace(const QByteArray &bytes);
+    // Lets the folder's watch tell what changed, and moves the follower's
+    // clock on by milliseconds, ten at a time, waking it as a timer would.
+    void pass(int milliseconds);
+    // Passes time until done says so or limit milliseconds have passed.
+    bool passUntil(const std::function<bool()> &done, int limit);
     QString name() { return m_document->table().cell(ObjectTable::Name, 1); }
     void makeUnsaved() { m_document->table().setCell(ObjectTable::Name, 5, QStringLiteral("szikla 9")); }
 
@@ -38,6 +44,7 @@ private:
     QString m_path;
     std::unique_ptr<MapDocument> m_document;
     std::unique_ptr<FileFollower> m_follower;
+    ManualClock *m_clock = nullptr;
     QStringList m_asked;
 };
 
@@ -47,7 +54,9 @@ void TestFileFollower::init()
     m_path = m_dir->filePath(QStringLiteral("map.bin"));
     writeAll(m_path, record(1, 100, 100, 10));
     m_document = std::make_unique<MapDocument>(fileio::SystemCalls::system());
-    m_follower = std::make_unique<FileFollower>(*m_document, fileio::SystemCalls::system());
+    auto clock = std::make_unique<ManualClock>();
+    m_clock = clock.get();
+    m_follower = std::make_unique<FileFollower>(*m_document, fileio::SystemCalls::system(), nullptr, std::move(clock));
     m_asked.clear();
     m_document->load(m_path);
     m_follower->follow(m_path);
@@ -67,6 +76,21 @@ void TestFileFollower::replace(const QByteArray &bytes)
     QCOMPARE(QProcess::execute(QStringLiteral("mv"), { temporary, m_path }), 0);
 }
 
+void TestFileFollower::pass(int milliseconds)
+{
+    for (int passed = 0; passed < milliseconds; passed += 10) {
+        QCoreApplication::processEvents();
+        m_clock->advance(10);
+    }
+}
+
+bool TestFileFollower::passUntil(const std::function<bool()> &done, int limit)
+{
+    for (int passed = 0; passed < limit && !done(); passed += 10)
+        pass(10);
+    return done();
+}
+
 void TestFileFollower::declinedVersionIsNotAskedAgain()
 {
     m_follower->setQuestion([this](const QString &path) {
@@ -75,17 +99,19 @@ void TestFileFollower::declinedVersionIsNotAskedAgain()
     });
     makeUnsaved();
     replace(record(2, 200, 200, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 2000);
+    QVERIFY(passUntil([&] { return m_asked.size() == 1; }, 2000));
+    QCOMPARE(m_asked.size(), 1);
     // The same content once more, as a program saving again unchanged writes it.
     replace(record(2, 200, 200, 20));
-    QTest::qWait(FileFollower::StableAfterNoMs + 1000);
+    pass(FileFollower::StableAfterNoMs + 1000);
     QCOMPARE(m_asked.size(), 1);
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     // Another version is asked about again, once it has stayed a while.
     replace(record(3, 200, 200, 20));
-    QTest::qWait(FileFollower::StableAfterNoMs / 2);
+    pass(FileFollower::StableAfterNoMs / 2);
     QCOMPARE(m_asked.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, 2 * FileFollower::StableAfterNoMs);
+    QVERIFY(passUntil([&] { return m_asked.size() == 2; }, 2 * FileFollower::StableAfterNoMs));
+    QCOMPARE(m_asked.size(), 2);
     QCOMPARE(m_asked, QStringList(2, m_path));
 }
 
@@ -97,15 +123,17 @@ void TestFileFollower::versionWrittenWhileAskingLoadsAfterwards()
             return false; // a question on top of the open one
         // While the box is open another version arrives and settles.
         replace(record(3, 300, 300, 30));
-        QTest::qWait(2 * FileFollower::StableMs + 500);
+        pass(2 * FileFollower::StableMs + 500);
         return true;
     });
     makeUnsaved();
     replace(record(2, 200, 200, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 2000);
+    QVERIFY(passUntil([&] { return m_asked.size() == 1; }, 2000));
+    QCOMPARE(m_asked.size(), 1);
     // One question, never a second on top of the open one; the version
     // asked about loads, then the one that came meanwhile.
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 3"), 2000);
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 3"); }, 2000));
+    QCOMPARE(name(), QStringLiteral("szikla 3"));
     QCOMPARE(m_asked, QStringList{ QStringLiteral("szikla 1") });
     QVERIFY(!m_document->isModified());
 }
@@ -114,11 +142,13 @@ void TestFileFollower::writeInPlaceAfterARenameSave()
 {
     QSignalSpy reloaded(m_follower.get(), &FileFollower::reloaded);
     replace(record(2, 200, 200, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 2"), 1000);
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 2"); }, 1000));
+    QCOMPARE(name(), QStringLiteral("szikla 2"));
     // The file in place now is another one than was watched: writing into
     // it changes nothing the folder's watch sees.
     writeAll(m_path, record(3, 300, 300, 30));
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 3"), 1000);
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 3"); }, 1000));
+    QCOMPARE(name(), QStringLiteral("szikla 3"));
     QCOMPARE(reloaded.size(), 2);
 }
 
@@ -135,12 +165,13 @@ void TestFileFollower::aBusyFileAsksOnce()
     const int period = FileFollower::SettleMs + FileFollower::StableMs + 100;
     for (quint16 n = 2; n < 10; ++n) {
         replace(record(n, 200, 200, 20));
-        QTest::qWait(period);
+        pass(period);
     }
     QCOMPARE(m_asked.size(), 1);
     // Once it rests, its last version is asked about, once.
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, 2 * FileFollower::StableAfterNoMs);
-    QTest::qWait(FileFollower::StableAfterNoMs + 500);
+    QVERIFY(passUntil([&] { return m_asked.size() == 2; }, 2 * FileFollower::StableAfterNoMs));
+    QCOMPARE(m_asked.size(), 2);
+    pass(FileFollower::StableAfterNoMs + 500);
     QCOMPARE(m_asked.size(), 2);
     QCOMPARE(name(), QStringLiteral("szikla 1"));
 }
@@ -153,18 +184,19 @@ void TestFileFollower::theLastVersionOfALongBurstIsAsked()
     });
     makeUnsaved();
     replace(record(2, 1, 1, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 1, 3000);
+    QVERIFY(passUntil([&] { return m_asked.size() == 1; }, 3000));
+    QCOMPARE(m_asked.size(), 1);
     // After the No, another program replaces the file every 300 ms for 8 s.
     for (int i = 0; i < 27; ++i) {
         replace(record(3, 1, 1, quint16(i)));
-        QTest::qWait(300);
+        pass(300);
     }
     replace(record(4, 1, 1, 1));
-    QElapsedTimer rested;
-    rested.start();
-    QTRY_COMPARE_WITH_TIMEOUT(m_asked.size(), 2, FileFollower::StableAfterNoMs + 6000);
+    const qint64 rested = m_clock->now();
+    QVERIFY(passUntil([&] { return m_asked.size() == 2; }, FileFollower::StableAfterNoMs + 6000));
+    QCOMPARE(m_asked.size(), 2);
     // Asked about once it has rested as long as the rule says, not before.
-    QVERIFY2(rested.elapsed() >= FileFollower::StableAfterNoMs - 100, qPrintable(QString::number(rested.elapsed())));
+    QVERIFY2(m_clock->now() - rested >= FileFollower::StableAfterNoMs, qPrintable(QString::number(m_clock->now() - rested)));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
 }
 
@@ -174,20 +206,20 @@ void TestFileFollower::aFileBeingWrittenIsNotShownHalf()
     QByteArray whole;
     for (quint16 n = 1; n <= 20; ++n)
         whole += record(n, n, n, n);
-    // Written in place by another process in two halves, the first ending
-    // in the middle of a record and then whole records, with pauses.
-    const QString half = m_dir->filePath(QStringLiteral("half"));
-    const QString rest = m_dir->filePath(QStringLiteral("rest"));
-    writeAll(half, whole.left(84));
-    writeAll(rest, whole.mid(84));
-    QProcess writer;
-    writer.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("cat \"$1\" > \"$3\"; sleep 0.3; cat \"$2\" >> \"$3\""),
-                                        QStringLiteral("sh"), half, rest, m_path });
-    QVERIFY(writer.waitForFinished());
-    QCOMPARE(writer.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 2000);
+    // Written in place in two halves, the first ending in the middle of a
+    // record, with a pause longer than a version has to rest.
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(whole.left(84)), 84);
+    QVERIFY(file.flush());
+    pass(2 * FileFollower::StableMs);
+    QCOMPARE(reloaded.size(), 0);
+    QCOMPARE(m_document->table().endRow(), 2);
+    QCOMPARE(file.write(whole.mid(84)), whole.size() - 84);
+    file.close();
+    QVERIFY(passUntil([&] { return reloaded.size() == 1; }, 2000));
     QCOMPARE(m_document->table().endRow(), 21);
-    QTest::qWait(FileFollower::StableMs + 200);
+    pass(FileFollower::StableMs + 200);
     QCOMPARE(reloaded.size(), 1);
 }
 
@@ -197,15 +229,17 @@ void TestFileFollower::aFileCutShortIsReported()
     QSignalSpy shrank(m_follower.get(), &FileFollower::shrank);
     // Ends in the middle of a record, and stays so: reported once, after a while.
     writeAll(m_path, record(1, 100, 100, 10) + record(2, 1, 1, 1) + "abc");
-    QTest::qWait(FileFollower::StableMs * 3);
+    pass(FileFollower::StableMs * 3);
     QCOMPARE(failed.size(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, FileFollower::PartialMs + 2000);
+    QVERIFY(passUntil([&] { return failed.size() == 1; }, FileFollower::PartialMs + 2000));
+    QCOMPARE(failed.size(), 1);
     QVERIFY(failed[0][0].toString().contains(QStringLiteral("has ended in the middle of a record for 5 seconds")));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     QCOMPARE(m_document->table().endRow(), 2);
     // Emptied: the table is what the file holds, and that is said.
     writeAll(m_path, QByteArray());
-    QTRY_COMPARE_WITH_TIMEOUT(m_document->table().endRow(), 1, 2000);
+    QVERIFY(passUntil([&] { return m_document->table().endRow() == 1; }, 2000));
+    QCOMPARE(m_document->table().endRow(), 1);
     QCOMPARE(shrank.size(), 1);
     QCOMPARE(shrank[0][0].toString(),
              QStringLiteral("The new version of %1 holds 0 objects where the table held 1; the map shows the file as it "
@@ -232,7 +266,8 @@ void TestFileFollower::aVersionChosenBringsNoNotice()
     QSignalSpy shrank(m_follower.get(), &FileFollower::shrank);
     QSignalSpy reloaded(m_follower.get(), &FileFollower::reloaded);
     replace(QByteArray());
-    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 3000);
+    QVERIFY(passUntil([&] { return reloaded.size() == 1; }, 3000));
+    QCOMPARE(reloaded.size(), 1);
     QCOMPARE(m_asked.size(), unsaved ? 1 : 0);
     // Who answered Yes chose the emptied version: one box for one decision.
     QCOMPARE(shrank.size(), unsaved ? 0 : 1);

@@ -1,4 +1,5 @@
 #include "app/framepacer.h"
+#include "support/manualclock.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,45 +23,6 @@ protected:
         ++paints;
         QPainter(this).fillRect(event->rect(), Qt::white);
     }
-};
-
-// Time that moves only when the test moves it. A wake-up that is due runs
-// from the event loop, as a timer's would.
-class ManualClock : public QObject, public FrameClock
-{
-public:
-    qint64 now() const override { return m_now; }
-    void wakeAfter(int milliseconds, std::function<void()> wake) override
-    {
-        m_wake = std::move(wake);
-        m_deadline = m_now + milliseconds;
-        if (milliseconds == 0)
-            QMetaObject::invokeMethod(this, [this] { wakeIfDue(); }, Qt::QueuedConnection);
-    }
-    void cancel() override { m_deadline = -1; }
-    bool waiting() const override { return m_deadline >= 0; }
-
-    // Moves the time on and handles what that made due, the paints included.
-    void advance(int milliseconds)
-    {
-        m_now += milliseconds;
-        wakeIfDue();
-        QCoreApplication::processEvents();
-    }
-
-private:
-    void wakeIfDue()
-    {
-        if (m_deadline < 0 || m_deadline > m_now)
-            return;
-        m_deadline = -1;
-        auto wake = m_wake;
-        wake();
-    }
-
-    qint64 m_now = 0;
-    qint64 m_deadline = -1;
-    std::function<void()> m_wake;
 };
 
 } // namespace

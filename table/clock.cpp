@@ -1,0 +1,39 @@
+#include "table/clock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+class SteadyClock : public Clock
+{
+public:
+    SteadyClock()
+    {
+        m_elapsed.start();
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        // The wake-up may ask for the next one.
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { auto wake = m_wake; wake(); });
+    }
+    qint64 now() const override { return m_elapsed.elapsed(); }
+    void wakeAfter(int milliseconds, std::function<void()> wake) override
+    {
+        m_wake = std::move(wake);
+        m_timer.start(milliseconds);
+    }
+    void cancel() override { m_timer.stop(); }
+    bool waiting() const override { return m_timer.isActive(); }
+
+private:
+    QElapsedTimer m_elapsed;
+    QTimer m_timer;
+    std::function<void()> m_wake;
+};
+
+} // namespace
+
+std::unique_ptr<Clock> steadyClock()
+{
+    return std::make_unique<SteadyClock>();
+}

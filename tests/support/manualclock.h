@@ -1,0 +1,46 @@
+#pragma once
+
+#include "table/clock.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+// Time that moves only when the test moves it. A wake-up that is due runs
+// from the event loop, as a timer's would.
+class ManualClock : public QObject, public Clock
+{
+public:
+    qint64 now() const override { return m_now; }
+    void wakeAfter(int milliseconds, std::function<void()> wake) override
+    {
+        m_wake = std::move(wake);
+        m_deadline = m_now + milliseconds;
+        if (milliseconds == 0)
+            QMetaObject::invokeMethod(this, [this] { wakeIfDue(); }, Qt::QueuedConnection);
+    }
+    void cancel() override { m_deadline = -1; }
+    bool waiting() const override { return m_deadline >= 0; }
+
+    // Moves the time on and handles what that made due, the paints included.
+    void advance(int milliseconds)
+    {
+        m_now += milliseconds;
+        wakeIfDue();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    void wakeIfDue()
+    {
+        if (m_deadline < 0 || m_deadline > m_now)
+            return;
+        m_deadline = -1;
+        auto wake = m_wake;
+        wake();
+    }
+
+    qint64 m_now = 0;
+    qint64 m_deadline = -1;
+    std::function<void()> m_wake;
+};
+
