@@ -251,7 +251,7 @@ void MapSession::shown()
 void MapSession::failedToShow(const QString &message)
 {
     if (m_problem.isEmpty())
-        m_problemSince = QDateTime::currentDateTime();
+        m_problemSince = m_now();
     m_problem = message;
     emit statusChanged();
 }

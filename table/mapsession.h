@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <exception>
+#include <functional>
 
 class FileFollower;
 class MapDocument;
@@ -69,6 +70,8 @@ public:
     bool statusFailing() const { return !m_problem.isEmpty(); }
     // The display's window title: the file it shows, or is waiting for.
     QString displayTitle() const;
+    // Where the status line takes the time a failure began: the system's clock.
+    void setTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
 
 
     void showError(const QString &message);
@@ -112,4 +115,5 @@ private:
     QDateTime m_shownModified;
     QString m_problem;
     QDateTime m_problemSince;
+    std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
 };

@@ -63,6 +63,14 @@ private slots:
     void restoreDefersItsFailure();
     void closeDecision_data();
     void closeDecision();
+    void recoveryFileFollowsAtOnce_data();
+    void recoveryFileFollowsAtOnce();
+    void aRelativeSaveNameIsMadeAbsolute();
+    void displayStatus();
+    void displayTitleNamesTheFileShown();
+    void startOrder_data();
+    void startOrder();
+    void aDisplayRefusesEdits();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -305,6 +313,156 @@ void TestSession::closeDecision()
         QVERIFY(s.session.mayClose());
         QCOMPARE(s.prompts.savePrompts.size(), 1);
     }
+}
+
+void TestSession::recoveryFileFollowsAtOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a load") << "load";
+    QTest::newRow("a save") << "save";
+    QTest::newRow("a version the follower took") << "followed";
+}
+
+// Unsaved work kept, then the table is saved or replaced by a file: the
+// recovery file goes at once, not a second later, so a crash in between
+// never offers work that is in a file already.
+void TestSession::recoveryFileFollowsAtOnce()
+{
+    QFETCH(QString, how);
+    const QString map = path(QStringLiteral("map.bin"));
+    writeAll(map, record(1, 1, 1, 1));
+    Session s(m_dir->path());
+    s.session.offerRecovery();
+    s.table.setRows({ { "e-kocka 1", "4", "5", "4" } });
+    s.keeper.write();
+    QVERIFY(QFile::exists(recoveryFile()));
+    if (how == QLatin1String("load")) {
+        QVERIFY(s.session.load(map));
+    } else if (how == QLatin1String("save")) {
+        s.prompts.files << path(QStringLiteral("new.bin"));
+        QVERIFY(s.session.save());
+    } else {
+        s.document.reload(map, readAll(map));
+        emit s.follower.reloaded();
+    }
+    QVERIFY(!QFile::exists(recoveryFile()));
+}
+
+void TestSession::aRelativeSaveNameIsMadeAbsolute()
+{
+    const QString home = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(home); });
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const QString map = QDir::currentPath() + QStringLiteral("/uj.bin");
+    Session s(m_dir->path());
+    s.table.setRows({ { "szikla 1", "1", "2", "3" } });
+    s.prompts.files << QStringLiteral("uj.bin");
+    QVERIFY(s.session.save());
+    QCOMPARE(s.save.fileName, map);
+    QCOMPARE(s.follower.path(), map);
+    QCOMPARE(s.document.lastFile(), map);
+}
+
+// The display's status line: what the file holds, then in red what is
+// wrong with its latest version and since when, until a good version.
+void TestSession::displayStatus()
+{
+    const QString map = path(QStringLiteral("map.bin"));
+    writeAll(map, record(1, 1, 1, 1) + record(101, 5, 5, 4) + record(2, 9, 9, 9));
+    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
+    QDateTime now(QDate(2026, 12, 21), QTime(10, 0, 0));
+    s.session.setTimeSource([&] { return now; });
+    s.core.start(map);
+    QVERIFY(!s.session.statusFailing());
+    QVERIFY(s.session.statusLine().endsWith(QStringLiteral(" – 2 szikla, 1 e-kocka")));
+    emit s.follower.failed(QStringLiteral("first"));
+    now = now.addSecs(65);
+    emit s.follower.failed(QStringLiteral("second"));
+    QVERIFY(s.session.statusFailing());
+    // Since the first failure, with the latest's words.
+    QCOMPARE(s.session.statusLine(), QStringLiteral("map.bin: second (10:00:00 óta)"));
+    // The file holds again what is shown: the line is as before.
+    emit s.follower.current();
+    QVERIFY(!s.session.statusFailing());
+    QVERIFY(s.prompts.errors.isEmpty());
+}
+
+void TestSession::displayTitleNamesTheFileShown()
+{
+    const QString shown = path(QStringLiteral("palya.bin"));
+    const QString missing = path(QStringLiteral("masik.bin"));
+    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
+    // Waited for: named before it exists.
+    s.core.start(shown);
+    QCOMPARE(s.session.displayTitle(), QStringLiteral("térképszerkesztő Ver. 1.0 – palya.bin (megjelenítés)"));
+    writeAll(shown, record(1, 1, 1, 1));
+    QVERIFY(s.session.load(shown));
+    // Another file asked for that cannot be shown leaves the title on the one shown.
+    s.prompts.files << missing;
+    QVERIFY(!s.session.open());
+    QCOMPARE(s.session.displayTitle(), QStringLiteral("térképszerkesztő Ver. 1.0 – palya.bin (megjelenítés)"));
+}
+
+void TestSession::startOrder_data()
+{
+    QTest::addColumn<bool>("viewing");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("editor, a good file") << false << true;
+    QTest::newRow("editor, a refused file") << false << false;
+    QTest::newRow("display, a good file") << true << true;
+    QTest::newRow("display, a refused file") << true << false;
+}
+
+// What a start does with the file it is given: an editor loads it and then
+// offers what a stopped editor left; a display shows it, or says why not on
+// its status line and draws the empty map, never opening a box.
+void TestSession::startOrder()
+{
+    QFETCH(bool, viewing);
+    QFETCH(bool, good);
+    const QString map = path(QStringLiteral("map.bin"));
+    writeAll(map, good ? record(1, 1, 1, 1) : record(1, 1, 1, 1) + record(0, 1, 1, 1));
+    QDir().mkpath(path(QStringLiteral("recovery")));
+    MemoryTable stopped;
+    stopped.setRows({ { "szikla 7", "1", "2", "3" } });
+    writeAll(recoveryFile(), recovery::encode({ stopped.cells(), QString(), std::nullopt }));
+    Session s(m_dir->path(), fileio::SystemCalls::system(), viewing ? EditorCore::Mode::View : EditorCore::Mode::Edit);
+    QSignalSpy redraws(&s.document, &MapDocument::redrawRequested);
+    s.prompts.answers = { false };
+    s.core.start(map);
+    QCOMPARE(s.follower.path(), good || viewing ? map : QString());
+    QCOMPARE(s.table.cell(ObjectTable::Name, 1), good ? QStringLiteral("szikla 1") : QString());
+    QCOMPARE(redraws.size(), 1);
+    if (viewing) {
+        QCOMPARE(s.session.statusFailing(), !good);
+        QVERIFY(s.prompts.errors.isEmpty());
+        QVERIFY(s.prompts.questions.isEmpty());
+        // A display never touches what a stopped editor left.
+        QVERIFY(QFile::exists(recoveryFile()));
+    } else {
+        QCOMPARE(s.prompts.errors.size(), good ? 0 : 1);
+        // Offered after the load, and declined.
+        QCOMPARE(s.prompts.questions.size(), 1);
+        QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("(1 kitöltött sor)")));
+        QVERIFY(!QFile::exists(recoveryFile()));
+    }
+}
+
+// A display's table takes no edit from any path: a placement, a row
+// deletion, the correction or typing.
+void TestSession::aDisplayRefusesEdits()
+{
+    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
+    s.document.reload(path(QStringLiteral("m.bin")), record(1, 10, 10, 10) + record(2, 20, 20, 20));
+    const QVector<QString> shown = s.table.cells();
+    s.session.deleteRow(1);
+    s.prompts.confirms = { true };
+    s.prompts.inputs = { QStringLiteral("5") };
+    s.session.correctDiameters();
+    s.document.recordCellEdit(ObjectTable::X, 1, QStringLiteral("10"), QStringLiteral("11"));
+    QVERIFY(!s.document.table().setData(s.document.table().index(0, ObjectTable::X), QStringLiteral("11")));
+    QCOMPARE(s.table.cells(), shown);
+    QCOMPARE(s.document.undoStack()->count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
