@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QPalette>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -35,9 +36,10 @@ struct Run
 
 // The program as a team would run it, in the fixtures folder, on a machine
 // with no display and no Qt platform chosen. With standardOutput, what it
-// writes goes to that file.
+// writes goes to that file. With pauseAt, the input stops there for a
+// moment, as a pipe from a slow writer does.
 Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QString &folder = TERKEP_FIXTURES,
-           const QString &standardOutput = {}, const QString &fault = {})
+           const QString &standardOutput = {}, const QString &fault = {}, qsizetype pauseAt = -1)
 {
     QProcess process;
     if (!standardOutput.isEmpty())
@@ -57,7 +59,12 @@ Run terkep(const QStringList &arguments, const QByteArray &input = {}, const QSt
     process.start(QStringLiteral(TERKEP_CLI), arguments);
     if (!process.waitForStarted())
         return {};
-    process.write(input);
+    process.write(input.left(pauseAt < 0 ? input.size() : pauseAt));
+    if (pauseAt >= 0) {
+        process.waitForBytesWritten();
+        QThread::msleep(200);
+        process.write(input.mid(pauseAt));
+    }
     process.closeWriteChannel();
     if (!process.waitForFinished(30000))
         return {};
@@ -98,6 +105,7 @@ class TestCli : public QObject
 {
     Q_OBJECT
 private slots:
+    void aSlowPipeIsReadWhole();
     void commands_data();
     void commands();
     void renderIsTheEditorsPicture_data();
@@ -984,6 +992,19 @@ void TestCli::oversizedInputsUnderAMemoryLimit()
     QVERIFY2(run.err.startsWith("terkep: " + message.toUtf8()), run.err.constData());
     QCOMPARE(run.status, 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out.bin"))));
+}
+
+// A full table piped in by a writer that pauses after 125 objects is read to
+// its end, every object listed.
+void TestCli::aSlowPipeIsReadWhole()
+{
+    QByteArray full;
+    for (int n = 1; n <= 99; ++n)
+        full += record(quint16(n), 10, 10, 10) + record(quint16(100 + n), 20, 20, 4);
+    const Run run = terkep({ "show", "--format", "csv", "-" }, full, TERKEP_FIXTURES, {}, {}, 125 * 8);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out.count('\n'), 1 + 198);
+    QVERIFY(run.out.endsWith("e-kocka 99,20,20,4\n"));
 }
 
 QTEST_MAIN(TestCli)

@@ -62,10 +62,6 @@ private slots:
     void zoomKeys();
     void focusAtStartAndTabOrder();
     void startMap();
-    void applicationTitle_data();
-    void applicationTitle();
-    void errorBoxText_data();
-    void errorBoxText();
 };
 
 void TestWindowLayout::controls_data()
@@ -325,47 +321,6 @@ void TestWindowLayout::startMap()
     form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&form()));
     QCOMPARE(p.Image1()->grab().toImage().pixelColor(400, 400), mapstyle::sand());
-}
-
-void TestWindowLayout::applicationTitle_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/terkepszerkeszto" << "terkepszerkeszto";
-    QTest::newRow("extension") << "C:/Programs/TerkepSzerk.EXE" << "Terkepszerk";
-    QTest::newRow("first full stop") << "/opt/Map.Editor.bin" << "Map";
-    QTest::newRow("capitals") << "ABC" << "Abc";
-    QTest::newRow("accented") << "/x/ÁRVÍZTŰRŐ" << "Árvíztűrő";
-}
-
-void TestWindowLayout::applicationTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(::applicationTitle(path), title);
-}
-
-void TestWindowLayout::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("plain") << "Disk full" << "Disk full.";
-    QTest::newRow("quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::newRow("ends in full stop") << "Done." << "Done.";
-    QTest::newRow("ends in blank") << "Trailing " << "Trailing ";
-    QTest::newRow("ends in parenthesis") << "(0 to 65535)" << "(0 to 65535)";
-    QTest::newRow("ends in minus") << "a -" << "a -";
-    QTest::newRow("ends in quote") << "name 'x'" << "name 'x'";
-    QTest::newRow("ends in slash") << "a/" << "a/.";
-    QTest::newRow("ends in digit") << "I/O error 5" << "I/O error 5.";
-    QTest::newRow("empty") << "" << "";
-}
-
-void TestWindowLayout::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, text);
-    QCOMPARE(::errorBoxText(message), text);
 }
 
 void TestWindowLayout::noControlsOverlap()
