@@ -47,6 +47,7 @@ private slots:
     void unwritableFileIsNotReplaced();
     void makePath_data();
     void makePath();
+    void aCommittedSaveRemovesNothingAfter();
 };
 
 void TestFileIo::readOnlyFolderKeepsFile()
@@ -399,6 +400,26 @@ void TestFileIo::makePath()
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(fileio::canonicalPath(path, calls), QFileInfo(path).canonicalFilePath());
     }
+}
+
+// Once renamed into place, the temporary's name is free: a file another
+// save makes under it afterwards is that save's, and stays.
+void TestFileIo::aCommittedSaveRemovesNothingAfter()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("map.bin"));
+    QString temporary;
+    {
+        fileio::AtomicFile file(target);
+        file.prepare(record(1, 2, 3, 4));
+        const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(names.size(), 1);
+        temporary = dir.filePath(names[0]);
+        file.commit();
+        writeAll(temporary, "another save's");
+    }
+    QCOMPARE(readAll(target), record(1, 2, 3, 4));
+    QCOMPARE(readAll(temporary), QByteArray("another save's"));
 }
 
 QTEST_GUILESS_MAIN(TestFileIo)

@@ -48,6 +48,9 @@ private slots:
     void aLockNamingNoLiveEditor();
     void somethingElseInTheFilesPlace_data();
     void somethingElseInTheFilesPlace();
+    void aNameInUseIsNotTaken_data();
+    void aNameInUseIsNotTaken();
+    void theLongestCellRoundTrips();
     void aDamagedFileIsSetAside();
     void interruptedWritesAreCleared();
 };
@@ -166,6 +169,8 @@ void TestRecovery::aLockNamingNoLiveEditor_data()
     QTest::newRow("NUL bytes, an hour old") << QByteArray(96, '\0') << 3600 << true;
     QTest::newRow("text, an hour old") << QByteArray("garbage") << 3600 << true;
     QTest::newRow("NUL bytes, just made") << QByteArray(96, '\0') << 0 << false;
+    // No process has that number.
+    QTest::newRow("PID 0, an hour old") << QByteArray("0\nterkepszerkeszto\nhost\n") << 3600 << true;
     // A running editor's, however old: this very process.
     QTest::newRow("a live editor's, an hour old")
             << QByteArray::number(QCoreApplication::applicationPid()) + "\n"
@@ -237,6 +242,38 @@ void TestRecovery::somethingElseInTheFilesPlace()
     next.write(someContents());
     QCOMPARE(readAll(other), before);
     QVERIFY(QFileInfo::exists(planted) || QFileInfo(planted).isSymLink());
+}
+
+void TestRecovery::aNameInUseIsNotTaken_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to nowhere") << "link";
+}
+
+// With no left work anywhere, a slot whose name something else holds is
+// passed over: the new file goes to the next free one.
+void TestRecovery::aNameInUseIsNotTaken()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("recovery-1.json"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(first));
+    else
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), first));
+    recovery::File file(dir.path());
+    QVERIFY(!file.leftOver());
+    QCOMPARE(file.path(), dir.filePath(QStringLiteral("recovery-2.json")));
+}
+
+// A cell as long as the table takes, of characters the file writes six
+// bytes each, is no sign of damage.
+void TestRecovery::theLongestCellRoundTrips()
+{
+    recovery::Contents contents = someContents();
+    contents.cells[5] = QString(recovery::CellLimit, QChar(1));
+    QCOMPARE(recovery::decode(recovery::encode(contents)).cells, contents.cells);
 }
 
 void TestRecovery::aDamagedFileIsSetAside()

@@ -46,6 +46,9 @@ private slots:
     void unreadWorkStaysForTheNextStart();
     void aPlantedFolderSendsTheWorkToTheNextSlot();
     void aFailingDiskIsToldOnce();
+    void damagedWorkThatCannotBeSetAsideStays();
+    void closingBeforeTheOfferKeepsTheWork();
+    void aHalfDoneEditIsNotUnsavedWork();
 
 private:
     QString slot(int n) const { return m_folder + QStringLiteral("/recovery-%1.json").arg(n); }
@@ -198,6 +201,55 @@ void TestRecoveryKeeper::aFailingDiskIsToldOnce()
     document.table().setCell(ObjectTable::X, 1, QStringLiteral("9"));
     keeper.write();
     QCOMPARE(failed.size(), 2);
+}
+
+// A damaged file that cannot be renamed aside is the only copy of that work:
+// this editor keeps its own in another slot and never writes over it.
+void TestRecoveryKeeper::damagedWorkThatCannotBeSetAsideStays()
+{
+    leave("{\"cells\": [");
+    FaultyCalls calls(FaultyCalls::Rename, 1, EACCES);
+    MapDocument document(fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder, calls);
+    QStringList shown;
+    QVERIFY(!keeper.offer([](int) { return true; }, [&](const QString &message) { shown << message; }));
+    QVERIFY(calls.failed());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("it stays where it is")), qPrintable(shown[0]));
+    document.table().setCell(ObjectTable::Name, 1, QStringLiteral("e-kocka 1"));
+    keeper.write();
+    QCOMPARE(readAll(slot(1)), QByteArray("{\"cells\": ["));
+    QVERIFY(QFile::exists(slot(2)));
+}
+
+// A window closed before the offer came (at once after its start) leaves
+// a stopped editor's work for the next start.
+void TestRecoveryKeeper::closingBeforeTheOfferKeepsTheWork()
+{
+    MemoryTable stopped;
+    stopped.setRows({ { "szikla 1", "1", "2", "3" } });
+    const QByteArray left = recovery::encode({ stopped.cells(), QString(), std::nullopt });
+    leave(left);
+    MapDocument document(fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    keeper.discard();
+    QCOMPARE(readAll(slot(1)), left);
+}
+
+// While a placement waits on its diameter box the table is half changed;
+// a copy made then holds the table before it, and from a saved table that
+// is no work to keep.
+void TestRecoveryKeeper::aHalfDoneEditIsNotUnsavedWork()
+{
+    MapDocument document(fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    QVERIFY(!keeper.offer([](int) { return true; }, [](const QString &) {}));
+    document.edit(QStringLiteral("Elhelyezés"), [&] {
+        document.table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+        keeper.write();
+        return false;
+    });
+    QVERIFY(!QFile::exists(slot(1)));
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryKeeper)
