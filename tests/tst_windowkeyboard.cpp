@@ -25,6 +25,7 @@ private slots:
     void theFocusFrameLiesOutsideTheMap();
     void aScreenReadersNames();
     void theCursorIsAnnounced();
+    void aClickLeavesTheKeyboardWhereItWas();
 
 private:
     // Tab from the table to the map, as a user gets there.
@@ -283,6 +284,19 @@ void TestWindowKeyboard::theCursorIsAnnounced()
     QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
              QStringLiteral("1 szikla és 0 e-kocka; X 410, Y 400, Marsi homok"));
     QVERIFY(announced.contains({ p.Image1(), QAccessible::DescriptionChanged }));
+}
+
+// Only Tab takes the keyboard to the map: a click there places, and what is
+// typed next still goes where it went, as the original map took no keys.
+void TestWindowKeyboard::aClickLeavesTheKeyboardWhereItWas()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    QCOMPARE(QApplication::focusWidget(), p.StringGrid1());
+    p.moveOverMap(100, 100);
+    p.press(Qt::RightButton);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
+    QCOMPARE(QApplication::focusWidget(), p.StringGrid1());
 }
 
 QTEST_MAIN(TestWindowKeyboard)

@@ -226,6 +226,12 @@ void TestWindowView::fullScreen()
     QTRY_COMPARE(form().geometry(), form().screen()->geometry());
     QTest::keyClick(&form(), Qt::Key_Escape);
     QTRY_VERIFY(!form().isFullScreen());
+    // Back to maximised, as the display starts; another Esc does nothing.
+    QTRY_VERIFY(form().isMaximized());
+    QTest::keyClick(&form(), Qt::Key_Escape);
+    QTest::qWait(400);
+    QVERIFY(!form().isFullScreen());
+    QVERIFY(form().isMaximized());
 }
 
 QTEST_MAIN(TestWindowView)
