@@ -28,7 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <cmath>
 
 namespace {
