@@ -23,6 +23,9 @@ MapDocument::MapDocument(fileio::SystemCalls &calls, QObject *parent)
 
 void MapDocument::record(const QString &text, const QVector<QString> &before, bool redraws)
 {
+    // A display undoes nothing: a history of its versions would only grow all day.
+    if (m_readOnly)
+        return;
     QVector<TableCommand::Change> changes = TableCommand::changesBetween(before, m_table.cells());
     if (changes.isEmpty())
         return;

@@ -57,7 +57,7 @@ public:
     // when it returns false (Step::None) or throws, nothing is recorded.
     // A read-only document (a display's) refuses every edit: edit() and
     // recordCellEdit() change nothing, and no view can write a cell. Loads
-    // still replace the table.
+    // still replace the table, and are kept in no history.
     template<class Work>
     bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {

@@ -462,7 +462,10 @@ void TestSession::aDisplayRefusesEdits()
     s.document.recordCellEdit(ObjectTable::X, 1, QStringLiteral("10"), QStringLiteral("11"));
     QVERIFY(!s.document.table().setData(s.document.table().index(0, ObjectTable::X), QStringLiteral("11")));
     QCOMPARE(s.table.cells(), shown);
-    QCOMPARE(s.document.undoStack()->count(), 1);
+    // Nor does it keep a history of the versions it showed.
+    for (quint16 n = 1; n <= 1000; ++n)
+        s.document.reload(path(QStringLiteral("m.bin")), record(n % 99 + 1, n, 20, 20));
+    QCOMPARE(s.document.undoStack()->count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
