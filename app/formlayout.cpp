@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtMath>
@@ -84,6 +85,8 @@ void placeControls(QWidget *client, qreal zoom)
     for (const Place &place : places()) {
         auto *control = client->findChild<QWidget *>(QLatin1String(place.name));
         control->setFont(sansFont(std::max(1, scaled(place.pixels))));
+        // What showWhole shrinks from.
+        control->setProperty("laidOutPixels", std::max(1, scaled(place.pixels)));
         if (auto *label = qobject_cast<FittedLabel *>(control)) {
             label->move(scaled(place.left), scaled(place.top));
             label->refit();
@@ -95,6 +98,23 @@ void placeControls(QWidget *client, qreal zoom)
         }
     }
     client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
+}
+
+void showWhole(QLabel *label, const QString &text, int room)
+{
+    QFont font = label->font();
+    const int laidOut = label->property("laidOutPixels").toInt() > 0 ? label->property("laidOutPixels").toInt()
+                                                                     : font.pixelSize();
+    constexpr int Smallest = 8;
+    int pixels = laidOut;
+    font.setPixelSize(pixels);
+    while (pixels > Smallest && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(--pixels);
+    const bool wraps = QFontMetrics(font).horizontalAdvance(text) > room;
+    label->setFont(font);
+    label->setWordWrap(wraps);
+    label->resize(room, wraps ? label->heightForWidth(room) : label->height());
+    label->setText(text);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

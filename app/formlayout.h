@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
@@ -44,6 +45,10 @@ void writeTexts(QWidget *client);
 // client as large as the layout.
 void placeControls(QWidget *client, qreal zoom);
 void setTextColour(QWidget *widget, const QColor &colour);
+// Shows text in label whole, on one line as wide as room at most: at the
+// label's laid-out font size where it fits, smaller where it does not, and
+// wrapped where even the smallest does not.
+void showWhole(QLabel *label, const QString &text, int room);
 // Memo1: the built-in help text, hidden.
 void setUpHelpBox(QPlainTextEdit *box);
 

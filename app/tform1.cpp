@@ -94,7 +94,7 @@ void TForm1::showStatus()
     formlayout::setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
-    m_status->setText(m_status->fontMetrics().elidedText(line, Qt::ElideRight, m_status->width()));
+    formlayout::showWhole(m_status, line, m_client->width() - m_status->x());
     setWindowTitle(m_session->displayTitle());
 }
 
@@ -172,6 +172,8 @@ void TForm1::createControls()
     Memo1 = named(new QPlainTextEdit(m_client), "Memo1");
     BitBtn4 = named(new QPushButton(m_client), "BitBtn4");
     m_status = named(new QLabel(m_client), "status");
+    // Over the client area's button colour a label would paint in button text.
+    m_status->setForegroundRole(QPalette::WindowText);
     m_status->hide();
 
     formlayout::writeTexts(m_client);

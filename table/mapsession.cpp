@@ -260,10 +260,10 @@ QString MapSession::statusLine() const
 {
     const QString name = QFileInfo(m_shownFile).fileName();
     if (!m_problem.isEmpty())
-        return QStringLiteral("%1: %2 (%3 óta)").arg(name, m_problem, m_problemSince.toString(QStringLiteral("HH:mm:ss")));
+        return QStringLiteral("%1: %2 (%3 óta)").arg(name, m_problem, m_problemSince.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const KindCounts counts = countKinds(m_document.table());
     return QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
-            .arg(name, m_shownModified.toString(QStringLiteral("HH:mm:ss")))
+            .arg(name, m_shownModified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
             .arg(counts.rocks)
             .arg(counts.cubes);
 }

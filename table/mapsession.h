@@ -64,8 +64,8 @@ public:
     bool viewing() const { return m_viewing; }
     // What a display starts with: path followed whether or not it loads now.
     void display(const QString &path);
-    // The display's status line: the file, its time and what it holds, or
-    // what is wrong with its latest version and since when.
+    // The display's status line: the file, its date and time and what it
+    // holds, or what is wrong with its latest version and since when.
     QString statusLine() const;
     bool statusFailing() const { return !m_problem.isEmpty(); }
     // The display's window title: the file it shows, or is waiting for.

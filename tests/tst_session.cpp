@@ -380,7 +380,7 @@ void TestSession::displayStatus()
     emit s.follower.failed(QStringLiteral("second"));
     QVERIFY(s.session.statusFailing());
     // Since the first failure, with the latest's words.
-    QCOMPARE(s.session.statusLine(), QStringLiteral("map.bin: second (10:00:00 óta)"));
+    QCOMPARE(s.session.statusLine(), QStringLiteral("map.bin: second (2026-12-21 10:00:00 óta)"));
     // The file holds again what is shown: the line is as before.
     emit s.follower.current();
     QVERIFY(!s.session.statusFailing());

@@ -36,11 +36,24 @@ private:
     // Another program's safe save.
     void replace(const QByteArray &bytes);
     QLabel *status() { return form().findChild<QLabel *>(QStringLiteral("status")); }
-    bool statusIsRed() { return status()->palette().color(QPalette::WindowText) == QColor(Qt::red); }
+    // Whether the line's text is painted red: its pixels, as the screen shows them.
+    bool statusIsRed();
     void noBoxes();
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
 };
+
+bool TestWindowView::statusIsRed()
+{
+    const QImage shown = status()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    return red > 20;
+}
 
 void TestWindowView::init()
 {
@@ -73,7 +86,7 @@ void TestWindowView::showsTheFileAndSaysWhat()
     form().openWhenShown(m_path);
     QVERIFY(showActive());
     QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
-    const QString time = QFileInfo(m_path).lastModified().toString(QStringLiteral("HH:mm:ss"));
+    const QString time = QFileInfo(m_path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     QCOMPARE(status()->text(), QStringLiteral("palya.bin – %1 – 2 szikla, 1 e-kocka").arg(time));
     QVERIFY(status()->isVisible());
     QVERIFY(!statusIsRed());
@@ -187,6 +200,12 @@ void TestWindowView::aFileNotThereYet()
     QVERIFY(showActive());
     QTRY_VERIFY(status()->toolTip().contains(QStringLiteral("még nem létezik")));
     QVERIFY(statusIsRed());
+    // The whole line shows, since when included, inside the window.
+    QCOMPARE(status()->text(), status()->toolTip());
+    QVERIFY(status()->text().endsWith(QStringLiteral(" óta)")));
+    QVERIFY(status()->wordWrap()
+            || QFontMetrics(status()->font()).horizontalAdvance(status()->text()) <= status()->width());
+    QVERIFY(p.clientArea()->rect().contains(QRect(status()->pos(), status()->size())));
     QCOMPARE(p.table().endRow(), 1);
     replace(record(3, 30, 30, 3));
     QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 4000);
