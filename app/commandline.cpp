@@ -42,6 +42,10 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
                                   QStringLiteral("Show FILE read-only, full screen with F11, always its latest "
                                                  "version: the ground centre's display."));
     parser.addOption(view);
+    const QCommandLineOption fullScreen(QStringLiteral("full-screen"),
+                                        QStringLiteral("With --view: start full screen, as a wall screen with no "
+                                                       "window manager and no one at the keyboard needs it."));
+    parser.addOption(fullScreen);
     addQtOptions(parser);
 
     EditorCommand command;
@@ -71,5 +75,8 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
     command.view = parser.isSet(view);
     if (command.view && command.file.isEmpty())
         return usage(QStringLiteral("--view needs the map file to show."));
+    command.fullScreen = parser.isSet(fullScreen);
+    if (command.fullScreen && !command.view)
+        return usage(QStringLiteral("--full-screen is for the display: give it with --view."));
     return command;
 }

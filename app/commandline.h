@@ -11,6 +11,7 @@ struct EditorCommand
     Action action = Run;
     QString file; // Run: the map file to open, or empty
     bool view = false; // Run: show file read-only, as the ground centre's display
+    bool fullScreen = false; // Run: the display starts full screen
     QString text; // Help and Version: what goes to standard output; Usage: the error
 };
 

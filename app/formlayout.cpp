@@ -13,6 +13,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace formlayout {
@@ -53,11 +54,27 @@ qreal fittingZoom(QSize room, qreal largest)
     return fitting;
 }
 
+qreal fillingZoom(QSize room)
+{
+    // Whole pixels, as the layout places them, must still fit.
+    qreal zoom = std::min(qreal(room.width()) / ClientWidth, qreal(room.height()) / ClientHeight);
+    zoom = std::floor(zoom * 1000) / 1000;
+    return std::max(zoom, ZoomSteps[0]);
+}
+
 qreal steppedZoom(qreal zoom, int steps)
 {
-    const auto *current = std::find(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
-    const auto index = std::clamp<std::ptrdiff_t>(current - std::begin(ZoomSteps) + steps, 0, std::size(ZoomSteps) - 1);
-    return ZoomSteps[index];
+    for (; steps > 0; --steps) {
+        const auto *next = std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
+        if (next != std::end(ZoomSteps))
+            zoom = *next;
+    }
+    for (; steps < 0; ++steps) {
+        const auto *next = std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
+        if (next != std::begin(ZoomSteps))
+            zoom = *(next - 1);
+    }
+    return zoom;
 }
 
 void writeTexts(QWidget *client)

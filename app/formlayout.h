@@ -35,7 +35,11 @@ const std::vector<Place> &places();
 // The largest zoom step up to largest at which the layout fits room, or
 // the smallest step when none does.
 qreal fittingZoom(QSize room, qreal largest);
-// The zoom steps away from zoom, within the steps.
+// The largest zoom of all at which the layout fits room, steps or not, but
+// never below the smallest step.
+qreal fillingZoom(QSize room);
+// The zoom steps away from zoom, within the steps; from a zoom between two
+// steps, the first step is to the next one in that direction.
 qreal steppedZoom(qreal zoom, int steps);
 
 // Writes each control's text and colour of places() into the controls of

@@ -44,6 +44,9 @@ int main(int argc, char *argv[])
     TForm1 Form1(nullptr, nullptr, command.view ? TForm1::Mode::View : TForm1::Mode::Edit);
     if (!command.file.isEmpty())
         Form1.openWhenShown(command.file);
-    Form1.showMaximized();
+    if (command.fullScreen)
+        Form1.toggleFullScreen();
+    else
+        Form1.showMaximized();
     return application.exec();
 }

@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <iterator>
 #include <utility>
@@ -100,7 +101,10 @@ void TForm1::showStatus()
 
 void TForm1::toggleFullScreen()
 {
-    if (isFullScreen()) {
+    // Kept apart from the window's state: taking the screen by hand below
+    // clears the full-screen state Qt keeps, and F11 and Esc would then
+    // never leave it.
+    if (std::exchange(m_fullScreen, !m_fullScreen)) {
         showMaximized();
         return;
     }
@@ -108,7 +112,7 @@ void TForm1::toggleFullScreen()
     // With no window manager to honour the request, the window takes the
     // screen itself once the request has had its chance.
     QTimer::singleShot(300, this, [this] {
-        if (isFullScreen() && screen() && geometry() != screen()->geometry())
+        if (m_fullScreen && screen() && geometry() != screen()->geometry())
             setGeometry(screen()->geometry());
     });
 }
@@ -116,7 +120,7 @@ void TForm1::toggleFullScreen()
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The display's way back from full screen; the editor keeps Escape for its boxes.
-    if (m_core->viewing() && event->key() == Qt::Key_Escape && isFullScreen()) {
+    if (m_core->viewing() && event->key() == Qt::Key_Escape && m_fullScreen) {
         toggleFullScreen();
         return;
     }
@@ -258,7 +262,7 @@ void TForm1::layOutControls(qreal zoom)
 qreal TForm1::fittingZoom() const
 {
     // A display fills its screen; the editor grows no larger than laid out.
-    return formlayout::fittingZoom(m_scroll->size(), m_core->viewing() ? ZoomSteps[std::size(ZoomSteps) - 1] : 1);
+    return m_core->viewing() ? formlayout::fillingZoom(m_scroll->size()) : formlayout::fittingZoom(m_scroll->size(), 1);
 }
 
 void TForm1::setZoom(qreal zoom)
@@ -382,6 +386,18 @@ void TForm1::showEvent(QShowEvent *event)
     if (std::exchange(m_shown, true))
         return;
     QTimer::singleShot(0, this, [this] { m_core->start(std::exchange(m_fileToOpen, QString())); });
+    // With no window manager nobody gives the window the keyboard, and F11,
+    // Esc and Ctrl+0 would wait for a click. The request needs the window
+    // on the screen, which it is only once the server has mapped it.
+    if (QWindow *window = windowHandle())
+        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible && !isActiveWindow())
+                activateWindow();
+        }, Qt::SingleShotConnection);
+    QTimer::singleShot(100, this, [this] {
+        if (!isActiveWindow())
+            activateWindow();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -133,4 +133,6 @@ private:
     // The view's zoom, and whether it follows the window's size.
     qreal m_zoom = 1;
     bool m_fitting = true;
+    // Whether F11 (or --full-screen) asked for the whole screen.
+    bool m_fullScreen = false;
 };

@@ -45,6 +45,11 @@ void TestCommandLine::parse_data()
     QTest::newRow("an option of letters") << QStringList{ "-xyz" } << usage << "" << "Unknown option 'xyz'";
     QTest::newRow("two files") << QStringList{ "a.bin", "b.bin" } << usage << ""
                                << "Only one map file can be opened, not 2.";
+    QTest::newRow("a display") << QStringList{ "--view", "map.bin" } << run << "map.bin" << "";
+    QTest::newRow("a display, full screen") << QStringList{ "--full-screen", "--view", "map.bin" } << run << "map.bin"
+                                            << "";
+    QTest::newRow("full screen, no display") << QStringList{ "--full-screen", "map.bin" } << usage << "map.bin"
+                                             << "--full-screen is for the display";
 }
 
 void TestCommandLine::parse()
@@ -56,6 +61,9 @@ void TestCommandLine::parse()
     const EditorCommand command = parseEditorCommandLine(QStringList{ "terkepszerkeszto" } + arguments);
     QCOMPARE(command.action, action);
     QCOMPARE(command.file, file);
+    QCOMPARE(command.view, arguments.contains(QStringLiteral("--view")));
+    if (action == EditorCommand::Run)
+        QCOMPARE(command.fullScreen, arguments.contains(QStringLiteral("--full-screen")));
     QVERIFY2(text.isEmpty() ? command.text.isEmpty() : command.text.startsWith(text), qPrintable(command.text));
     if (action == EditorCommand::Help)
         QVERIFY(command.text.contains(QStringLiteral("[FILE]")) && !command.text.contains(QStringLiteral("-platform")));

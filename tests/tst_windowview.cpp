@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 
 // The window as the ground centre's display: the map read-only, always its
@@ -29,6 +30,7 @@ private slots:
     void everyGoodVersionAndNoBadOne();
     void aFileNotThereYet();
     void closingNeverAsks();
+    void fillsItsScreen_data();
     void fillsItsScreen();
     void fullScreen();
 
@@ -222,18 +224,35 @@ void TestWindowView::closingNeverAsks()
     noBoxes();
 }
 
+void TestWindowView::fillsItsScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("largerThan"); // the map's width, in pixels
+    QTest::addColumn<qreal>("stepBelow");
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 1020 << 1.25;
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000) << 880 << 1.0;
+}
+
+// On a large screen the display grows to fill it, not only by the zoom
+// steps, which the editor never does; the keys keep their steps.
 void TestWindowView::fillsItsScreen()
 {
-    // On a large screen the display grows beyond 100 %, which the editor never does.
+    QFETCH(QSize, screen);
+    QFETCH(int, largerThan);
+    QFETCH(qreal, stepBelow);
     FormProbe p = probe();
     QVERIFY(showActive());
-    form().resize(1920, 1080);
-    QTRY_COMPARE(p.Image1()->zoom(), 1.25);
-    QCOMPARE(p.Image1()->width(), 1000);
+    form().resize(screen);
+    QTRY_VERIFY(p.Image1()->width() > largerThan);
+    const qreal filling = p.Image1()->zoom();
+    // The whole layout still fits.
+    QVERIFY(qRound(TForm1::ClientWidth * filling) <= screen.width());
+    QVERIFY(qRound(TForm1::ClientHeight * filling) <= screen.height());
+    QVERIFY(p.scrollArea()->verticalScrollBar()->isHidden() || !p.scrollArea()->verticalScrollBar()->isVisible());
     QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(p.Image1()->zoom(), 1.0);
+    QCOMPARE(p.Image1()->zoom(), stepBelow);
     QTest::keyClick(&form(), Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(p.Image1()->zoom(), 1.25);
+    QCOMPARE(p.Image1()->zoom(), filling);
 }
 
 void TestWindowView::fullScreen()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The ground centre's display in a real X server with no window manager, on
-# a 1920 x 1080 screen: F11 makes it cover the screen, the map larger than
-# 800 pixels, the read-outs on the screen.
+# a 1920 x 1080 screen: --full-screen makes it cover the screen, the map
+# larger than 800 pixels, the read-outs on the screen; its keys work with no
+# click before them.
 set -u
 program=$1
 sample=$2
@@ -12,14 +13,36 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 start_xvfb 1920x1080x24 || exit 1
+size() { xdotool getwindowgeometry --shell "$editor_window" | awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w "x" h }'; }
+# Without --full-screen, and with the pointer away from the window: with no
+# window manager nobody gives it the keyboard but the window itself.
+xdotool mousemove 1910 1070
 start_editor "$program" --view "$sample" || { echo "no window:"; cat "$work/editor.log"; exit 1; }
-sleep 1
-xdotool windowfocus --sync "$editor_window" 2>/dev/null || true
-xdotool key --window "$editor_window" F11
 sleep 1.5
-read -r width height < <(xdotool getwindowgeometry --shell "$editor_window" | awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w, h }')
-[ "$width" = 1920 ] && [ "$height" = 1080 ] || fail "full screen is ${width}x${height}"
+xdotool key F11
+sleep 1.5
+[ "$(size)" = 1920x1080 ] || fail "F11 with no click before it left the window at $(size)"
+kill -9 "$editor_pid" 2>/dev/null
+wait "$editor_pid" 2>/dev/null
+start_editor "$program" --view --full-screen "$sample" || { echo "no window:"; cat "$work/editor.log"; exit 1; }
+sleep 1.5
+[ "$(size)" = 1920x1080 ] || fail "started full screen at $(size)"
+# The map's width on the screen: the sand's bounding box.
+map_width() {
+    import -window root "$work/now.png" 2>/dev/null
+    convert "$work/now.png" -alpha off -fill black +opaque 'rgb(255,190,105)' -fill white -opaque 'rgb(255,190,105)' \
+        -format '%w' -trim info: 2>/dev/null
+}
 import -window root "$work/shot.png" 2>/dev/null
+filled=$(map_width)
+# Keys as a keyboard gives them, to whatever has the focus: nobody clicked.
+xdotool key ctrl+minus
+sleep 1
+smaller=$(map_width)
+[ "$smaller" -lt "$filled" ] || fail "Ctrl+- with no click before it left the map at $smaller pixels, not below $filled"
+xdotool key ctrl+0
+sleep 1
+[ "$(map_width)" = "$filled" ] || fail "Ctrl+0 did not fill the screen again: $(map_width), not $filled"
 # The sand's bounding box: the map, zoomed to fit the screen.
 read -r map_w map_h map_l map_t < <(convert "$work/shot.png" -alpha off -fill black +opaque 'rgb(255,190,105)' \
     -fill white -opaque 'rgb(255,190,105)' -format '%@' info: | tr 'x+' '  ')
