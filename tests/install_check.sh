@@ -67,7 +67,7 @@ hardening-check --nocfprotection "$root"/usr/bin/* || fail "hardening-check"
 desktop-file-validate "$root/usr/share/applications/terkepszerkeszto.desktop" || fail "desktop entry"
 grep -q '^Exec=terkepszerkeszto %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
     || fail "the desktop entry passes no file"
-grep -q '^Exec=terkepszerkeszto --view %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
+grep -q '^Exec=terkepszerkeszto --view --full-screen %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
     || fail "the desktop entry has no display action"
 appstreamcli validate --no-net "$root/usr/share/metainfo/"*.metainfo.xml || fail "AppStream metadata"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
