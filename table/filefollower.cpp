@@ -20,6 +20,18 @@ FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QO
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileFollower::changed);
 }
 
+QString FileFollower::emptyMessage(const QString &path)
+{
+    return QCoreApplication::translate("FileFollower", "%1 is empty").arg(path);
+}
+
+QString FileFollower::cutAtStartMessage(const QString &path)
+{
+    return QCoreApplication::translate("FileFollower", "%1 ends in the middle of a record, as if another program were "
+                                                       "still writing it, so it is not shown")
+            .arg(path);
+}
+
 void FileFollower::follow(const QString &path)
 {
     stop();
@@ -116,7 +128,7 @@ void FileFollower::check()
         return;
     if (m_displaying && now.isEmpty()) {
         // A writer that truncated it and has not written yet, as likely as an empty map.
-        fail(QCoreApplication::translate("FileFollower", "%1 is empty").arg(m_path));
+        fail(emptyMessage(m_path));
         return;
     }
     // Only a version that stays as it is is taken: another program may be

@@ -54,6 +54,11 @@ public:
     // How long a burst of changes is let settle before the file is looked at.
     static constexpr int SettleMs = 100;
 
+    // What a display says of a version it does not show: an empty one, and
+    // one that ends inside a record when the display starts.
+    static QString emptyMessage(const QString &path);
+    static QString cutAtStartMessage(const QString &path);
+
 signals:
     // The document took a new version of the file.
     void reloaded();

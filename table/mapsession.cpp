@@ -230,7 +230,15 @@ void MapSession::display(const QString &given)
     try {
         if (!fileio::exists(path, m_document.calls()))
             throw Failure(QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(path));
-        m_document.load(path);
+        fileio::requireFaithfulName(path);
+        const QByteArray bytes = m_document.format().read(path, m_document.calls());
+        // At the start as later: a version that may be half written is not
+        // shown, and nothing before it was.
+        if (bytes.isEmpty())
+            throw Failure(FileFollower::emptyMessage(path));
+        if (m_document.format().trailingBytes(bytes) != 0)
+            throw Failure(FileFollower::cutAtStartMessage(path));
+        m_document.reload(path, bytes);
         shown();
     } catch (const Failure &failure) {
         failedToShow(failure.message());

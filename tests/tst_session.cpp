@@ -22,6 +22,14 @@ Q_DECLARE_METATYPE(Prompts::Answer)
 
 namespace {
 
+// Another program's safe save: a finished copy renamed over the file.
+void replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    writeAll(temporary, bytes);
+    QVERIFY(QFile::rename(temporary, path) || (QFile::remove(path) && QFile::rename(temporary, path)));
+}
+
 // One editor as its window composes it, without the window, with its
 // recovery folder in dir.
 struct Session
@@ -406,11 +414,17 @@ void TestSession::displayTitleNamesTheFileShown()
 void TestSession::startOrder_data()
 {
     QTest::addColumn<bool>("viewing");
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("good");
-    QTest::newRow("editor, a good file") << false << true;
-    QTest::newRow("editor, a refused file") << false << false;
-    QTest::newRow("display, a good file") << true << true;
-    QTest::newRow("display, a refused file") << true << false;
+    const QByteArray good = record(1, 1, 1, 1), refused = record(1, 1, 1, 1) + record(0, 1, 1, 1);
+    const QByteArray torn = record(1, 1, 1, 1) + record(2, 2, 2, 2) + "abcd";
+    QTest::newRow("editor, a good file") << false << good << true;
+    QTest::newRow("editor, a refused file") << false << refused << false;
+    QTest::newRow("display, a good file") << true << good << true;
+    QTest::newRow("display, a refused file") << true << refused << false;
+    // A display cannot tell these from a file being written: as later, they are not shown.
+    QTest::newRow("display, an empty file") << true << QByteArray() << false;
+    QTest::newRow("display, a file cut inside a record") << true << torn << false;
 }
 
 // What a start does with the file it is given: an editor loads it and then
@@ -419,9 +433,10 @@ void TestSession::startOrder_data()
 void TestSession::startOrder()
 {
     QFETCH(bool, viewing);
+    QFETCH(QByteArray, content);
     QFETCH(bool, good);
     const QString map = path(QStringLiteral("map.bin"));
-    writeAll(map, good ? record(1, 1, 1, 1) : record(1, 1, 1, 1) + record(0, 1, 1, 1));
+    writeAll(map, content);
     QDir().mkpath(path(QStringLiteral("recovery")));
     MemoryTable stopped;
     stopped.setRows({ { "szikla 7", "1", "2", "3" } });
@@ -436,6 +451,12 @@ void TestSession::startOrder()
     if (viewing) {
         QCOMPARE(s.session.statusFailing(), !good);
         QVERIFY(s.prompts.errors.isEmpty());
+        // Once the file is whole, it is shown.
+        if (!good) {
+            replaceFile(map, record(3, 3, 3, 3));
+            QTRY_COMPARE_WITH_TIMEOUT(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 3"), 5000);
+            QVERIFY(!s.session.statusFailing());
+        }
         QVERIFY(s.prompts.questions.isEmpty());
         // A display never touches what a stopped editor left.
         QVERIFY(QFile::exists(recoveryFile()));

@@ -16,6 +16,10 @@
         <translation>A(z) %1 nincs meg</translation>
     </message>
     <message>
+        <source>%1 ends in the middle of a record, as if another program were still writing it, so it is not shown</source>
+        <translation>A(z) %1 egy rekord közepén ér véget, mintha egy másik program még írná, ezért nem jelenítem meg</translation>
+    </message>
+    <message>
         <source>%1 is empty</source>
         <translation>A(z) %1 üres</translation>
     </message>
