@@ -36,10 +36,36 @@ void FileFollower::follow(const QString &path)
 {
     stop();
     m_path = path;
-    m_watcher->addPath(path);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!folder.isEmpty())
-        m_watcher->addPath(folder);
+    watch();
+}
+
+void FileFollower::watch()
+{
+    // The file for writes in place, its folder for a rename over it and for
+    // its coming back. A folder that is not there, or went and came back
+    // (a stick not yet in, a share remounted), is waited for from the
+    // nearest folder above it that is.
+    QStringList wanted;
+    if (fileio::exists(m_path, m_calls))
+        wanted << m_path;
+    for (QString folder = QFileInfo(m_path).absolutePath(); !folder.isEmpty();) {
+        const std::optional<fileio::FileStatus> status = fileio::status(folder, m_calls);
+        if (status && status->folder) {
+            wanted << folder;
+            break;
+        }
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            break;
+        folder = above;
+    }
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    for (const QString &path : watched)
+        if (!wanted.contains(path))
+            m_watcher->removePath(path);
+    for (const QString &path : wanted)
+        if (!watched.contains(path))
+            m_watcher->addPath(path);
 }
 
 void FileFollower::stop()
@@ -88,6 +114,7 @@ void FileFollower::check()
 {
     if (m_path.isEmpty())
         return;
+    watch();
     const int stable = m_declined.isEmpty() ? StableMs : StableAfterNoMs;
     // A question or another box is open: what changes meanwhile is looked at
     // once it is answered and its handler has finished.
@@ -106,9 +133,6 @@ void FileFollower::check()
         fail(QCoreApplication::translate("FileFollower", "%1 is not there").arg(m_path));
         return;
     }
-    // The file that was watched may have been replaced by a rename.
-    if (!m_watcher->files().contains(m_path))
-        m_watcher->addPath(m_path);
     QByteArray now;
     try {
         now = m_document.format().read(m_path, m_calls);

@@ -75,6 +75,8 @@ private:
     void check();
     void fail(const QString &message);
     void lookAgainAfter(int milliseconds);
+    // Watches the file and its folder as they are now.
+    void watch();
 
     MapDocument &m_document;
     fileio::SystemCalls &m_calls;

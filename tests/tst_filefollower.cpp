@@ -5,6 +5,7 @@
 #include "table/mapdocument.h"
 #include "table/objecttable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -28,6 +29,7 @@ private slots:
     void aFileCutShortIsReported();
     void aVersionChosenBringsNoNotice_data();
     void aVersionChosenBringsNoNotice();
+    void aFolderMadeLaterIsFollowed();
 
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
@@ -271,6 +273,28 @@ void TestFileFollower::aVersionChosenBringsNoNotice()
     QCOMPARE(m_asked.size(), unsaved ? 1 : 0);
     // Who answered Yes chose the emptied version: one box for one decision.
     QCOMPARE(shrank.size(), unsaved ? 0 : 1);
+}
+
+// A display follows a file whose folder is not there yet (a stick not in,
+// a share not mounted), and goes on once that folder is removed and made again.
+void TestFileFollower::aFolderMadeLaterIsFollowed()
+{
+    m_follower->setDisplaying(true);
+    const QString stick = m_dir->filePath(QStringLiteral("stick"));
+    const QString folder = stick + QStringLiteral("/maps");
+    const QString path = folder + QStringLiteral("/map.bin");
+    m_follower->follow(path);
+    pass(FileFollower::StableMs);
+    QVERIFY(QDir().mkpath(folder));
+    pass(FileFollower::StableMs);
+    writeAll(path, record(5, 50, 50, 5));
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 5"); }, 3000));
+    QVERIFY(QDir(stick).removeRecursively());
+    pass(FileFollower::StableMs);
+    QVERIFY(QDir().mkpath(folder));
+    pass(FileFollower::StableMs);
+    writeAll(path, record(6, 60, 60, 6));
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 6"); }, 3000));
 }
 
 QTEST_GUILESS_MAIN(TestFileFollower)
