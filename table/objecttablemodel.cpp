@@ -1,25 +1,17 @@
 #include "table/objecttablemodel.h"
 
-ObjectTableModel::ObjectTableModel(QObject *parent)
-    : QAbstractTableModel(parent), m_cells(ColumnCount * RowCount)
-{
-}
+ObjectTableModel::ObjectTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 QString ObjectTableModel::cell(int column, int row) const
 {
-    if (!contains(column, row))
-        return {};
-    return m_cells[row * ColumnCount + column];
+    return m_cells.cell(column, row);
 }
 
 void ObjectTableModel::setCell(int column, int row, const QString &text)
 {
-    if (!contains(column, row))
+    if (!contains(column, row) || m_cells.cell(column, row) == text)
         return;
-    QString &stored = m_cells[row * ColumnCount + column];
-    if (stored == text)
-        return;
-    stored = text;
+    m_cells.setCell(column, row, text);
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
     } else {
@@ -43,7 +35,7 @@ QVariant ObjectTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    const QString &text = m_cells[(index.row() + 1) * ColumnCount + index.column()];
+    const QString text = m_cells.cell(index.column(), index.row() + 1);
     // A cell never written holds nothing at all, as an empty grid cell does.
     return text.isNull() ? QVariant() : QVariant(text);
 }

@@ -3,7 +3,6 @@
 #include "table/objecttable.h"
 
 #include <QAbstractTableModel>
-#include <QVector>
 
 // The one store of the object table's cells, as a model any view can show:
 // the model's rows 0..197 are the table's rows 1..198, and the table's
@@ -34,6 +33,6 @@ signals:
     void cellChanged(int column, int row);
 
 private:
-    QVector<QString> m_cells;
+    MemoryTable m_cells;
     bool m_editable = true;
 };
