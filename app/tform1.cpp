@@ -95,7 +95,8 @@ void TForm1::showStatus()
     formlayout::setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
-    formlayout::showWhole(m_status, line, m_client->width() - m_status->x());
+    // Up to "???", which lies beside it.
+    formlayout::showWhole(m_status, line, BitBtn4->x() - m_status->x() - qRound(6 * m_zoom));
     setWindowTitle(m_session->displayTitle());
 }
 

@@ -208,6 +208,7 @@ void TestWindowView::aFileNotThereYet()
     QVERIFY(status()->wordWrap()
             || QFontMetrics(status()->font()).horizontalAdvance(status()->text()) <= status()->width());
     QVERIFY(p.clientArea()->rect().contains(QRect(status()->pos(), status()->size())));
+    QVERIFY(status()->geometry().right() < p.BitBtn4()->geometry().left());
     QCOMPARE(p.table().endRow(), 1);
     replace(record(3, 30, 30, 3));
     QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 4000);
