@@ -7,6 +7,7 @@
 #include "app/fittedlabel.h"
 #include "app/framepacer.h"
 #include "app/mapimage.h"
+#include "app/nowindowmanager.h"
 #include "app/objectgrid.h"
 #include "mapview/fonts.h"
 #include "mapview/mappicture.h"
@@ -21,13 +22,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <iterator>
 #include <utility>
@@ -110,12 +109,7 @@ void TForm1::toggleFullScreen()
         return;
     }
     showFullScreen();
-    // With no window manager to honour the request, the window takes the
-    // screen itself once the request has had its chance.
-    QTimer::singleShot(300, this, [this] {
-        if (m_fullScreen && screen() && geometry() != screen()->geometry())
-            setGeometry(screen()->geometry());
-    });
+    nowindowmanager::coverTheScreen(this, [](QWidget *form) { return static_cast<TForm1 *>(form)->m_fullScreen; });
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
@@ -387,18 +381,8 @@ void TForm1::showEvent(QShowEvent *event)
     if (std::exchange(m_shown, true))
         return;
     QTimer::singleShot(0, this, [this] { m_core->start(std::exchange(m_fileToOpen, QString())); });
-    // With no window manager nobody gives the window the keyboard, and F11,
-    // Esc and Ctrl+0 would wait for a click. The request needs the window
-    // on the screen, which it is only once the server has mapped it.
-    if (QWindow *window = windowHandle())
-        connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (visible && !isActiveWindow())
-                activateWindow();
-        }, Qt::SingleShotConnection);
-    QTimer::singleShot(100, this, [this] {
-        if (!isActiveWindow())
-            activateWindow();
-    });
+    // Else, with no window manager, F11, Esc and Ctrl+0 would wait for a click.
+    nowindowmanager::takeTheKeyboard(this);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
