@@ -44,11 +44,11 @@ const std::vector<Place> &places()
     return all;
 }
 
-qreal fittingZoom(QSize room, qreal largest)
+qreal fittingZoom(QSize room)
 {
     qreal fitting = ZoomSteps[0];
     for (const qreal step : ZoomSteps) {
-        if (step <= largest && qRound(ClientWidth * step) <= room.width() && qRound(ClientHeight * step) <= room.height())
+        if (step <= 1 && qRound(ClientWidth * step) <= room.width() && qRound(ClientHeight * step) <= room.height())
             fitting = step;
     }
     return fitting;

@@ -32,9 +32,9 @@ constexpr qreal ZoomSteps[] = { 0.5, 0.67, 0.75, 0.8, 0.9, 1, 1.25, 1.5, 2 };
 
 const std::vector<Place> &places();
 
-// The largest zoom step up to largest at which the layout fits room, or
-// the smallest step when none does.
-qreal fittingZoom(QSize room, qreal largest);
+// The largest zoom step up to 1 at which the layout fits room, or the
+// smallest step when none does.
+qreal fittingZoom(QSize room);
 // The largest zoom of all at which the layout fits room, steps or not, but
 // never below the smallest step.
 qreal fillingZoom(QSize room);

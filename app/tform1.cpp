@@ -257,7 +257,7 @@ void TForm1::layOutControls(qreal zoom)
 qreal TForm1::fittingZoom() const
 {
     // A display fills its screen; the editor grows no larger than laid out.
-    return m_core->viewing() ? formlayout::fillingZoom(m_scroll->size()) : formlayout::fittingZoom(m_scroll->size(), 1);
+    return m_core->viewing() ? formlayout::fillingZoom(m_scroll->size()) : formlayout::fittingZoom(m_scroll->size());
 }
 
 void TForm1::setZoom(qreal zoom)

@@ -28,10 +28,7 @@ public:
     EditorCore(Prompts &boxes, fileio::SystemCalls &calls, Mode mode, FileDialogState &open, FileDialogState &save,
                const QString &recoveryFolder = RecoveryKeeper::defaultFolder(), QObject *parent = nullptr);
 
-    Mode mode() const { return m_mode; }
     bool viewing() const { return m_mode == Mode::View; }
-    // Whether a box of the core's is open.
-    bool boxOpen() const { return m_prompts.isOpen(); }
 
     MapDocument &document() { return m_document; }
     FileFollower &follower() { return m_follower; }

@@ -64,7 +64,6 @@ public:
         return !m_readOnly && change(text, std::forward<Work>(work), failures);
     }
     void setReadOnly(bool readOnly);
-    bool isReadOnly() const { return m_readOnly; }
     // Asks for the map to be drawn again with the table as it is.
     void requestRedraw() { emit redrawRequested(Failures::Shown); }
     // A cell editor closed on one cell: its typing is one step of the history,

@@ -19,7 +19,6 @@ public:
 
     // Whether a view may write its cells (a display's may not).
     void setEditable(bool editable) { m_editable = editable; }
-    bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -43,10 +43,10 @@ private slots:
     void leftWorkIsOffered_data();
     void leftWorkIsOffered();
     void damagedWorkIsSetAside();
+    void unreadWorkStaysForTheNextStart_data();
     void unreadWorkStaysForTheNextStart();
     void aPlantedFolderSendsTheWorkToTheNextSlot();
     void aFailingDiskIsToldOnce();
-    void damagedWorkThatCannotBeSetAsideStays();
     void closingBeforeTheOfferKeepsTheWork();
     void aHalfDoneEditIsNotUnsavedWork();
 
@@ -117,29 +117,49 @@ void TestRecoveryKeeper::damagedWorkIsSetAside()
     QVERIFY(!QFile::exists(slot(1)));
 }
 
+void TestRecoveryKeeper::unreadWorkStaysForTheNextStart_data()
+{
+    QTest::addColumn<bool>("intact");
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<QString>("said");
+    // The disk fails the open of an intact file.
+    QTest::newRow("an intact file not read") << true << int(FaultyCalls::Open) << EIO << "offered at the next start";
+    // A damaged file that cannot be renamed aside is the only copy of that work.
+    QTest::newRow("a damaged file not set aside") << false << int(FaultyCalls::Rename) << EACCES
+                                                  << "it stays where it is";
+}
+
+// A stopped editor's file that cannot be handled now stays as it is: this
+// editor keeps its own work in another slot and never writes over it.
 void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
 {
+    QFETCH(bool, intact);
+    QFETCH(int, call);
+    QFETCH(int, err);
+    QFETCH(QString, said);
     MemoryTable stopped;
     stopped.setRows({ { "szikla 1", "1", "2", "3" } });
-    const QByteArray left = recovery::encode({ stopped.cells(), QString(), std::nullopt });
+    const QByteArray left = intact ? recovery::encode({ stopped.cells(), QString(), std::nullopt })
+                                   : QByteArray("{\"cells\": [");
     leave(left);
     {
-        // The disk fails the open of an intact file.
-        FaultyCalls calls(FaultyCalls::Open, 1, EIO);
+        FaultyCalls calls(FaultyCalls::Call(call), 1, err);
         MapDocument document(fileio::SystemCalls::system());
         RecoveryKeeper keeper(document, m_folder, calls);
         QStringList shown;
         QVERIFY(!keeper.offer([](int) { return true; }, [&](const QString &message) { shown << message; }));
         QVERIFY(calls.failed());
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown[0].contains(QStringLiteral("offered at the next start")), qPrintable(shown[0]));
-        // This editor's own work goes elsewhere; the stopped one's is untouched.
+        QVERIFY2(shown[0].contains(said), qPrintable(shown[0]));
         document.table().setCell(ObjectTable::Name, 1, QStringLiteral("e-kocka 1"));
         keeper.write();
         QVERIFY(QFile::exists(slot(2)));
         QCOMPARE(readAll(slot(1)), left);
         QVERIFY(QDir(m_folder).entryList({ QStringLiteral("*damaged*") }).isEmpty());
     }
+    if (!intact)
+        return;
     // The next start offers it.
     MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder);
@@ -201,25 +221,6 @@ void TestRecoveryKeeper::aFailingDiskIsToldOnce()
     document.table().setCell(ObjectTable::X, 1, QStringLiteral("9"));
     keeper.write();
     QCOMPARE(failed.size(), 2);
-}
-
-// A damaged file that cannot be renamed aside is the only copy of that work:
-// this editor keeps its own in another slot and never writes over it.
-void TestRecoveryKeeper::damagedWorkThatCannotBeSetAsideStays()
-{
-    leave("{\"cells\": [");
-    FaultyCalls calls(FaultyCalls::Rename, 1, EACCES);
-    MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder, calls);
-    QStringList shown;
-    QVERIFY(!keeper.offer([](int) { return true; }, [&](const QString &message) { shown << message; }));
-    QVERIFY(calls.failed());
-    QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].contains(QStringLiteral("it stays where it is")), qPrintable(shown[0]));
-    document.table().setCell(ObjectTable::Name, 1, QStringLiteral("e-kocka 1"));
-    keeper.write();
-    QCOMPARE(readAll(slot(1)), QByteArray("{\"cells\": ["));
-    QVERIFY(QFile::exists(slot(2)));
 }
 
 // A window closed before the offer came (at once after its start) leaves
