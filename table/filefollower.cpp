@@ -122,7 +122,8 @@ void FileFollower::check()
         lookAgainAfter(SettleMs);
         return;
     }
-    const std::optional<fileio::FileStatus> info = fileio::status(m_path, m_calls);
+    int err = 0;
+    const std::optional<fileio::FileStatus> info = fileio::status(m_path, m_calls, &err);
     if (!info) {
         if (!m_displaying) {
             stop();
@@ -130,7 +131,7 @@ void FileFollower::check()
         }
         // Its folder's watch tells when it is back.
         m_look.reset();
-        fail(QCoreApplication::translate("FileFollower", "%1 is not there").arg(m_path));
+        fail(fileio::missingText(m_path, err, QCoreApplication::translate("FileFollower", "%1 is not there").arg(m_path)));
         return;
     }
     QByteArray now;

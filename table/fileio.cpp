@@ -136,13 +136,37 @@ QString errorMessage(int err)
     }
 }
 
+QString plainWords(int err)
+{
+    switch (err) {
+    case EROFS:
+        return QCoreApplication::translate("fileio", "the file system is read-only");
+    case ENOENT:
+        return QCoreApplication::translate("fileio", "the file or a folder on its path does not exist");
+    case EISDIR:
+        return QCoreApplication::translate("fileio", "a folder stands in the file's place");
+    case ELOOP:
+        return QCoreApplication::translate("fileio", "its path is a loop of symbolic links");
+    case ENOSPC:
+        return QCoreApplication::translate("fileio", "no space is left on the disk that holds the file");
+    default:
+        return {};
+    }
+}
+
+QString failureText(int err)
+{
+    const QString words = plainWords(err);
+    return words.isEmpty() ? errorMessage(err) : QStringLiteral("%1 – %2").arg(errorMessage(err), words);
+}
+
 namespace {
 
 [[noreturn]] void fail(int err)
 {
-    // The window's box keeps the program's own text; a directory is also
-    // told as the system tells it, for a caller that names the file itself.
-    throw Failure(errorMessage(err), 0, err == EISDIR ? systemText(err) : QString());
+    // A directory is also told as the system tells it, for a caller that
+    // names the file itself.
+    throw Failure(failureText(err), 0, err == EISDIR ? systemText(err) : QString());
 }
 
 [[noreturn]] void failNotRegular(const QString &path, mode_t mode)
@@ -153,8 +177,13 @@ namespace {
             : S_ISLNK(mode)          ? "Is a symbolic link"
             : S_ISSOCK(mode)         ? "Is a socket"
                                      : "Is not a regular file";
-    throw Failure(QCoreApplication::translate("fileio", "'%1' is not a regular file, so it cannot hold a map").arg(path), 0,
-                  QLatin1String(kind));
+    const QString words = S_ISCHR(mode) || S_ISBLK(mode)
+            ? QCoreApplication::translate("fileio", "a device stands in the file's place")
+            : S_ISFIFO(mode) ? QCoreApplication::translate("fileio", "a pipe stands in the file's place")
+            : S_ISSOCK(mode) ? QCoreApplication::translate("fileio", "a socket stands in the file's place")
+                             : QString();
+    const QString message = QCoreApplication::translate("fileio", "'%1' is not a regular file, so it cannot hold a map").arg(path);
+    throw Failure(words.isEmpty() ? message : QStringLiteral("%1 – %2").arg(message, words), 0, QLatin1String(kind));
 }
 
 // A directory is refused as the program always refused it; other kinds by name.
@@ -183,11 +212,14 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls)
     }
 }
 
-std::optional<FileStatus> status(const QString &path, SystemCalls &calls)
+std::optional<FileStatus> status(const QString &path, SystemCalls &calls, int *error)
 {
     struct stat info;
-    if (calls.stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (calls.stat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
     const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
     return FileStatus{ qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(ms), S_ISDIR(info.st_mode) };
 }
@@ -195,6 +227,13 @@ std::optional<FileStatus> status(const QString &path, SystemCalls &calls)
 bool exists(const QString &path, SystemCalls &calls)
 {
     return status(path, calls).has_value();
+}
+
+QString missingText(const QString &path, int err, const QString &notThere)
+{
+    if (err == ENOENT || err == ENOTDIR)
+        return notThere;
+    return QStringLiteral("%1: %2").arg(path, failureText(err));
 }
 
 QString canonicalPath(const QString &path, SystemCalls &calls)

@@ -47,6 +47,13 @@ public:
 // The message for a failed call's errno: the program's own text for the
 // causes it knows, otherwise the number with the system's description.
 QString errorMessage(int err);
+// What err means for a map file, in words that tell what stands in the
+// way where the message alone would mislead ("File access denied" for a
+// read-only disk or a folder), or nothing for the other causes.
+QString plainWords(int err);
+// The one text of a failed call, for every box, the display's status line
+// and terkep: errorMessage, then plainWords where there are any.
+QString failureText(int err);
 
 // Throws Failure for a name that holds U+FFFD where it may stand for bytes
 // that are not valid UTF-8: Qt reads such a name, as a file dialog lists it,
@@ -66,7 +73,10 @@ struct FileStatus
     QDateTime modified;
     bool folder;
 };
-std::optional<FileStatus> status(const QString &path, SystemCalls &calls);
+std::optional<FileStatus> status(const QString &path, SystemCalls &calls, int *error = nullptr);
+// Why status found no file at path, given its errno: notThere, the
+// caller's own words, where it is merely missing, else the cause (a loop).
+QString missingText(const QString &path, int err, const QString &notThere);
 bool exists(const QString &path, SystemCalls &calls);
 // path with every link resolved, or nothing when it names no file.
 QString canonicalPath(const QString &path, SystemCalls &calls);

@@ -228,8 +228,10 @@ void MapSession::display(const QString &given)
     m_open.fileName = path;
     m_shownFile = path;
     try {
-        if (!fileio::exists(path, m_document.calls()))
-            throw Failure(QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(path));
+        int err = 0;
+        if (!fileio::status(path, m_document.calls(), &err))
+            throw Failure(fileio::missingText(
+                    path, err, QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(path)));
         fileio::requireFaithfulName(path);
         const QByteArray bytes = m_document.format().read(path, m_document.calls());
         // At the start as later: a version that may be half written is not

@@ -164,7 +164,7 @@ void TestCli::commands_data()
                "nor an e-cube (101 to 199)"
             << 1;
     QTest::newRow("show a missing file") << QStringList{ "show", "missing.bin" } << none << none
-                                         << "terkep: missing.bin: File not found" << 1;
+                                         << "terkep: missing.bin: File not found – the file or a folder on its path does not exist" << 1;
     QTest::newRow("show a folder") << QStringList{ "show", "." } << none << none << "terkep: .: Is a directory" << 1;
     QTest::newRow("bad option") << QStringList{ "show", "--colour", "known.bin" } << none << none
                                 << "terkep: unknown option 'colour'" << 2;
@@ -181,7 +181,7 @@ void TestCli::commands_data()
     QTest::newRow("a command mistyped") << QStringList{ "shwo", "known.bin" } << none << none
                                         << "terkep: unknown command 'shwo'; did you mean 'show'?" << 2;
     QTest::newRow("a name holding a line break")
-            << QStringList{ "show", "two\nlines.bin" } << none << none << "terkep: two\\nlines.bin: File not found" << 1;
+            << QStringList{ "show", "two\nlines.bin" } << none << none << "terkep: two\\nlines.bin: File not found – the file or a folder on its path does not exist" << 1;
     QTest::newRow("an output folder that is not there")
             << QStringList{ "import", "track.csv", "nowhere/map.bin" } << none << none
             << "terkep: nowhere/map.bin: its folder nowhere: No such file or directory" << 1;
@@ -204,7 +204,7 @@ void TestCli::commands_data()
     QTest::newRow("check several files") << QStringList{ "check", "known.bin", "warnings.bin" } << none
                                          << knownReport + warningsReport << "" << 0;
     QTest::newRow("check a file and a missing one") << QStringList{ "check", "missing.bin", "known.bin" } << none
-                                                    << knownReport << "terkep: missing.bin: File not found" << 1;
+                                                    << knownReport << "terkep: missing.bin: File not found – the file or a folder on its path does not exist" << 1;
     QTest::newRow("check a piece after the last record")
             << QStringList{ "check", "-" } << record(1, 400, 400, 30) + QByteArray(3, 'x')
             << QByteArray("standard input: 3 bytes after the last whole record are not read\n"
@@ -377,7 +377,7 @@ void TestCli::commands_data()
     }
     // The scale is checked before the map file is read.
     QTest::newRow("the largest scale") << QStringList{ "render", "--scale", "16", "missing.bin", "z.png" } << none << none
-                                       << "terkep: missing.bin: File not found" << 1;
+                                       << "terkep: missing.bin: File not found – the file or a folder on its path does not exist" << 1;
     QTest::newRow("past the largest scale") << QStringList{ "render", "--scale", "17", "missing.bin", "z.png" } << none
                                             << none << "terkep: the scale must be a whole number from 1 to 16" << 2;
     QTest::newRow("render to a suffix of no format") << QStringList{ "render", "known.bin", "c.kep" } << none << none
@@ -536,7 +536,7 @@ void TestCli::fullStandardOutputIsAFailure()
     QVERIFY(map.write(fullMap()) == 198 * 8);
     map.close();
     const Run run = terkep(arguments, {}, dir.path(), QStringLiteral("/dev/full"));
-    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("terkep: standard output: Disk full\n"));
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("terkep: standard output: Disk full – no space is left on the disk that holds the file\n"));
     QCOMPARE(run.status, 1);
 }
 

@@ -70,7 +70,7 @@ void TestFileIo::readOnlyFolderKeepsFile()
     } else {
         QSKIP("running as root where no tmpfs can be mounted");
     }
-    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(known); }), QStringLiteral("File access denied"));
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(known); }), QStringLiteral("File access denied – the file system is read-only"));
     QCOMPARE(readAll(path), before);
     QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -91,7 +91,7 @@ void TestFileIo::diskFullKeepsFile()
         while (filler.write(block) == block.size()) {
         }
     }
-    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(QByteArray(99 * 8, 'x')); }), QStringLiteral("Disk full"));
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(QByteArray(99 * 8, 'x')); }), QStringLiteral("Disk full – no space is left on the disk that holds the file"));
     QCOMPARE(readAll(path), before);
 }
 
@@ -99,25 +99,32 @@ void TestFileIo::ioMessages_data()
 {
     QTest::addColumn<int>("err");
     QTest::addColumn<QString>("message");
-    QTest::newRow("ENOENT") << ENOENT << "File not found";
-    QTest::newRow("ENOTDIR") << ENOTDIR << "Invalid filename";
-    QTest::newRow("EMFILE") << EMFILE << "Too many open files";
-    QTest::newRow("EACCES") << EACCES << "File access denied";
-    QTest::newRow("EROFS") << EROFS << "File access denied";
-    QTest::newRow("ENOSPC") << ENOSPC << "Disk full";
-    QTest::newRow("EDQUOT") << EDQUOT << "Disk full";
+    // What follows the message where it alone would mislead.
+    QTest::addColumn<QString>("words");
+    QTest::newRow("ENOENT") << ENOENT << "File not found" << "the file or a folder on its path does not exist";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "Invalid filename" << "";
+    QTest::newRow("EMFILE") << EMFILE << "Too many open files" << "";
+    QTest::newRow("EACCES") << EACCES << "File access denied" << "";
+    QTest::newRow("EROFS") << EROFS << "File access denied" << "the file system is read-only";
+    QTest::newRow("EISDIR") << EISDIR << "File access denied" << "a folder stands in the file's place";
+    QTest::newRow("ENOSPC") << ENOSPC << "Disk full" << "no space is left on the disk that holds the file";
+    QTest::newRow("EDQUOT") << EDQUOT << "Disk full" << "";
+    QTest::newRow("ELOOP") << ELOOP << "I/O error 40 (Too many levels of symbolic links)"
+                           << "its path is a loop of symbolic links";
     // Numbers that are also the codes of known causes name no cause of theirs.
-    QTest::newRow("EIO") << EIO << "I/O error 5 (Input/output error)";
-    QTest::newRow("ENETDOWN") << ENETDOWN << "I/O error 100 (Network is down)";
-    QTest::newRow("ENETUNREACH") << ENETUNREACH << "I/O error 101 (Network is unreachable)";
-    QTest::newRow("EISCONN") << EISCONN << "I/O error 106 (Transport endpoint is already connected)";
+    QTest::newRow("EIO") << EIO << "I/O error 5 (Input/output error)" << "";
+    QTest::newRow("ENETDOWN") << ENETDOWN << "I/O error 100 (Network is down)" << "";
+    QTest::newRow("ENETUNREACH") << ENETUNREACH << "I/O error 101 (Network is unreachable)" << "";
+    QTest::newRow("EISCONN") << EISCONN << "I/O error 106 (Transport endpoint is already connected)" << "";
 }
 
 void TestFileIo::ioMessages()
 {
     QFETCH(int, err);
     QFETCH(QString, message);
+    QFETCH(QString, words);
     QCOMPARE(fileio::errorMessage(err), message);
+    QCOMPARE(fileio::failureText(err), words.isEmpty() ? message : message + QStringLiteral(" – ") + words);
 }
 
 void TestFileIo::writeFaults_data()
@@ -134,8 +141,8 @@ void TestFileIo::writeFaults_data()
     QTest::newRow("create the temporary file") << int(FaultyCalls::Open) << 1 << EMFILE << 0 << "Too many open files" << false;
     QTest::newRow("keep the permissions") << int(FaultyCalls::Fchmod) << 1 << EPERM << 0 << "File access denied" << false;
     QTest::newRow("first write") << int(FaultyCalls::Write) << 1 << EIO << 0 << eio << false;
-    QTest::newRow("write after part") << int(FaultyCalls::Write) << 3 << ENOSPC << 8 << "Disk full" << false;
-    QTest::newRow("write takes nothing") << int(FaultyCalls::Write) << 2 << 0 << 8 << "Disk full" << false;
+    QTest::newRow("write after part") << int(FaultyCalls::Write) << 3 << ENOSPC << 8 << "Disk full – no space is left on the disk that holds the file" << false;
+    QTest::newRow("write takes nothing") << int(FaultyCalls::Write) << 2 << 0 << 8 << "Disk full – no space is left on the disk that holds the file" << false;
     QTest::newRow("unknown errno") << int(FaultyCalls::Write) << 1 << ENETDOWN << 0 << "I/O error 100 (Network is down)" << false;
     QTest::newRow("sync to disk") << int(FaultyCalls::Fdatasync) << 1 << EIO << 0 << eio << false;
     QTest::newRow("close") << int(FaultyCalls::Close) << 1 << EIO << 0 << eio << false;
@@ -237,16 +244,18 @@ void TestFileIo::onlyRegularFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("saving");
-    QTest::newRow("load a FIFO") << "fifo" << false;
-    QTest::newRow("save over a FIFO") << "fifo" << true;
-    QTest::newRow("load a device") << "device" << false;
-    QTest::newRow("save over a device") << "device" << true;
+    QTest::addColumn<QString>("what");
+    QTest::newRow("load a FIFO") << "fifo" << false << "a pipe";
+    QTest::newRow("save over a FIFO") << "fifo" << true << "a pipe";
+    QTest::newRow("load a device") << "device" << false << "a device";
+    QTest::newRow("save over a device") << "device" << true << "a device";
 }
 
 void TestFileIo::onlyRegularFiles()
 {
     QFETCH(QString, kind);
     QFETCH(bool, saving);
+    QFETCH(QString, what);
     QTemporaryDir dir;
     // The device is a node of the test's own, with the numbers of the null
     // device: a save that wrongly went ahead would replace only this node,
@@ -264,7 +273,8 @@ void TestFileIo::onlyRegularFiles()
         else
             fileio::readRegularFile(path, 1000);
     });
-    QCOMPARE(message, QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map"));
+    QCOMPARE(message, QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map – ") + what
+                     + QStringLiteral(" stands in the file's place"));
     struct stat info;
     QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
     QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(info.st_mode) : S_ISCHR(info.st_mode));

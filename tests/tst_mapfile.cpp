@@ -163,8 +163,8 @@ void TestMapFile::saveFailures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << "nowhere/map.bin" << "File not found";
-    QTest::newRow("a folder") << "folder" << "File access denied";
+    QTest::newRow("missing folder") << "nowhere/map.bin" << "File not found – the file or a folder on its path does not exist";
+    QTest::newRow("a folder") << "folder" << "File access denied – a folder stands in the file's place";
     QTest::newRow("below a file") << "file/map.bin" << "Invalid filename";
 }
 
@@ -242,9 +242,9 @@ void TestMapFile::loadFailures_data()
     QTest::newRow("t 65535") << record(65535, 1, 1, 1) << "bad.bin" << badT(1, 65535);
     QTest::newRow("199 records") << good.repeated(199) << "bad.bin"
                                  << "The map file holds more than 198 records; the table has room for 198 only";
-    QTest::newRow("missing file") << QByteArray() << "missing.bin" << "File not found";
-    QTest::newRow("missing folder") << QByteArray() << "nowhere/map.bin" << "File not found";
-    QTest::newRow("a folder") << QByteArray() << "." << "File access denied";
+    QTest::newRow("missing file") << QByteArray() << "missing.bin" << "File not found – the file or a folder on its path does not exist";
+    QTest::newRow("missing folder") << QByteArray() << "nowhere/map.bin" << "File not found – the file or a folder on its path does not exist";
+    QTest::newRow("a folder") << QByteArray() << "." << "File access denied – a folder stands in the file's place";
 }
 
 void TestMapFile::loadFailures()

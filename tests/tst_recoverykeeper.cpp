@@ -211,7 +211,7 @@ void TestRecoveryKeeper::aFailingDiskIsToldOnce()
     QCOMPARE(failed.size(), 1);
     // Which copy failed, where, and the platform's reason.
     QCOMPARE(failed[0][0].toString(),
-             QStringLiteral("The background copy of the unsaved work could not be written to %1: Disk full").arg(slot(1)));
+             QStringLiteral("The background copy of the unsaved work could not be written to %1: Disk full – no space is left on the disk that holds the file").arg(slot(1)));
     QVERIFY(!QFile::exists(slot(1)));
     // Once a write has gone through, the next failure is told again.
     disk.full = false;

@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(Prompts::Answer)
 
 namespace {
@@ -79,6 +83,8 @@ private slots:
     void startOrder_data();
     void startOrder();
     void aDisplayRefusesEdits();
+    void aDisplayNamesWhatStandsInThePlace_data();
+    void aDisplayNamesWhatStandsInThePlace();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -467,6 +473,39 @@ void TestSession::startOrder()
         QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("(1 kitöltött sor)")));
         QVERIFY(!QFile::exists(recoveryFile()));
     }
+}
+
+void TestSession::aDisplayNamesWhatStandsInThePlace_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("nothing yet") << "missing" << "még nem létezik";
+    QTest::newRow("a loop of links") << "loop" << "its path is a loop of symbolic links";
+    QTest::newRow("a folder") << "folder" << "a folder stands in the file's place";
+    QTest::newRow("a device") << "device" << "a device stands in the file's place";
+}
+
+// At the start as later, what is in the file's place is said as what it is.
+void TestSession::aDisplayNamesWhatStandsInThePlace()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, words);
+    const QString map = path(QStringLiteral("map.bin"));
+    const QByteArray name = QFile::encodeName(map);
+    if (what == QLatin1String("loop")) {
+        QCOMPARE(symlink("map.bin", name.constData()), 0);
+    } else if (what == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(map));
+    } else if (what == QLatin1String("device")) {
+        // The null device's numbers, on a node of the test's own.
+        if (mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("this user may not make a device node");
+    }
+    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
+    s.core.start(map);
+    QVERIFY(s.session.statusFailing());
+    QVERIFY2(s.session.statusLine().contains(words), qPrintable(s.session.statusLine()));
+    QVERIFY(s.prompts.errors.isEmpty());
 }
 
 // A display's table takes no edit from any path: a placement, a row

@@ -93,7 +93,7 @@ void TestWindowFiles::dialogsRememberPaths()
              (QStringList{ "map.bin", "map.bin", saved, "map.bin", "map.bin", opened, saved }));
     QVERIFY(!QFileInfo::exists(opened));
     QCOMPARE(dialogs().errors.size(), 1);
-    QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found."));
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found – the file or a folder on its path does not exist."));
     QCOMPARE(dialogs().filters, QStringList(7, QStringLiteral("térképfájl (*.bin)")));
 }
 
@@ -146,7 +146,7 @@ void TestWindowFiles::closing_data()
     QTest::newRow("Yes saves, then closes") << true << QList<A>{ A::Yes } << "map.bin" << true << "";
     QTest::newRow("Yes, dialog cancelled") << true << QList<A>{ A::Yes } << "" << false << "";
     QTest::newRow("Yes, save fails") << true << QList<A>{ A::Yes } << "nowhere/map.bin" << false
-                                     << "A(z) %1 mentése nem sikerült (File not found); a fájl nem jött létre.";
+                                     << "A(z) %1 mentése nem sikerült (File not found – the file or a folder on its path does not exist); a fájl nem jött létre.";
 }
 
 void TestWindowFiles::closing()

@@ -65,6 +65,38 @@
         <source>Saved, but the folder could not be synced: %1. A power cut may still undo the save.</source>
         <translation>Mentve, de a mappát nem sikerült a lemezre szinkronizálni: %1. Egy áramszünet még visszavonhatja a mentést.</translation>
     </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>a fájlrendszer csak olvasható</translation>
+    </message>
+    <message>
+        <source>the file or a folder on its path does not exist</source>
+        <translation>a fájl vagy az útvonalán egy mappa nem létezik</translation>
+    </message>
+    <message>
+        <source>a folder stands in the file&apos;s place</source>
+        <translation>a fájl helyén egy mappa áll</translation>
+    </message>
+    <message>
+        <source>its path is a loop of symbolic links</source>
+        <translation>az útvonala körbeérő szimbolikus hivatkozásokon át vezet</translation>
+    </message>
+    <message>
+        <source>no space is left on the disk that holds the file</source>
+        <translation>a fájlt tartó lemezen nem maradt hely</translation>
+    </message>
+    <message>
+        <source>a device stands in the file&apos;s place</source>
+        <translation>a fájl helyén egy eszköz áll</translation>
+    </message>
+    <message>
+        <source>a pipe stands in the file&apos;s place</source>
+        <translation>a fájl helyén egy csővezeték áll</translation>
+    </message>
+    <message>
+        <source>a socket stands in the file&apos;s place</source>
+        <translation>a fájl helyén egy socket áll</translation>
+    </message>
 </context>
 <context>
     <name>mapfile</name>
