@@ -38,8 +38,8 @@ const std::vector<Place> &places()
         { "StringGrid1", 848, 60, 245, 755, 11, "", {} },
         { "Memo1", 52, 96, 725, 565, 13, "", {} },
         { "BitBtn4", 1104, 816, 41, 25, 13, "???", {} },
-        // The display's status line takes the place of the two placing hints.
-        { "status", 428, 820, 670, 21, 16, "", {} },
+        // The display's status line, in the display's band.
+        { "status", 12, 843, 1121, 46, 16, "", {} },
     };
     return all;
 }
@@ -57,7 +57,7 @@ qreal fittingZoom(QSize room)
 qreal fillingZoom(QSize room)
 {
     // Whole pixels, as the layout places them, must still fit.
-    qreal zoom = std::min(qreal(room.width()) / ClientWidth, qreal(room.height()) / ClientHeight);
+    qreal zoom = std::min(qreal(room.width()) / ClientWidth, qreal(room.height()) / DisplayClientHeight);
     zoom = std::floor(zoom * 1000) / 1000;
     return std::max(zoom, ZoomSteps[0]);
 }
@@ -96,7 +96,7 @@ void writeTexts(QWidget *client)
     }
 }
 
-void placeControls(QWidget *client, qreal zoom)
+void placeControls(QWidget *client, qreal zoom, bool display)
 {
     const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
     for (const Place &place : places()) {
@@ -104,6 +104,7 @@ void placeControls(QWidget *client, qreal zoom)
         control->setFont(sansFont(std::max(1, scaled(place.pixels))));
         // What showWhole shrinks from.
         control->setProperty("laidOutPixels", std::max(1, scaled(place.pixels)));
+        control->setProperty("laidOutHeight", scaled(place.height));
         if (auto *label = qobject_cast<FittedLabel *>(control)) {
             label->move(scaled(place.left), scaled(place.top));
             label->refit();
@@ -114,24 +115,35 @@ void placeControls(QWidget *client, qreal zoom)
             control->setGeometry(scaled(place.left), scaled(place.top), scaled(place.width), scaled(place.height));
         }
     }
-    client->setMinimumSize(scaled(ClientWidth), scaled(ClientHeight));
+    client->setMinimumSize(scaled(ClientWidth), scaled(display ? DisplayClientHeight : ClientHeight));
 }
 
-void showWhole(QLabel *label, const QString &text, int room)
+void showWhole(QLabel *label, const QString &text, int smallestLine)
 {
     QFont font = label->font();
-    const int laidOut = label->property("laidOutPixels").toInt() > 0 ? label->property("laidOutPixels").toInt()
-                                                                     : font.pixelSize();
-    constexpr int Smallest = 8;
+    const int width = label->width();
+    const int height = label->property("laidOutHeight").toInt();
+    // The smallest pixel size whose lines are smallestLine high.
+    int smallest = 8;
+    for (font.setPixelSize(smallest); QFontMetrics(font).height() < smallestLine; font.setPixelSize(++smallest)) {
+    }
+    const int laidOut = std::max(smallest, label->property("laidOutPixels").toInt());
+    const auto needs = [&](int pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+        return std::pair(metrics.horizontalAdvance(text) > width, wrapped.height());
+    };
     int pixels = laidOut;
-    font.setPixelSize(pixels);
-    while (pixels > Smallest && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPixelSize(--pixels);
-    const bool wraps = QFontMetrics(font).horizontalAdvance(text) > room;
+    while (pixels > smallest && needs(pixels).second > height)
+        --pixels;
+    while (pixels > 8 && needs(pixels).second > height)
+        --pixels;
+    const auto [wraps, needed] = needs(pixels);
     label->setFont(font);
     label->setWordWrap(wraps);
-    label->resize(room, wraps ? label->heightForWidth(room) : label->height());
     label->setText(text);
+    label->resize(width, std::max(height, wraps ? label->heightForWidth(width) : needed));
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

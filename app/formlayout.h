@@ -25,6 +25,11 @@ namespace formlayout {
 
 constexpr int ClientWidth = 1145;
 constexpr int ClientHeight = 841;
+// A display's layout ends in a band of its own for the status line, below
+// the read-outs: two lines of a twentieth of a screen's height, at the zoom
+// that layout fills that screen at.
+constexpr int DisplayBand = 48;
+constexpr int DisplayClientHeight = ClientHeight + DisplayBand;
 constexpr int MapLeft = 15;
 constexpr int MapTop = 15;
 // The view's zoom steps, as image programs offer them.
@@ -35,8 +40,8 @@ const std::vector<Place> &places();
 // The largest zoom step up to 1 at which the layout fits room, or the
 // smallest step when none does.
 qreal fittingZoom(QSize room);
-// The largest zoom of all at which the layout fits room, steps or not, but
-// never below the smallest step.
+// The largest zoom of all at which a display's layout fits room, steps or
+// not, but never below the smallest step.
 qreal fillingZoom(QSize room);
 // The zoom steps away from zoom, within the steps; from a zoom between two
 // steps, the first step is to the next one in that direction.
@@ -46,13 +51,14 @@ qreal steppedZoom(qreal zoom, int steps);
 // client, found by their names.
 void writeTexts(QWidget *client);
 // Places and sizes client's controls, and their fonts, at zoom, and makes
-// client as large as the layout.
-void placeControls(QWidget *client, qreal zoom);
+// client as large as the layout (a display's, with its band).
+void placeControls(QWidget *client, qreal zoom, bool display);
 void setTextColour(QWidget *widget, const QColor &colour);
-// Shows text in label whole, on one line as wide as room at most: at the
-// label's laid-out font size where it fits, smaller where it does not, and
-// wrapped where even the smallest does not.
-void showWhole(QLabel *label, const QString &text, int room);
+// Shows text in label whole, within its laid-out width and height: at the
+// largest font from its laid-out size down to lines of smallestLine pixels
+// at which it fits, on one line or wrapped; where even those do not fit,
+// smaller, and at the very least taller than laid out, but never cut.
+void showWhole(QLabel *label, const QString &text, int smallestLine);
 // Memo1: the built-in help text, hidden.
 void setUpHelpBox(QPlainTextEdit *box);
 

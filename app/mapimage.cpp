@@ -37,11 +37,26 @@ void MapImage::setZoom(qreal zoom)
 void MapImage::followScale()
 {
     m_renderer.setScale(m_zoom * devicePixelRatioF());
+    if (m_wall && m_wall->scale() != m_renderer.scale()) {
+        m_wall->setScale(m_renderer.scale());
+        emit wallLaidOut();
+    }
 }
 
 bool MapImage::pixelForPixel() const
 {
-    return m_renderer.scale() == 1;
+    return !m_wall && m_renderer.scale() == 1;
+}
+
+void MapImage::showOnWall(const std::vector<PlacedObject> &objects, const VersionChanges &changes)
+{
+    if (!m_wall) {
+        m_wall = std::make_unique<WallView>();
+        m_wall->setScale(m_renderer.scale());
+    }
+    m_wall->setScene(objects, changes, m_map->baseFont(), m_map->baseColour());
+    update();
+    emit wallLaidOut();
 }
 
 bool MapImage::event(QEvent *event)
@@ -107,7 +122,7 @@ void MapImage::paintEvent(QPaintEvent *event)
         }
         return;
     }
-    const QImage &view = m_renderer.render(*m_map);
+    const QImage &view = m_wall ? m_wall->render() : m_renderer.render(*m_map);
     const qreal ratio = devicePixelRatioF();
     const QRegion crosshair = crosshairLines();
     for (const QRect &rect : event->region()) {

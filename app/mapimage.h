@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "mapview/mappicture.h"
+#include "mapview/wallview.h"
+
+#include <memory>
 
 // Image1: shows the map picture at a zoom (1: pixel for pixel) and reports
 // pointer moves and button presses as the map column and row under the
@@ -34,8 +37,16 @@ public:
     // Repaints what changed, given in picture pixels.
     void updatePicture(const QRegion &changed);
 
+    // From now on the map is the display's, drawn to be read from afar,
+    // with what the latest version changed marked.
+    void showOnWall(const std::vector<PlacedObject> &objects, const VersionChanges &changes);
+    // The display's picture, once showOnWall made it one.
+    const WallView *wall() const { return m_wall.get(); }
+
 signals:
     void moved(int column, int row);
+    // The display's names were placed anew, at another size or for another version.
+    void wallLaidOut();
     void pressed(Qt::MouseButton button);
     // The keyboard: the cursor moved by columns and by map centimetres up
     // (an arrow key, ten with Shift), a press at the cursor (Enter or Space
@@ -65,6 +76,7 @@ private:
 
     MapPicture *m_map;
     ViewRenderer m_renderer;
+    std::unique_ptr<WallView> m_wall;
     qreal m_zoom = 1;
     // The pointer's last position on the map and the cell it was over: the
     // crosshair is drawn through the pointer itself.

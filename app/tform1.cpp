@@ -6,6 +6,7 @@
 #include "app/filedrops.h"
 #include "app/fittedlabel.h"
 #include "app/framepacer.h"
+#include "app/idlepointer.h"
 #include "app/mapimage.h"
 #include "app/nowindowmanager.h"
 #include "app/objectgrid.h"
@@ -18,6 +19,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -83,19 +85,56 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         Label5->hide();
         Label6->hide();
         m_status->show();
-        connect(m_session, &MapSession::statusChanged, this, &TForm1::showStatus);
-        showStatus();
+        // Every version and every change of the marks reaches the status line
+        // once the names are placed: it counts those left out.
+        connect(Image1, &MapImage::wallLaidOut, this, &TForm1::showStatus);
+        connect(m_session, &MapSession::statusChanged, this, &TForm1::showOnWall);
+        showOnWall();
+        keepScreenAwake(ScreenAwake::xServer(), QDBusConnection::sessionBus());
+        m_idle = new IdlePointer(this);
+        connect(m_idle, &IdlePointer::hiddenChanged, this, [this](bool hidden) {
+            // Nothing follows a pointer nobody moves; the next move draws it again.
+            if (hidden) {
+                m_map->restore();
+                repaintMap();
+            }
+        });
     }
+}
+
+void TForm1::useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle)
+{
+    m_session->setMarkClock(std::move(marks));
+    if (m_idle)
+        m_idle->setClock(std::move(idle));
+}
+
+void TForm1::keepScreenAwake(ScreenAwake::XSuspend x, const QDBusConnection &bus)
+{
+    if (!m_core->viewing())
+        return;
+    const bool holding = m_awake && m_awake->holding();
+    delete m_awake;
+    m_awake = new ScreenAwake(std::move(x), bus, this);
+    if (holding)
+        m_awake->hold();
+}
+
+void TForm1::showOnWall()
+{
+    Image1->showOnWall(m_session->shownObjects(), m_session->changes());
 }
 
 void TForm1::showStatus()
 {
-    const QString line = m_session->statusLine();
+    QString line = m_session->statusLine();
+    if (const int leftOut = Image1->wall() ? Image1->wall()->labelsLeftOut() : 0)
+        line += QStringLiteral(" – %1 név nem fért el").arg(leftOut);
     formlayout::setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
-    // Up to "???", which lies beside it.
-    formlayout::showWhole(m_status, line, BitBtn4->x() - m_status->x() - qRound(6 * m_zoom));
+    // Read from across the room: no line lower than a fortieth of the screen.
+    formlayout::showWhole(m_status, line, int(std::ceil(screen()->geometry().height() / 40.0)));
     setWindowTitle(m_session->displayTitle());
 }
 
@@ -199,6 +238,8 @@ void TForm1::createControls()
     connect(Image1, &MapImage::pressed, this, &TForm1::Image1MouseDown);
     // The keyboard's way onto the map, beside the mouse's.
     connect(Image1, &MapImage::cursorKey, this, [this](int columns, int up) {
+        if (m_idle)
+            m_idle->moved();
         m_tool->moveCursor(columns, up);
         showPosition();
     });
@@ -246,7 +287,7 @@ void TForm1::createControls()
 
 void TForm1::layOutControls(qreal zoom)
 {
-    formlayout::placeControls(m_client, zoom);
+    formlayout::placeControls(m_client, zoom, m_core->viewing());
     StringGrid1->setZoom(zoom);
     if (m_core->viewing())
         showStatus();
@@ -378,6 +419,8 @@ void TForm1::openWhenShown(const QString &path)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_awake)
+        m_awake->hold();
     if (std::exchange(m_shown, true))
         return;
     QTimer::singleShot(0, this, [this] { m_core->start(std::exchange(m_fileToOpen, QString())); });
@@ -385,9 +428,19 @@ void TForm1::showEvent(QShowEvent *event)
     nowindowmanager::takeTheKeyboard(this);
 }
 
+void TForm1::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Minimised or closed, the screen may go dark again.
+    if (m_awake && !event->spontaneous())
+        m_awake->release();
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->setAccepted(m_session->mayClose());
+    if (event->isAccepted() && m_awake)
+        m_awake->release();
 }
 
 void TForm1::maprajzol(MapDocument::Failures failures)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/formlayout.h"
+#include "app/screenawake.h"
+#include "table/clock.h"
 #include "table/editorcore.h"
 #include "table/mapdocument.h"
 #include "table/prompts.h"
@@ -14,6 +16,7 @@ class ClientArea;
 class EditorActions;
 class FittedLabel;
 class FramePacer;
+class IdlePointer;
 class MapImage;
 class MapPicture;
 class ObjectGrid;
@@ -44,6 +47,12 @@ public:
     void openWhenShown(const QString &path);
     // F11: full screen, also where no window manager honours the request.
     void toggleFullScreen();
+    // Where a display takes its time from, for the marks of what changed and
+    // for hiding an idle pointer; the steady clock unless a test sets its own.
+    void useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle);
+    // How a display keeps the screen on: the X server and the session bus
+    // unless a test sets its own.
+    void keepScreenAwake(ScreenAwake::XSuspend x, const QDBusConnection &bus);
 
     static constexpr int ClientWidth = formlayout::ClientWidth;
     static constexpr int ClientHeight = formlayout::ClientHeight;
@@ -57,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The first step of the window's destruction: from here on no control
     // reaches a handler, while the controls themselves still exist.
@@ -96,6 +106,7 @@ private:
     void placeAtCursor(Qt::MouseButton button);
     // The display's status line and title, as the session reports them.
     void showStatus();
+    void showOnWall();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
@@ -135,4 +146,7 @@ private:
     bool m_fitting = true;
     // Whether F11 (or --full-screen) asked for the whole screen.
     bool m_fullScreen = false;
+    // A display's: the screen kept on while it is shown, the pointer hidden when idle.
+    ScreenAwake *m_awake = nullptr;
+    IdlePointer *m_idle = nullptr;
 };

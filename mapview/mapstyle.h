@@ -19,6 +19,10 @@ inline QColor rockColour() { return QColor(0, 0, 0); }
 inline QColor cubeColour() { return QColor(128, 128, 128); }
 inline QColor crosshairColour() { return QColor(255, 0, 0); }
 inline QColor colourOf(Kind kind) { return kind == Kind::Rock ? rockColour() : cubeColour(); }
+// The display's e-cubes are filled, dark enough to stand out from the sand
+// at 5.6 : 1; what a new version changed is marked in a colour of its own.
+inline QColor wallCubeColour() { return QColor(64, 64, 64); }
+inline QColor changeColour() { return QColor(150, 0, 150); }
 
 // An outline of an object of kind, penWidth wide.
 QPen outlinePen(Kind kind, qreal penWidth);

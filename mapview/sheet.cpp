@@ -1,6 +1,7 @@
 #include "mapview/sheet.h"
 
 #include "mapview/fonts.h"
+#include "mapview/labelplacement.h"
 #include "mapview/outline.h"
 #include "table/failure.h"
 #include "table/intconv.h"
@@ -55,100 +56,6 @@ bool fitsPage(QSizeF page, int scale)
     const qreal side = trackSide(scale);
     return 2 * Margin + LeftBand + side + RightBand <= page.width()
             && 2 * Margin + TopBand + side + BelowTrack + ScaleBlock + FooterBand <= page.height();
-}
-
-// What a label may not cover, and where it must stay.
-class Room
-{
-public:
-    explicit Room(const QRectF &inside) : m_inside(inside) {}
-
-    void block(const QRectF &rect) { m_blocked.push_back(rect); }
-
-    bool isFree(const QRectF &rect) const
-    {
-        if (!m_inside.contains(rect))
-            return false;
-        for (const QRectF &other : m_blocked)
-            if (other.intersects(rect))
-                return false;
-        for (const QLineF &line : m_leaders)
-            if (crosses(line, rect))
-                return false;
-        return true;
-    }
-
-    bool leaderIsFree(const QLineF &line) const
-    {
-        for (size_t i = m_outlines; i < m_blocked.size(); ++i)
-            if (crosses(line, m_blocked[i]))
-                return false;
-        return true;
-    }
-
-    // The outlines come first; what is blocked after them is labels.
-    void outlinesDone() { m_outlines = m_blocked.size(); }
-    void addLeader(const QLineF &line) { m_leaders.push_back(line); }
-
-private:
-    static bool crosses(const QLineF &line, const QRectF &rect)
-    {
-        const int steps = std::max(2, int(line.length() / 0.25));
-        for (int i = 0; i <= steps; ++i)
-            if (rect.contains(line.pointAt(qreal(i) / steps)))
-                return true;
-        return false;
-    }
-
-    QRectF m_inside;
-    std::vector<QRectF> m_blocked;
-    std::vector<QLineF> m_leaders;
-    size_t m_outlines = 0;
-};
-
-struct Label
-{
-    QString text;
-    QRectF rect;
-    std::optional<QLineF> leader;
-};
-
-// A place for a label of size next to box: in the free room around it,
-// nearest first, with a leader line once it stands away from the box.
-std::optional<Label> placeLabel(Room &room, const QRectF &box, const QString &text, QSizeF size, qreal farthest)
-{
-    static const qreal distances[] = { 0.4, 1.5, 3, 5, 8, 12, 17, 23, 30, 40, 55 };
-    const QPointF centre = box.center();
-    const qreal halfWidth = box.width() / 2, halfHeight = box.height() / 2;
-    for (const qreal distance : distances) {
-        if (distance > farthest)
-            break;
-        const int directions = distance < 2 ? 8 : 24;
-        for (int k = 0; k < directions; ++k) {
-            const qreal angle = 2 * M_PI * k / directions;
-            const qreal dx = std::cos(angle), dy = -std::sin(angle);
-            const qreal toEdge = std::min(std::abs(dx) > 1e-9 ? halfWidth / std::abs(dx) : 1e9,
-                                          std::abs(dy) > 1e-9 ? halfHeight / std::abs(dy) : 1e9);
-            const QPointF edge = centre + QPointF(dx, dy) * toEdge;
-            const QPointF anchor = centre + QPointF(dx, dy) * (toEdge + distance);
-            const qreal left = dx > 0.3 ? anchor.x() : dx < -0.3 ? anchor.x() - size.width() : anchor.x() - size.width() / 2;
-            const qreal top = dy > 0.3 ? anchor.y() : dy < -0.3 ? anchor.y() - size.height() : anchor.y() - size.height() / 2;
-            const QRectF rect(QPointF(left, top), size);
-            if (!room.isFree(rect.adjusted(-0.25, -0.25, 0.25, 0.25)))
-                continue;
-            Label label{ text, rect, std::nullopt };
-            if (distance > 1) {
-                const QPointF end(std::clamp(edge.x(), rect.left(), rect.right()),
-                                  std::clamp(edge.y(), rect.top(), rect.bottom()));
-                const QLineF leader(edge, end);
-                if (!room.leaderIsFree(leader))
-                    continue;
-                label.leader = leader;
-            }
-            return label;
-        }
-    }
-    return std::nullopt;
 }
 
 class Sheet

@@ -255,7 +255,26 @@ void MapSession::shown()
     const std::optional<fileio::FileStatus> status = fileio::status(m_shownFile, m_document.calls());
     m_shownModified = status ? status->modified : QDateTime();
     m_problem.clear();
+    if (m_viewing)
+        compareWithShown();
     emit statusChanged();
+}
+
+void MapSession::compareWithShown()
+{
+    std::vector<PlacedObject> objects = placedObjects(m_document.table());
+    if (std::exchange(m_hasShown, true)) {
+        VersionChanges changes = compareVersions(m_objects, objects);
+        // The same version again, after a failure, keeps the marks it has.
+        if (!changes.isEmpty()) {
+            m_changes = std::move(changes);
+            m_markClock->wakeAfter(MarkMs, [this] {
+                m_changes = VersionChanges();
+                emit statusChanged();
+            });
+        }
+    }
+    m_objects = std::move(objects);
 }
 
 void MapSession::failedToShow(const QString &message)
@@ -272,10 +291,12 @@ QString MapSession::statusLine() const
     if (!m_problem.isEmpty())
         return QStringLiteral("%1: %2 (%3 óta)").arg(name, m_problem, m_problemSince.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const KindCounts counts = countKinds(m_document.table());
-    return QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
-            .arg(name, m_shownModified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-            .arg(counts.rocks)
-            .arg(counts.cubes);
+    const QString line = QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
+                                 .arg(name, m_shownModified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                 .arg(counts.rocks)
+                                 .arg(counts.cubes);
+    const QString changed = m_changes.summary(m_objects);
+    return changed.isEmpty() ? line : QStringLiteral("%1 – %2").arg(line, changed);
 }
 
 QString MapSession::displayTitle() const

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "table/clock.h"
 #include "table/failure.h"
 #include "table/prompts.h"
+#include "table/versionchanges.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
 
 class FileFollower;
 class MapDocument;
@@ -72,7 +75,13 @@ public:
     QString displayTitle() const;
     // Where the status line takes the time a failure began: the system's clock.
     void setTimeSource(std::function<QDateTime()> now) { m_now = std::move(now); }
-
+    // The objects of the version the display shows, and what that version
+    // changed, for MarkMs or until the next version.
+    const std::vector<PlacedObject> &shownObjects() const { return m_objects; }
+    const VersionChanges &changes() const { return m_changes; }
+    static constexpr int MarkMs = 60000;
+    // Where the marks' time comes from: the steady clock, or a test's.
+    void setMarkClock(std::unique_ptr<Clock> clock) { m_markClock = std::move(clock); }
 
     void showError(const QString &message);
     // A box that tells something and is no error.
@@ -100,6 +109,7 @@ signals:
 private:
     bool ask(const QString &message, Prompts::Answer byDefault = Prompts::Answer::Yes);
     void shown();
+    void compareWithShown();
     void failedToShow(const QString &message);
 
     MapDocument &m_document;
@@ -116,4 +126,8 @@ private:
     QString m_problem;
     QDateTime m_problemSince;
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
+    std::vector<PlacedObject> m_objects;
+    bool m_hasShown = false;
+    VersionChanges m_changes;
+    std::unique_ptr<Clock> m_markClock = steadyClock();
 };

@@ -165,7 +165,7 @@ void TestWindowView::everyGoodVersionAndNoBadOne()
     replace(record(5, 400, 400, 40));
     QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("szikla 5")), rests);
     QVERIFY(!statusIsRed());
-    QVERIFY(status()->text().endsWith(QStringLiteral("1 szikla, 0 e-kocka")));
+    QVERIFY(status()->text().contains(QStringLiteral(" – 1 szikla, 0 e-kocka")));
 
     // Versions that cannot be shown leave the last good map and say why.
     const QList<std::pair<QByteArray, QString>> bad = {
@@ -208,7 +208,8 @@ void TestWindowView::aFileNotThereYet()
     QVERIFY(status()->wordWrap()
             || QFontMetrics(status()->font()).horizontalAdvance(status()->text()) <= status()->width());
     QVERIFY(p.clientArea()->rect().contains(QRect(status()->pos(), status()->size())));
-    QVERIFY(status()->geometry().right() < p.BitBtn4()->geometry().left());
+    // In a band of its own, below everything else.
+    QVERIFY(status()->geometry().top() > p.BitBtn4()->geometry().bottom());
     QCOMPARE(p.table().endRow(), 1);
     replace(record(3, 30, 30, 3));
     QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 4000);
@@ -230,7 +231,7 @@ void TestWindowView::fillsItsScreen_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("largerThan"); // the map's width, in pixels
     QTest::addColumn<qreal>("stepBelow");
-    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 1020 << 1.25;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 960 << 1.25;
     QTest::newRow("1600 x 1000") << QSize(1600, 1000) << 880 << 1.0;
 }
 
@@ -248,7 +249,7 @@ void TestWindowView::fillsItsScreen()
     const qreal filling = p.Image1()->zoom();
     // The whole layout still fits.
     QVERIFY(qRound(TForm1::ClientWidth * filling) <= screen.width());
-    QVERIFY(qRound(TForm1::ClientHeight * filling) <= screen.height());
+    QVERIFY(qRound(formlayout::DisplayClientHeight * filling) <= screen.height());
     QVERIFY(p.scrollArea()->verticalScrollBar()->isHidden() || !p.scrollArea()->verticalScrollBar()->isVisible());
     QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(p.Image1()->zoom(), stepBelow);

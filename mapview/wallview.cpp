@@ -1,0 +1,162 @@
+#include "mapview/wallview.h"
+
+#include "mapview/fonts.h"
+#include "mapview/mapstyle.h"
+#include "table/intconv.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Size = mapstyle::Size;
+// A label's height on the map, in map pixels.
+constexpr qreal LabelHeight = 13;
+// How far a name may stand from its object, in units of half its height.
+constexpr qreal NameDistance = 5;
+
+} // namespace
+
+void WallView::setScale(qreal scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    layOut();
+}
+
+void WallView::setScene(const std::vector<PlacedObject> &objects, const VersionChanges &changes,
+                        const QFont &baseFont, const QColor &baseColour)
+{
+    m_objects = objects;
+    m_changes = changes;
+    m_baseFont = baseFont;
+    m_baseColour = baseColour;
+    layOut();
+}
+
+qreal WallView::penWidth() const
+{
+    return std::max(MinPen, m_scale);
+}
+
+QRectF WallView::boxOf(const PlacedObject &object) const
+{
+    const qreal radius = object.kind == Kind::Rock ? qreal(half(object.r)) : CubeDiameter / 2;
+    const qreal side = std::max(MinSide, 2 * std::abs(radius) * m_scale);
+    const QPointF centre(qreal(object.x) * m_scale, (Size - qreal(object.y)) * m_scale);
+    return QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
+}
+
+void WallView::layOut()
+{
+    m_drawn = false;
+    m_boxes.clear();
+    m_labels.clear();
+    m_leftOut = 0;
+    const qreal side = Size * m_scale;
+    m_labelFont = sansFont(std::max(10, qRound(LabelHeight * m_scale)));
+    const QFontMetricsF metrics(m_labelFont);
+    Room room(QRectF(0, 0, side, side), metrics.height() / 2);
+    const qreal pen = penWidth();
+    for (const PlacedObject &object : m_objects) {
+        m_boxes.push_back(boxOf(object));
+        room.block(m_boxes.back().adjusted(-pen, -pen, pen, pen));
+    }
+    room.outlinesDone();
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        // What lies off the map has nothing on the screen to stand beside.
+        if (!m_boxes[i].intersects(QRectF(0, 0, side, side)))
+            continue;
+        const QString &name = m_objects[i].name;
+        const QRectF box = m_boxes[i].adjusted(-pen / 2, -pen / 2, pen / 2, pen / 2);
+        const std::optional<Label> label
+                = placeLabel(room, box, name, QSizeF(metrics.horizontalAdvance(name), metrics.height()), NameDistance);
+        if (!label) {
+            ++m_leftOut;
+            continue;
+        }
+        room.block(label->rect);
+        if (label->leader)
+            room.addLeader(*label->leader);
+        m_labels.push_back(*label);
+    }
+}
+
+namespace {
+
+void paintShape(QPainter &painter, Kind kind, const QRectF &box)
+{
+    if (kind == Kind::Rock)
+        painter.drawEllipse(box);
+    else
+        painter.drawRect(box);
+}
+
+} // namespace
+
+const QImage &WallView::render()
+{
+    if (m_drawn)
+        return m_picture;
+    m_drawn = true;
+    const int side = int(std::ceil(Size * m_scale));
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(mapstyle::sand());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!m_baseFont.family().isEmpty()) {
+        painter.save();
+        painter.scale(m_scale, m_scale);
+        QFont font = m_baseFont;
+        font.setStyleStrategy(QFont::PreferAntialias);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        painter.setFont(font);
+        painter.setPen(m_baseColour);
+        mapstyle::paintBaseNames(painter, QFontMetrics(m_baseFont));
+        painter.restore();
+    }
+    const qreal pen = penWidth();
+    // Where things were, under what is there now.
+    QPen ghost(mapstyle::changeColour(), pen, Qt::DashLine);
+    ghost.setCapStyle(Qt::FlatCap);
+    painter.setPen(ghost);
+    painter.setBrush(Qt::NoBrush);
+    for (const PlacedObject &object : m_changes.removed)
+        paintShape(painter, object.kind, boxOf(object));
+    for (const auto &[was, index] : m_changes.moved)
+        paintShape(painter, was.kind, boxOf(was));
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        const Kind kind = m_objects[i].kind;
+        const QColor colour = kind == Kind::Rock ? mapstyle::rockColour() : mapstyle::wallCubeColour();
+        painter.setPen(QPen(colour, pen));
+        painter.setBrush(kind == Kind::Rock ? QBrush(Qt::NoBrush) : QBrush(colour));
+        paintShape(painter, kind, m_boxes[i]);
+    }
+    // A ring around each object the version added, moved or resized.
+    painter.setPen(QPen(mapstyle::changeColour(), pen));
+    painter.setBrush(Qt::NoBrush);
+    const auto ring = [&](int index) {
+        const QRectF box = m_boxes[size_t(index)];
+        const qreal radius = std::hypot(box.width(), box.height()) / 2 + 2 * pen;
+        painter.drawEllipse(box.center(), radius, radius);
+    };
+    for (const int index : m_changes.added)
+        ring(index);
+    for (const auto &[was, index] : m_changes.moved)
+        ring(index);
+    painter.setFont(m_labelFont);
+    for (const Label &label : m_labels) {
+        painter.setPen(QPen(m_baseColour, 1));
+        if (label.leader)
+            painter.drawLine(*label.leader);
+        painter.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
+    }
+    painter.end();
+    m_picture = std::move(image);
+    return m_picture;
+}

@@ -1,0 +1,71 @@
+#include "table/versionchanges.h"
+
+#include "table/failure.h"
+#include "table/intconv.h"
+
+#include <QHash>
+#include <QStringList>
+#include <deque>
+
+std::vector<PlacedObject> placedObjects(const ObjectTable &table)
+{
+    std::vector<PlacedObject> objects;
+    table.forEachEntry([&](int row, const QString &name) {
+        const std::optional<Kind> kind = kindOf(name);
+        if (!kind)
+            return;
+        try {
+            objects.push_back({ name, *kind, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
+                                *kind == Kind::Rock ? readCell(table, ObjectTable::R, row) : 0 });
+        } catch (const Failure &) {
+            // A row that cannot be drawn cannot be compared either.
+        }
+    });
+    return objects;
+}
+
+VersionChanges compareVersions(const std::vector<PlacedObject> &before, const std::vector<PlacedObject> &after)
+{
+    QHash<QString, std::deque<int>> earlier;
+    for (int i = 0; i < int(before.size()); ++i)
+        earlier[before[i].name].push_back(i);
+    VersionChanges changes;
+    std::vector<bool> paired(before.size(), false);
+    for (int i = 0; i < int(after.size()); ++i) {
+        const auto found = earlier.find(after[i].name);
+        if (found == earlier.end() || found->empty()) {
+            changes.added.push_back(i);
+            continue;
+        }
+        const int was = found->front();
+        found->pop_front();
+        paired[was] = true;
+        if (!before[was].sameShape(after[i]))
+            changes.moved.push_back({ before[was], i });
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!paired[i])
+            changes.removed.push_back(before[i]);
+    return changes;
+}
+
+QString VersionChanges::summary(const std::vector<PlacedObject> &now) const
+{
+    KindCounts plus, minus;
+    for (const int i : added)
+        ++(now[i].kind == Kind::Rock ? plus.rocks : plus.cubes);
+    for (const PlacedObject &object : removed)
+        ++(object.kind == Kind::Rock ? minus.rocks : minus.cubes);
+    QStringList parts;
+    const auto add = [&](int count, const QString &sign, const char *kind) {
+        if (count > 0)
+            parts << QStringLiteral("%1%2 %3").arg(sign).arg(count).arg(QLatin1String(kind));
+    };
+    add(plus.rocks, QStringLiteral("+"), "szikla");
+    add(plus.cubes, QStringLiteral("+"), "e-kocka");
+    add(minus.rocks, QStringLiteral("−"), "szikla");
+    add(minus.cubes, QStringLiteral("−"), "e-kocka");
+    if (!moved.empty())
+        parts << QStringLiteral("%1 áthelyezve").arg(moved.size());
+    return parts.join(QStringLiteral(", "));
+}

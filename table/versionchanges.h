@@ -1,0 +1,43 @@
+#pragma once
+
+#include "table/objecttable.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <utility>
+#include <vector>
+
+// One object of a version of the map, as a display compares versions.
+struct PlacedObject
+{
+    QString name;
+    Kind kind;
+    qint32 x, y, r;
+
+    // Whether it is drawn elsewhere or at another size; an e-cube's R is not drawn.
+    bool sameShape(const PlacedObject &other) const
+    {
+        return x == other.x && y == other.y && (kind == Kind::Cube || r == other.r);
+    }
+};
+
+// The table's objects of either kind whose cells read as integers, in table order.
+std::vector<PlacedObject> placedObjects(const ObjectTable &table);
+
+// What a new version did to the one shown before it. An object is the same
+// object in both when it has the same name (the file's type code); a name
+// that occurs more than once is paired in table order.
+struct VersionChanges
+{
+    // Indices into the new version.
+    std::vector<int> added;
+    // Where each moved or resized object was, and its index in the new version.
+    std::vector<std::pair<PlacedObject, int>> moved;
+    std::vector<PlacedObject> removed;
+
+    bool isEmpty() const { return added.empty() && moved.empty() && removed.empty(); }
+    // "+2 szikla, −1 e-kocka, 1 áthelyezve", or empty when nothing changed.
+    QString summary(const std::vector<PlacedObject> &now) const;
+};
+
+VersionChanges compareVersions(const std::vector<PlacedObject> &before, const std::vector<PlacedObject> &after);

@@ -1,0 +1,189 @@
+#include "mapview/fonts.h"
+#include "mapview/mapstyle.h"
+#include "mapview/wallview.h"
+#include "support/maps.h"
+#include "table/mapfile.h"
+#include "table/versionchanges.h"
+
+#include <QTest>
+#include <cmath>
+
+// The display's map, legible from across a room, and what a new version changed.
+class TestWallView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void changes_data();
+    void changes();
+    void namesNeverCover();
+    void legible_data();
+    void legible();
+    void marks();
+};
+
+namespace {
+
+using Objects = std::vector<PlacedObject>;
+
+PlacedObject rock(int n, qint32 x, qint32 y, qint32 r)
+{
+    return { objectName(Kind::Rock, n), Kind::Rock, x, y, r };
+}
+
+PlacedObject cube(int n, qint32 x, qint32 y, qint32 r = 4)
+{
+    return { objectName(Kind::Cube, n), Kind::Cube, x, y, r };
+}
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// What of a picture is the colour, as a count of its pixels.
+int pixelsOf(const QImage &image, const QColor &colour, const QRect &within)
+{
+    int count = 0;
+    for (int y = std::max(0, within.top()); y <= std::min(image.height() - 1, within.bottom()); ++y)
+        for (int x = std::max(0, within.left()); x <= std::min(image.width() - 1, within.right()); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+void TestWallView::changes_data()
+{
+    QTest::addColumn<Objects>("before");
+    QTest::addColumn<Objects>("after");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<int>("removed");
+    const Objects three{ rock(1, 100, 100, 20), rock(2, 200, 200, 30), cube(1, 300, 300) };
+    QTest::newRow("the same") << three << three << "" << 0 << 0 << 0;
+    QTest::newRow("added, moved, removed")
+            << three << Objects{ rock(1, 100, 100, 20), rock(2, 210, 200, 30), rock(3, 5, 5, 10), rock(4, 6, 6, 10) }
+            << "+2 szikla, −1 e-kocka, 1 áthelyezve" << 2 << 1 << 1;
+    QTest::newRow("a rock resized") << three << Objects{ rock(1, 100, 100, 24), three[1], three[2] } << "1 áthelyezve"
+                                    << 0 << 1 << 0;
+    // An e-cube is drawn the same at any R.
+    QTest::newRow("an e-cube's R") << three << Objects{ three[0], three[1], cube(1, 300, 300, 9) } << "" << 0 << 0 << 0;
+    QTest::newRow("everything new") << Objects{} << three << "+2 szikla, +1 e-kocka" << 3 << 0 << 0;
+    QTest::newRow("everything gone") << three << Objects{} << "−2 szikla, −1 e-kocka" << 0 << 0 << 3;
+    // A name twice: paired in table order; the one left over is added.
+    QTest::newRow("a name twice") << Objects{ rock(1, 10, 10, 10) }
+                                  << Objects{ rock(1, 10, 10, 10), rock(1, 50, 50, 10) } << "+1 szikla" << 1 << 0 << 0;
+    QTest::newRow("order alone") << three << Objects{ three[2], three[0], three[1] } << "" << 0 << 0 << 0;
+}
+
+void TestWallView::changes()
+{
+    QFETCH(Objects, before);
+    QFETCH(Objects, after);
+    QFETCH(QString, summary);
+    QFETCH(int, added);
+    QFETCH(int, moved);
+    QFETCH(int, removed);
+    const VersionChanges changes = compareVersions(before, after);
+    QCOMPARE(changes.summary(after), summary);
+    QCOMPARE(int(changes.added.size()), added);
+    QCOMPARE(int(changes.moved.size()), moved);
+    QCOMPARE(int(changes.removed.size()), removed);
+    QCOMPARE(changes.isEmpty(), summary.isEmpty());
+}
+
+// A full map on a wall screen: no name on another or on an object, and
+// every name not placed is counted.
+void TestWallView::namesNeverCover()
+{
+    MemoryTable table;
+    mapfile::fillTable(table, mapfile::decode(fullMap()));
+    const Objects objects = placedObjects(table);
+    QCOMPARE(int(objects.size()), 198);
+    WallView wall;
+    wall.setScale(1.2);
+    wall.setScene(objects, {}, baseNameFont(), Qt::black);
+    const std::vector<Label> &labels = wall.labels();
+    const QRectF map(0, 0, 800 * 1.2, 800 * 1.2);
+    int onMap = 0;
+    for (const QRectF &box : wall.objectBoxes())
+        onMap += box.intersects(map);
+    QVERIFY(!labels.empty());
+    QVERIFY(wall.labelsLeftOut() > 0);
+    QCOMPARE(int(labels.size()) + wall.labelsLeftOut(), onMap);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        QVERIFY(map.contains(labels[i].rect));
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            QVERIFY2(!labels[i].rect.intersects(labels[j].rect), qPrintable(labels[i].text + labels[j].text));
+        for (const QRectF &box : wall.objectBoxes())
+            QVERIFY2(!labels[i].rect.intersects(box), qPrintable(labels[i].text));
+    }
+    // Each name stands in the picture where it was placed.
+    const QImage picture = wall.render();
+    for (const Label &label : labels)
+        QVERIFY(pixelsOf(picture, Qt::black, label.rect.toAlignedRect()) > 0);
+}
+
+void TestWallView::legible_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("a wall screen") << 1.215;
+    QTest::newRow("a small one") << 0.75;
+}
+
+// Rocks outlined at least 3 pixels wide, e-cubes filled in a colour that
+// stands out from the sand, nothing smaller than 8 pixels.
+void TestWallView::legible()
+{
+    QFETCH(qreal, scale);
+    QVERIFY((luminance(mapstyle::sand()) + 0.05) / (luminance(mapstyle::wallCubeColour()) + 0.05) >= 4.5);
+    WallView wall;
+    wall.setScale(scale);
+    wall.setScene({ rock(1, 400, 400, 60), rock(2, 200, 200, 1), cube(1, 600, 600) }, {}, QFont(), Qt::black);
+    const QImage picture = wall.render();
+    const auto centre = [&](qint32 x, qint32 y) { return QPoint(qRound(x * scale), qRound((800 - y) * scale)); };
+    // Across the rock's left edge, on its middle row: the pixels more than
+    // half way from the sand to black, as the smoothed line looks.
+    const QPoint middle = centre(400, 400);
+    int widest = 0, run = 0;
+    for (int x = 0; x < middle.x(); ++x) {
+        run = picture.pixelColor(x, middle.y()).red() < 128 ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    QVERIFY2(widest >= 3, qPrintable(QString::number(widest)));
+    // The e-cube, 4 cm wide, filled and at least 8 pixels across.
+    const QPoint at = centre(600, 600);
+    QVERIFY(pixelsOf(picture, mapstyle::wallCubeColour(), QRect(at - QPoint(4, 4), QSize(8, 8))) >= 36);
+    // The 1 cm rock: a ring at least 8 pixels across, not a dot.
+    const QPoint small = centre(200, 200);
+    QCOMPARE(picture.pixelColor(small), mapstyle::sand());
+    QVERIFY(pixelsOf(picture, mapstyle::rockColour(), QRect(small - QPoint(6, 6), QSize(13, 13))) >= 16);
+    QVERIFY(pixelsOf(picture, mapstyle::rockColour(), QRect(small - QPoint(1, 1), QSize(3, 3))) == 0);
+}
+
+// Added, moved and removed objects each show their mark; without changes
+// nothing on the map is in the marks' colour.
+void TestWallView::marks()
+{
+    const Objects before{ rock(1, 100, 100, 20), rock(2, 400, 400, 30), cube(1, 700, 700) };
+    const Objects after{ rock(1, 100, 100, 20), rock(2, 450, 400, 30), rock(3, 700, 100, 20) };
+    WallView wall;
+    wall.setScale(1);
+    wall.setScene(after, {}, QFont(), Qt::black);
+    QCOMPARE(pixelsOf(wall.render(), mapstyle::changeColour(), QRect(0, 0, 800, 800)), 0);
+    wall.setScene(after, compareVersions(before, after), QFont(), Qt::black);
+    const QImage picture = wall.render();
+    const auto near = [&](qint32 x, qint32 y, int reach) {
+        return pixelsOf(picture, mapstyle::changeColour(), QRect(x - reach, 800 - y - reach, 2 * reach, 2 * reach));
+    };
+    QVERIFY(near(700, 100, 30) > 40);  // the rock added
+    QVERIFY(near(450, 400, 40) > 40);  // the rock moved, where it is
+    QVERIFY(near(400, 400, 20) > 20);  // and its ghost where it was
+    QVERIFY(near(700, 700, 10) > 10);  // the e-cube removed
+    QCOMPARE(near(100, 100, 25), 0);   // the rock left alone
+}
+
+QTEST_MAIN(TestWallView)
+#include "tst_wallview.moc"
