@@ -137,8 +137,6 @@ void showWhole(QLabel *label, const QString &text, int smallestLine)
     int pixels = laidOut;
     while (pixels > smallest && needs(pixels).second > height)
         --pixels;
-    while (pixels > 8 && needs(pixels).second > height)
-        --pixels;
     const auto [wraps, needed] = needs(pixels);
     label->setFont(font);
     label->setWordWrap(wraps);

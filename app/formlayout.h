@@ -57,7 +57,7 @@ void setTextColour(QWidget *widget, const QColor &colour);
 // Shows text in label whole, within its laid-out width and height: at the
 // largest font from its laid-out size down to lines of smallestLine pixels
 // at which it fits, on one line or wrapped; where even those do not fit,
-// smaller, and at the very least taller than laid out, but never cut.
+// taller than laid out, but never cut and never smaller.
 void showWhole(QLabel *label, const QString &text, int smallestLine);
 // Memo1: the built-in help text, hidden.
 void setUpHelpBox(QPlainTextEdit *box);

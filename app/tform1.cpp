@@ -439,8 +439,6 @@ void TForm1::hideEvent(QHideEvent *event)
 void TForm1::closeEvent(QCloseEvent *event)
 {
     event->setAccepted(m_session->mayClose());
-    if (event->isAccepted() && m_awake)
-        m_awake->release();
 }
 
 void TForm1::maprajzol(MapDocument::Failures failures)

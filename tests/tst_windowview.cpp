@@ -1,4 +1,6 @@
+#include "app/mapimage.h"
 #include "mapview/mapstyle.h"
+#include "support/manualclock.h"
 #include "support/files.h"
 #include "support/maps.h"
 #include "support/windowfixture.h"
@@ -6,6 +8,7 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
@@ -33,6 +36,10 @@ private slots:
     void fillsItsScreen_data();
     void fillsItsScreen();
     void fullScreen();
+    void changesAreMarked();
+    void anIdlePointerHides();
+    void theScreenStaysOn();
+    void aLongLineShowsWhole();
 
 private:
     // Another program's safe save.
@@ -231,7 +238,7 @@ void TestWindowView::fillsItsScreen_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("largerThan"); // the map's width, in pixels
     QTest::addColumn<qreal>("stepBelow");
-    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 960 << 1.25;
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 960 << 1.0;
     QTest::newRow("1600 x 1000") << QSize(1600, 1000) << 880 << 1.0;
 }
 
@@ -272,6 +279,117 @@ void TestWindowView::fullScreen()
     QTest::qWait(400);
     QVERIFY(!form().isFullScreen());
     QVERIFY(form().isMaximized());
+}
+
+namespace {
+
+// How many of the map's pixels on the screen are in colour, near a map
+// point (within reach map pixels) or anywhere.
+int shownInColour(MapImage *map, const QColor &colour, std::optional<QPoint> near = std::nullopt, int reach = 0)
+{
+    const QImage shown = map->grab().toImage();
+    const qreal zoom = map->zoom() * shown.devicePixelRatio();
+    QRect within = shown.rect();
+    if (near)
+        within = QRect(qRound((near->x() - reach) * zoom), qRound((800 - near->y() - reach) * zoom),
+                       qRound(2 * reach * zoom), qRound(2 * reach * zoom));
+    int count = 0;
+    for (int y = std::max(0, within.top()); y <= std::min(shown.height() - 1, within.bottom()); ++y)
+        for (int x = std::max(0, within.left()); x <= std::min(shown.width() - 1, within.right()); ++x)
+            count += shown.pixelColor(x, y) == colour;
+    return count;
+}
+
+} // namespace
+
+// What another program's new version added, moved and removed shows on the
+// screen for a minute, and the status line says it.
+void TestWindowView::changesAreMarked()
+{
+    auto *marks = new ManualClock;
+    form().useClocks(std::unique_ptr<Clock>(marks), std::make_unique<ManualClock>());
+    FormProbe p = probe();
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
+    const QColor mark = mapstyle::changeColour();
+    QCOMPARE(shownInColour(p.Image1(), mark), 0);
+    // szikla 1 stays, szikla 2 moves from (200, 200), szikla 3 comes, e-kocka 1 at (300, 300) goes.
+    replace(record(1, 100, 100, 10) + record(2, 250, 200, 20) + record(3, 600, 600, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 3) == QStringLiteral("szikla 3"), FileFollower::StableMs + 4000);
+    QTRY_VERIFY(shownInColour(p.Image1(), mark, QPoint(600, 600), 20) > 20);
+    QVERIFY(shownInColour(p.Image1(), mark, QPoint(250, 200), 25) > 20);
+    QVERIFY(shownInColour(p.Image1(), mark, QPoint(200, 200), 12) > 10);
+    QVERIFY(shownInColour(p.Image1(), mark, QPoint(300, 300), 6) > 5);
+    QCOMPARE(shownInColour(p.Image1(), mark, QPoint(100, 100), 15), 0);
+    QVERIFY2(status()->text().endsWith(QStringLiteral("3 szikla, 0 e-kocka – +1 szikla, −1 e-kocka, 1 áthelyezve")),
+             qPrintable(status()->text()));
+    marks->advance(59000);
+    QVERIFY(shownInColour(p.Image1(), mark) > 0);
+    marks->advance(1000);
+    QTRY_COMPARE(shownInColour(p.Image1(), mark), 0);
+    QVERIFY(status()->text().endsWith(QStringLiteral("3 szikla, 0 e-kocka")));
+    noBoxes();
+}
+
+// Nobody at the wall: after 3 s without a move neither the pointer nor the
+// crosshair shows; the next move brings both back.
+void TestWindowView::anIdlePointerHides()
+{
+    auto *idle = new ManualClock;
+    form().useClocks(std::make_unique<ManualClock>(), std::unique_ptr<Clock>(idle));
+    FormProbe p = probe();
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    const QColor red = mapstyle::crosshairColour();
+    p.moveOverMap(500, 500);
+    QTRY_VERIFY(shownInColour(p.Image1(), red) > 800);
+    idle->advance(2900);
+    QVERIFY(shownInColour(p.Image1(), red) > 800);
+    QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
+    idle->advance(100);
+    QCOMPARE(form().cursor().shape(), Qt::BlankCursor);
+    QTRY_COMPARE(shownInColour(p.Image1(), red), 0);
+    p.moveOverMap(520, 500);
+    QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
+    QTRY_VERIFY(shownInColour(p.Image1(), red) > 800);
+}
+
+// The X server's screen saver is suspended while the display shows and let
+// go when it closes.
+void TestWindowView::theScreenStaysOn()
+{
+    QList<bool> suspended;
+    form().keepScreenAwake([&](bool suspend) { suspended << suspend; }, QDBusConnection(QString()));
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QCOMPARE(suspended, QList<bool>{ true });
+    QVERIFY(form().close());
+    QCOMPARE(suspended, (QList<bool>{ true, false }));
+}
+
+// However long the failure, its line shows whole at a size read from afar.
+void TestWindowView::aLongLineShowsWhole()
+{
+    const QString deep = m_dir->filePath(QStringLiteral("egy/nagyon/hosszu/utvonal/amelyet/a/kozpont/megosztott/mappaja/"
+                                                         "tart/a/csapatok/szamara/palya.bin"));
+    form().openWhenShown(deep);
+    QVERIFY(showActive());
+    form().resize(1920, 1080);
+    QTRY_VERIFY(status()->toolTip().contains(QStringLiteral("még nem létezik")));
+    QTRY_VERIFY(probe().Image1()->width() > 900);
+    // Filling the screen, and zoomed out as far as the keys go.
+    for (int out = 0; out < 2; ++out) {
+        QCOMPARE(status()->text(), status()->toolTip());
+        QVERIFY(status()->wordWrap());
+        QVERIFY(QFontMetrics(status()->font()).height() >= form().screen()->geometry().height() / 40);
+        QVERIFY(status()->heightForWidth(status()->width()) <= status()->height());
+        QVERIFY(probe().clientArea()->rect().contains(status()->geometry()));
+        QVERIFY(statusIsRed());
+        for (int step = 0; step < 8; ++step)
+            QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(probe().Image1()->zoom(), 0.5);
+    }
 }
 
 QTEST_MAIN(TestWindowView)

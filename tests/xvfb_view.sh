@@ -50,5 +50,17 @@ read -r map_w map_h map_l map_t < <(convert "$work/shot.png" -alpha off -fill bl
 # The read-outs' row lies below the map, and on the screen.
 [ $((map_t + map_h + 30)) -le 1080 ] || fail "no room for the read-outs below the map at $map_t + $map_h"
 grep -q "Qt:\|QXcb" "$work/editor.log" && cat "$work/editor.log"
+kill -9 "$editor_pid" 2>/dev/null
+wait "$editor_pid" 2>/dev/null
+stop_xvfb
+
+# A smaller wall screen: the map still fills it, past any zoom step's size.
+start_xvfb 1600x1000x24 || exit 1
+start_editor "$program" --view --full-screen "$sample" || { echo "no window:"; cat "$work/editor.log"; exit 1; }
+sleep 1.5
+import -window root "$work/small.png" 2>/dev/null
+read -r small_w small_h _ < <(convert "$work/small.png" -alpha off -fill black +opaque 'rgb(255,190,105)' \
+    -fill white -opaque 'rgb(255,190,105)' -format '%@' info: | tr 'x+' '  ')
+[ "$small_w" -gt 880 ] && [ "$small_w" = "$small_h" ] || fail "on 1600 x 1000 the map shows as ${small_w}x${small_h}"
 [ "$failures" -eq 0 ] || exit 1
-echo "full screen at ${map_w}x${map_h}"
+echo "full screen at ${map_w}x${map_h}, and at ${small_w}x${small_h} on 1600 x 1000"
