@@ -40,6 +40,7 @@ private slots:
     void anIdlePointerHides();
     void theScreenStaysOn();
     void aLongLineShowsWhole();
+    void namesLeftOutAreCounted();
 
 private:
     // Another program's safe save.
@@ -390,6 +391,24 @@ void TestWindowView::aLongLineShowsWhole()
             QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(probe().Image1()->zoom(), 0.5);
     }
+}
+
+// A full map leaves some names out; the line says how many, at the size shown.
+void TestWindowView::namesLeftOutAreCounted()
+{
+    writeAll(m_path, fullMap());
+    FormProbe p = probe();
+    form().openWhenShown(m_path);
+    QVERIFY(showActive());
+    QTRY_COMPARE(p.table().endRow(), 199);
+    const int leftOut = p.Image1()->wall()->labelsLeftOut();
+    QVERIFY(leftOut > 0);
+    QVERIFY2(status()->text().endsWith(QStringLiteral("e-kocka – %1 név nem fért el").arg(leftOut)),
+             qPrintable(status()->text()));
+    form().resize(1920, 1080);
+    QTRY_VERIFY(p.Image1()->width() > 900);
+    QVERIFY(p.Image1()->wall()->labelsLeftOut() != leftOut);
+    QVERIFY(status()->text().endsWith(QStringLiteral(" %1 név nem fért el").arg(p.Image1()->wall()->labelsLeftOut())));
 }
 
 QTEST_MAIN(TestWindowView)
