@@ -188,15 +188,10 @@ const QImage &ViewRenderer::render(const MapPicture &map)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(m_scale, m_scale);
-    if (!map.baseFont().family().isEmpty()) {
-        // The same text and places as on the picture, drawn smooth at this size.
-        QFont font = map.baseFont();
-        font.setStyleStrategy(QFont::PreferAntialias);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        painter.setFont(font);
-        painter.setPen(map.baseColour());
-        mapstyle::paintBaseNames(painter, QFontMetrics(map.baseFont(), &map.picture()));
-    }
+    // The same text and places as on the picture, drawn smooth at this size.
+    if (!map.baseFont().family().isEmpty())
+        mapstyle::paintSmoothBaseNames(painter, map.baseFont(), map.baseColour(),
+                                       QFontMetrics(map.baseFont(), &map.picture()));
     // An outline is one map pixel wide, but never thinner than a device pixel.
     const qreal width = std::max(1.0, 1.0 / m_scale);
     for (const Outline &outline : map.outlines()) {

@@ -24,4 +24,14 @@ void paintBaseNames(QPainter &painter, const QFontMetrics &metrics)
     painter.drawText(QPoint(700, 780 + above), beta);
 }
 
+void paintSmoothBaseNames(QPainter &painter, const QFont &font, const QColor &colour, const QFontMetrics &metrics)
+{
+    QFont smooth = font;
+    smooth.setStyleStrategy(QFont::PreferAntialias);
+    smooth.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(smooth);
+    painter.setPen(colour);
+    paintBaseNames(painter, metrics);
+}
+
 } // namespace mapstyle

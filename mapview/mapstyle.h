@@ -3,6 +3,7 @@
 #include "table/objecttable.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPen>
 
 class QFontMetrics;
@@ -30,5 +31,7 @@ QPen outlinePen(Kind kind, qreal penWidth);
 // Paints the two base names at their places on the map with the painter's
 // font and pen; metrics, of the map picture's own font, set the baseline.
 void paintBaseNames(QPainter &painter, const QFontMetrics &metrics);
+// The same, drawn smooth at whatever scale the painter has, in font and colour.
+void paintSmoothBaseNames(QPainter &painter, const QFont &font, const QColor &colour, const QFontMetrics &metrics);
 
 } // namespace mapstyle

@@ -112,12 +112,7 @@ const QImage &WallView::render()
     if (!m_baseFont.family().isEmpty()) {
         painter.save();
         painter.scale(m_scale, m_scale);
-        QFont font = m_baseFont;
-        font.setStyleStrategy(QFont::PreferAntialias);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        painter.setFont(font);
-        painter.setPen(m_baseColour);
-        mapstyle::paintBaseNames(painter, QFontMetrics(m_baseFont));
+        mapstyle::paintSmoothBaseNames(painter, m_baseFont, m_baseColour, QFontMetrics(m_baseFont));
         painter.restore();
     }
     const qreal pen = penWidth();

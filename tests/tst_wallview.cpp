@@ -2,6 +2,7 @@
 #include "mapview/mapstyle.h"
 #include "mapview/wallview.h"
 #include "support/maps.h"
+#include "support/pixels.h"
 #include "table/mapfile.h"
 #include "table/versionchanges.h"
 
@@ -39,16 +40,6 @@ double luminance(const QColor &c)
 {
     const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-// What of a picture is the colour, as a count of its pixels.
-int pixelsOf(const QImage &image, const QColor &colour, const QRect &within)
-{
-    int count = 0;
-    for (int y = std::max(0, within.top()); y <= std::min(image.height() - 1, within.bottom()); ++y)
-        for (int x = std::max(0, within.left()); x <= std::min(image.width() - 1, within.right()); ++x)
-            count += image.pixelColor(x, y) == colour;
-    return count;
 }
 
 } // namespace
@@ -123,7 +114,7 @@ void TestWallView::namesNeverCover()
     // Each name stands in the picture where it was placed.
     const QImage picture = wall.render();
     for (const Label &label : labels)
-        QVERIFY(pixelsOf(picture, Qt::black, label.rect.toAlignedRect()) > 0);
+        QVERIFY(countPixels(picture, Qt::black, label.rect.toAlignedRect()) > 0);
 }
 
 void TestWallView::legible_data()
@@ -155,12 +146,12 @@ void TestWallView::legible()
     QVERIFY2(widest >= 3, qPrintable(QString::number(widest)));
     // The e-cube, 4 cm wide, filled and at least 8 pixels across.
     const QPoint at = centre(600, 600);
-    QVERIFY(pixelsOf(picture, mapstyle::wallCubeColour(), QRect(at - QPoint(4, 4), QSize(8, 8))) >= 36);
+    QVERIFY(countPixels(picture, mapstyle::wallCubeColour(), QRect(at - QPoint(4, 4), QSize(8, 8))) >= 36);
     // The 1 cm rock: a ring at least 8 pixels across, not a dot.
     const QPoint small = centre(200, 200);
     QCOMPARE(picture.pixelColor(small), mapstyle::sand());
-    QVERIFY(pixelsOf(picture, mapstyle::rockColour(), QRect(small - QPoint(6, 6), QSize(13, 13))) >= 16);
-    QVERIFY(pixelsOf(picture, mapstyle::rockColour(), QRect(small - QPoint(1, 1), QSize(3, 3))) == 0);
+    QVERIFY(countPixels(picture, mapstyle::rockColour(), QRect(small - QPoint(6, 6), QSize(13, 13))) >= 16);
+    QVERIFY(countPixels(picture, mapstyle::rockColour(), QRect(small - QPoint(1, 1), QSize(3, 3))) == 0);
 }
 
 // Added, moved and removed objects each show their mark; without changes
@@ -172,11 +163,11 @@ void TestWallView::marks()
     WallView wall;
     wall.setScale(1);
     wall.setScene(after, {}, QFont(), Qt::black);
-    QCOMPARE(pixelsOf(wall.render(), mapstyle::changeColour(), QRect(0, 0, 800, 800)), 0);
+    QCOMPARE(countPixels(wall.render(), mapstyle::changeColour(), QRect(0, 0, 800, 800)), 0);
     wall.setScene(after, compareVersions(before, after), QFont(), Qt::black);
     const QImage picture = wall.render();
     const auto near = [&](qint32 x, qint32 y, int reach) {
-        return pixelsOf(picture, mapstyle::changeColour(), QRect(x - reach, 800 - y - reach, 2 * reach, 2 * reach));
+        return countPixels(picture, mapstyle::changeColour(), QRect(x - reach, 800 - y - reach, 2 * reach, 2 * reach));
     };
     QVERIFY(near(700, 100, 30) > 40);  // the rock added
     QVERIFY(near(450, 400, 40) > 40);  // the rock moved, where it is

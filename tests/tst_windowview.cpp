@@ -3,6 +3,7 @@
 #include "support/manualclock.h"
 #include "support/files.h"
 #include "support/maps.h"
+#include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/filefollower.h"
 #include "table/objecttable.h"
@@ -290,15 +291,11 @@ int shownInColour(MapImage *map, const QColor &colour, std::optional<QPoint> nea
 {
     const QImage shown = map->grab().toImage();
     const qreal zoom = map->zoom() * shown.devicePixelRatio();
-    QRect within = shown.rect();
-    if (near)
-        within = QRect(qRound((near->x() - reach) * zoom), qRound((800 - near->y() - reach) * zoom),
-                       qRound(2 * reach * zoom), qRound(2 * reach * zoom));
-    int count = 0;
-    for (int y = std::max(0, within.top()); y <= std::min(shown.height() - 1, within.bottom()); ++y)
-        for (int x = std::max(0, within.left()); x <= std::min(shown.width() - 1, within.right()); ++x)
-            count += shown.pixelColor(x, y) == colour;
-    return count;
+    if (!near)
+        return countPixels(shown, colour);
+    return countPixels(shown, colour,
+                       QRect(qRound((near->x() - reach) * zoom), qRound((800 - near->y() - reach) * zoom),
+                             qRound(2 * reach * zoom), qRound(2 * reach * zoom)));
 }
 
 } // namespace

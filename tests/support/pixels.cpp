@@ -2,9 +2,15 @@
 
 int countPixels(const QImage &image, const QColor &colour)
 {
+    return countPixels(image, colour, image.rect());
+}
+
+int countPixels(const QImage &image, const QColor &colour, const QRect &within)
+{
+    const QRect part = within & image.rect();
     int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
             n += image.pixelColor(x, y) == colour;
     return n;
 }
