@@ -5,6 +5,7 @@
 #include "table/objecttablemodel.h"
 #include "support/trackedmap.h"
 #include "mapview/raster.h"
+#include "mapview/wallview.h"
 #include "support/maps.h"
 
 #include <QApplication>
@@ -57,6 +58,26 @@ void BM_Maprajzol198View(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Maprajzol198View)->Arg(50)->Arg(80)->Arg(200);
+
+// A new version on the display: its objects compared with the last one's,
+// the names placed and the picture drawn, at a scale in hundredths (121: a
+// 1920 x 1080 wall screen).
+void BM_WallVersion198(benchmark::State &state)
+{
+    MemoryTable table;
+    fill(table);
+    const std::vector<PlacedObject> objects = placedObjects(table);
+    std::vector<PlacedObject> before = objects;
+    before.resize(before.size() - 5);
+    before[0].x += 10;
+    WallView wall;
+    wall.setScale(state.range(0) / 100.0);
+    for (auto _ : state) {
+        wall.setScene(objects, compareVersions(before, objects), QFont(), Qt::black);
+        benchmark::DoNotOptimize(wall.render().constBits());
+    }
+}
+BENCHMARK(BM_WallVersion198)->Arg(100)->Arg(121)->Arg(200)->Unit(benchmark::kMillisecond);
 
 template<class Table>
 void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1)
