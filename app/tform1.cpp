@@ -447,15 +447,22 @@ void TForm1::maprajzol(MapDocument::Failures failures)
         m_map->maprajzol(m_document->table());
     } catch (const Failure &failure) {
         // Deferred: the map shows the rows before the failing one, and the
-        // next drawing reports it.
+        // next drawing reports it. Either way, the hit test below does not.
         if (failures == MapDocument::Failures::Shown)
             m_session->showError(failure.message());
+        m_tool->failureShown(failure.message());
     }
     repaintMap();
     const KindCounts shown = m_map->shownCounts();
     m_mapSummary = QStringLiteral("%1 szikla és %2 e-kocka").arg(shown.rocks).arg(shown.cubes);
-    if (Image1)
-        describeMap();
+    if (!Image1)
+        return;
+    // The keys' crosshair stays drawn, and the read-outs name what lies
+    // under it now.
+    if (Image1->hasFocus() && !(m_idle && m_idle->hidden()))
+        m_tool->moveCursor(0, 0);
+    showPosition();
+    describeMap();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)

@@ -39,6 +39,9 @@ public:
     void press(Qt::MouseButton button);
     // The same at the keyboard cursor; nothing while the help text is shown.
     void pressAtCursor(Qt::MouseButton button);
+    // A failure the drawing reported, or leaves to its next drawing: the hit
+    // test does not report it as well.
+    void failureShown(const QString &message) { m_moveFailure.isNew(message); }
     // Whether the help text lies over the map.
     void setHelpShown(bool shown) { m_helpShown = shown; }
 private:

@@ -1,5 +1,7 @@
 #include "app/clientarea.h"
 #include "mapview/mappicture.h"
+#include "mapview/mapstyle.h"
+#include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
 
@@ -26,6 +28,10 @@ private slots:
     void aScreenReadersNames();
     void theCursorIsAnnounced();
     void aClickLeavesTheKeyboardWhereItWas();
+    void theCursorStaysAfterEveryChange_data();
+    void theCursorStaysAfterEveryChange();
+    void oneFailureOneBox();
+    void eachArrowIsToldOnce();
 
 private:
     // Tab from the table to the map, as a user gets there.
@@ -297,6 +303,74 @@ void TestWindowKeyboard::aClickLeavesTheKeyboardWhereItWas()
     p.press(Qt::RightButton);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
     QCOMPARE(QApplication::focusWidget(), p.StringGrid1());
+}
+
+void TestWindowKeyboard::theCursorStaysAfterEveryChange_data()
+{
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("under"); // the object read-out after them
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        QTestEventList events;
+        for (const auto &[key, modifiers] : list)
+            events.addKeyClick(key, modifiers);
+        return events;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("Shift+F10") << keys({ { Qt::Key_F10, shift } }) << "e-kocka 1";
+    QTest::newRow("Menu") << keys({ { Qt::Key_Menu, none } }) << "e-kocka 1";
+    QTest::newRow("Enter") << keys({ { Qt::Key_Return, none } }) << "szikla 1";
+    QTest::newRow("Shift+F10, Ctrl+Z") << keys({ { Qt::Key_F10, shift }, { Qt::Key_Z, ctrl } }) << "Marsi homok";
+    QTest::newRow("Enter, Ctrl+Z, Ctrl+Y")
+            << keys({ { Qt::Key_Return, none }, { Qt::Key_Z, ctrl }, { Qt::Key_Y, ctrl } }) << "szikla 1";
+}
+
+// After whatever the keys change, the keyboard's crosshair still shows, and
+// the read-out names what is under it now.
+void TestWindowKeyboard::theCursorStaysAfterEveryChange()
+{
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, under);
+    FormProbe p = probe();
+    tabToTheMap();
+    dialogs().inputs << QStringLiteral("25");
+    keys.simulate(p.Image1());
+    const auto redPixels = [&] { return countPixels(p.Image1()->grab().toImage(), mapstyle::crosshairColour()); };
+    QTRY_VERIFY(redPixels() > 1500);
+    QTest::qWait(300);
+    QVERIFY(redPixels() > 1500);
+    QCOMPARE(p.objektum()->text(), under);
+    QVERIFY(!QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).contains(
+            under == QLatin1String("Marsi homok") ? QStringLiteral("e-kocka 1") : QStringLiteral("nothing")));
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+// A diameter that is no number is stored as typed and reported once.
+void TestWindowKeyboard::oneFailureOneBox()
+{
+    FormProbe p = probe();
+    tabToTheMap();
+    dialogs().inputs << QStringLiteral("abc");
+    QTest::keyClick(p.Image1(), Qt::Key_Return);
+    QTest::qWait(100);
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("abc"));
+    QCOMPARE(dialogs().errors.size(), 1);
+}
+
+// A screen reader speaks each position once: one event for each key.
+void TestWindowKeyboard::eachArrowIsToldOnce()
+{
+    FormProbe p = probe();
+    tabToTheMap();
+    QAccessible::setActive(true);
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge is active on this platform");
+    announced.clear();
+    QAccessible::installUpdateHandler(recordEvent);
+    QTest::keyClick(p.Image1(), Qt::Key_Right);
+    QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::ShiftModifier);
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::setActive(false);
+    QCOMPARE(announced.count({ p.Image1(), QAccessible::DescriptionChanged }), 2);
 }
 
 QTEST_MAIN(TestWindowKeyboard)
