@@ -32,13 +32,13 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
         connect(history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
         connect(history, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
         // An open cell editor undoes its own typing.
-        connect(m_undo, &QAction::triggered, this, [this, history] {
+        connect(m_undo, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor())
-                history->undo();
+                m_core.session().undo();
         });
-        connect(m_redo, &QAction::triggered, this, [this, history] {
+        connect(m_redo, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor())
-                history->redo();
+                m_core.session().redo();
         });
         connect(m_deleteRow, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor() && m_grid->currentRow() >= 0)

@@ -18,6 +18,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QGroupBox>
@@ -37,13 +39,21 @@
 namespace {
 
 // The window as a screen reader knows a top level: a frame with its title,
-// as QMainWindow is, not a filler.
+// as QMainWindow is, not a filler; the map as a canvas, which it is.
 QAccessibleInterface *windowInterface(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TForm1") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("TForm1"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    if (className == QLatin1String("MapImage"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
     return nullptr;
 }
+
+// How the map is used from the keyboard, for its tooltip and for a screen reader.
+const QString MapKeys = QStringLiteral("Nyilak: 1 cm, Shift+nyilak: 10 cm; Enter vagy Szóköz: szikla; "
+                                       "Shift+F10 vagy Menü: e-kocka");
 
 } // namespace
 
@@ -71,6 +81,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     });
     m_tool = std::make_unique<PlacingTool>(*m_session, *m_pointer);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
+    connect(m_session, &MapSession::told, this, &TForm1::tellResult);
     FormCreate();
     m_actions = new EditorActions(*m_core, StringGrid1, this);
     connect(m_actions, &EditorActions::fullScreenToggled, this, &TForm1::toggleFullScreen);
@@ -240,6 +251,7 @@ void TForm1::createControls()
     connect(Image1, &MapImage::cursorKey, this, [this](int columns, int up) {
         if (m_idle)
             m_idle->moved();
+        forgetResult();
         m_tool->moveCursor(columns, up);
         showPosition();
     });
@@ -272,6 +284,7 @@ void TForm1::createControls()
 
     // What a screen reader says of the controls that show no text of their own.
     Image1->setAccessibleName(QStringLiteral("Pályatérkép"));
+    Image1->setToolTip(MapKeys);
     StringGrid1->setAccessibleName(QStringLiteral("Objektumok"));
     BitBtn4->setAccessibleName(QStringLiteral("Súgó"));
     egerx->setAccessibleDescription(QStringLiteral("X koordináta"));
@@ -354,6 +367,7 @@ void TForm1::FormDestroy()
 
 void TForm1::Image1MouseMove(int column, int row)
 {
+    forgetResult();
     m_tool->moveTo(column, row);
     showPosition();
 }
@@ -373,16 +387,56 @@ void TForm1::showPosition()
 
 void TForm1::describeMap()
 {
-    QString description = m_mapSummary;
-    // A screen reader follows the keyboard cursor through the description.
-    if (Image1->hasFocus())
-        description += QStringLiteral("; X %1, Y %2, %3").arg(egerx->text(), egery->text(), objektum->text());
-    if (description == Image1->accessibleDescription())
+    // Once for all a key's changes (the drawing, the read-outs, the result):
+    // a screen reader hears each description change.
+    if (std::exchange(m_describing, true))
         return;
-    Image1->setAccessibleDescription(description);
-    // Qt 6.4 sets it silently; a screen reader learns of it from this event.
-    QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    QTimer::singleShot(0, this, [this] {
+        m_describing = false;
+        if (Image1)
+            describeMapNow();
+    });
+}
+
+void TForm1::describeMapNow()
+{
+    QStringList parts;
+    if (Image1->hasFocus() && !m_result.isEmpty())
+        parts << m_result;
+    // A screen reader follows the keyboard cursor through the description.
+    parts << (Image1->hasFocus() ? QStringLiteral("%1; X %2, Y %3, %4")
+                                           .arg(m_mapSummary, egerx->text(), egery->text(), objektum->text())
+                                 : m_mapSummary);
+    if (!m_core->viewing())
+        parts << MapKeys;
+    // Qt tells a screen reader of the change itself, once.
+    Image1->setAccessibleDescription(parts.join(QStringLiteral(". ")));
+}
+
+void TForm1::tellResult(const QString &result)
+{
+    m_result = result;
+    QWidget *focused = QApplication::focusWidget();
+    if (focused == Image1 || !focused || focused->window() != this) {
+        describeMap();
+        return;
+    }
+    // Any other control: its own description, after the result.
+    if (!focused->property("plainDescription").isValid())
+        focused->setProperty("plainDescription", focused->accessibleDescription());
+    const QString plain = focused->property("plainDescription").toString();
+    focused->setAccessibleDescription(plain.isEmpty() ? result : QStringLiteral("%1. %2").arg(result, plain));
+    m_toldTo = focused;
+}
+
+void TForm1::forgetResult()
+{
+    if (m_result.isEmpty())
+        return;
+    m_result.clear();
+    if (m_toldTo)
+        m_toldTo->setAccessibleDescription(m_toldTo->property("plainDescription").toString());
+    m_toldTo = nullptr;
 }
 
 void TForm1::placeAtCursor(Qt::MouseButton button)

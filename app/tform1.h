@@ -8,6 +8,7 @@
 #include "table/prompts.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -107,6 +108,11 @@ private:
     // The display's status line and title, as the session reports them.
     void showStatus();
     void showOnWall();
+    // What was just done, at the start of the focused control's description
+    // until the next move or result.
+    void tellResult(const QString &result);
+    void describeMapNow();
+    void forgetResult();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
@@ -148,5 +154,8 @@ private:
     bool m_fullScreen = false;
     // A display's: the screen kept on while it is shown, the pointer hidden when idle.
     ScreenAwake *m_awake = nullptr;
+    QString m_result;
+    bool m_describing = false;
+    QPointer<QWidget> m_toldTo;
     IdlePointer *m_idle = nullptr;
 };

@@ -70,10 +70,12 @@ void PlacingTool::place(Qt::MouseButton button, QPoint cell)
         return m_session.prompts().inputBox(QStringLiteral("Adatbevitel"), QStringLiteral("A szikla átmérője"),
                                             QString());
     };
+    bool placed = false;
     m_session.guarded([&] {
         document.edit(QStringLiteral("Elhelyezés"), [&] {
             switch (placeObject(document.table(), button, mapx, mapy, askDiameter)) {
             case Placement::Placed:
+                placed = true;
                 return MapDocument::Step::Drawn;
             case Placement::Cancelled:
                 // A cancel may have emptied a cell that held text: undo brings
@@ -85,6 +87,20 @@ void PlacingTool::place(Qt::MouseButton button, QPoint cell)
             return MapDocument::Step::None;
         });
     });
+    if (placed)
+        tellPlaced();
+}
+
+void PlacingTool::tellPlaced()
+{
+    const ObjectTable &table = m_session.document().table();
+    const int row = countEntries(table).endRow - 1;
+    const QString name = table.cell(ObjectTable::Name, row);
+    QString result = QStringLiteral("%1 hozzáadva: X %2, Y %3")
+                             .arg(name, table.cell(ObjectTable::X, row), table.cell(ObjectTable::Y, row));
+    if (isRock(name))
+        result += QStringLiteral(", R %1").arg(table.cell(ObjectTable::R, row));
+    m_session.tell(result);
 }
 
 void PlacingTool::cellChanged(int column, int row)

@@ -48,6 +48,8 @@ private:
     // A cell of the table changed.
     void cellChanged(int column, int row);
     void place(Qt::MouseButton button, QPoint cell);
+    // Tells what the placement just added, as the table now holds it.
+    void tellPlaced();
 
     MapSession &m_session;
     PointerTracking &m_map;

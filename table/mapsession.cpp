@@ -1,5 +1,7 @@
 #include "table/mapsession.h"
 
+#include "table/tablecommand.h"
+
 #include "table/correction.h"
 #include "table/fileio.h"
 #include "table/filefollower.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QUndoStack>
 
 MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKeeper &keeper, Prompts &prompts,
                        FileDialogState &open, FileDialogState &save, QObject *parent)
@@ -108,10 +111,41 @@ bool MapSession::save()
     }
     m_follower.follow(path);
     m_keeper.write();
+    tell(QStringLiteral("Mentve: %1").arg(QFileInfo(path).fileName()));
     // The new map is in place: a warning, not an error.
     if (!warning.isEmpty())
         showNotice(QStringLiteral("%1: %2").arg(path, warning), Prompts::Severity::Warning);
     return true;
+}
+
+namespace {
+
+QString aboutStep(const QUndoCommand *step)
+{
+    const auto *command = dynamic_cast<const TableCommand *>(step);
+    const QString name = command ? command->objectName() : QString();
+    return name.isEmpty() && step ? step->text() : name;
+}
+
+} // namespace
+
+void MapSession::undo()
+{
+    QUndoStack *history = m_document.undoStack();
+    if (!history->canUndo())
+        return;
+    const QString about = aboutStep(history->command(history->index() - 1));
+    history->undo();
+    tell(QStringLiteral("Visszavonva: %1").arg(about));
+}
+
+void MapSession::redo()
+{
+    QUndoStack *history = m_document.undoStack();
+    if (!history->canRedo())
+        return;
+    history->redo();
+    tell(QStringLiteral("Újra elvégezve: %1").arg(aboutStep(history->command(history->index() - 1))));
 }
 
 bool MapSession::open()
@@ -134,6 +168,7 @@ bool MapSession::load(const QString &given)
     m_follower.follow(path);
     m_keeper.write();
     shown();
+    tell(QStringLiteral("Betöltve: %1").arg(QFileInfo(path).fileName()));
     return true;
 }
 

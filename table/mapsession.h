@@ -54,6 +54,11 @@ public:
     void correctDiameters();
     // Removes the table's row (1..198) as one step; the rows below move up.
     void deleteRow(int row);
+    // Undoes or redoes the last step, and tells which object it was about.
+    void undo();
+    void redo();
+    // Tells what an action just did, for whoever listens (a screen reader).
+    void tell(const QString &result) { emit told(result); }
 
     // What the editor does first, with the file it was started with, if
     // any: an editor loads it, then offers what a stopped editor left; a
@@ -105,6 +110,8 @@ public:
 signals:
     // The display's status line changed.
     void statusChanged();
+    // What the last action did: a placement, an undo or redo, a save or a load.
+    void told(const QString &result);
 
 private:
     bool ask(const QString &message, Prompts::Answer byDefault = Prompts::Answer::Yes);

@@ -36,3 +36,14 @@ void TableCommand::write(bool forward)
         m_table.setCell(change.column, change.row, forward ? change.after : change.before);
     m_changed();
 }
+
+QString TableCommand::objectName() const
+{
+    if (m_changes.isEmpty())
+        return {};
+    const int row = m_changes.first().row;
+    for (const Change &change : m_changes)
+        if (change.row == row && change.column == ObjectTable::Name)
+            return !change.after.isEmpty() ? change.after : change.before;
+    return m_table.cell(ObjectTable::Name, row);
+}

@@ -25,6 +25,9 @@ public:
 
     void undo() override;
     void redo() override;
+    // The name of the first row it changed, as the step leaves it, else as
+    // the table holds it now; empty for a row with no name.
+    QString objectName() const;
 
 private:
     void write(bool forward);

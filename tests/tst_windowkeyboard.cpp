@@ -240,7 +240,12 @@ void TestWindowKeyboard::aScreenReadersNames()
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
     };
     QCOMPARE(name(p.Image1()), QStringLiteral("Pályatérkép"));
-    QCOMPARE(description(p.Image1()), QStringLiteral("0 szikla és 0 e-kocka"));
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("0 szikla és 0 e-kocka. ")));
+    // It says how the map is used, as its tooltip does.
+    QVERIFY(description(p.Image1()).endsWith(p.Image1()->toolTip()));
+    for (const char *key : { "Nyilak: 1 cm", "Shift+nyilak: 10 cm", "Enter vagy Szóköz: szikla", "Shift+F10 vagy Menü: e-kocka" })
+        QVERIFY2(p.Image1()->toolTip().contains(QString::fromUtf8(key)), key);
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->role(), QAccessible::Canvas);
     QCOMPARE(name(p.StringGrid1()), QStringLiteral("Objektumok"));
     QCOMPARE(name(p.BitBtn4()), QStringLiteral("Súgó"));
     QCOMPARE(p.BitBtn4()->text(), QStringLiteral("???"));
@@ -275,8 +280,8 @@ void TestWindowKeyboard::theCursorIsAnnounced()
     p.setRow(1, { "szikla 1", "402", "400", "10" });
     p.redraw();
     tabToTheMap();
-    QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
-             QStringLiteral("1 szikla és 0 e-kocka; X 400, Y 400, szikla 1"));
+    QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).startsWith(
+            QStringLiteral("1 szikla és 0 e-kocka; X 400, Y 400, szikla 1. ")));
     announced.clear();
     // As when a screen reader listens: Qt passes the events on only while a
     // platform bridge to one (AT-SPI on a desktop session) is active.
@@ -287,8 +292,8 @@ void TestWindowKeyboard::theCursorIsAnnounced()
     QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::ShiftModifier);
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::setActive(false);
-    QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
-             QStringLiteral("1 szikla és 0 e-kocka; X 410, Y 400, Marsi homok"));
+    QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).startsWith(
+            QStringLiteral("1 szikla és 0 e-kocka; X 410, Y 400, Marsi homok. ")));
     QVERIFY(announced.contains({ p.Image1(), QAccessible::DescriptionChanged }));
 }
 
@@ -339,8 +344,9 @@ void TestWindowKeyboard::theCursorStaysAfterEveryChange()
     QTest::qWait(300);
     QVERIFY(redPixels() > 1500);
     QCOMPARE(p.objektum()->text(), under);
-    QVERIFY(!QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).contains(
-            under == QLatin1String("Marsi homok") ? QStringLiteral("e-kocka 1") : QStringLiteral("nothing")));
+    // Past the result it begins with, the description names what is under the cursor now.
+    QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).contains(
+            QStringLiteral("Y 400, %1. ").arg(under)));
     QVERIFY(dialogs().errors.isEmpty());
 }
 
