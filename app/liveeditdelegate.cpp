@@ -3,16 +3,36 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QAbstractItemView>
 
 QWidget *LiveEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // Named as a screen reader would say the cell: its row's object and its column.
+    const QString object = index.siblingAtColumn(0).data().toString();
+    editor->setAccessibleName(QStringLiteral("%1, %2").arg(
+            object.isEmpty() ? QStringLiteral("%1. sor").arg(index.row() + 1) : object,
+            index.model()->headerData(index.column(), Qt::Horizontal).toString()));
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         // Not only typing: the editor's own undo and redo change its text too.
         connect(line, &QLineEdit::textChanged, this, &LiveEditDelegate::commitEditor);
     return editor;
+}
+
+void LiveEditDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    // The focused cell stands out from a cell merely selected.
+    const auto *view = qobject_cast<const QAbstractItemView *>(parent());
+    if (!(option.state & QStyle::State_HasFocus) || !view || !view->hasFocus())
+        return;
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::WindowText), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }
 
 void LiveEditDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -1,5 +1,8 @@
 #include "app/objectgrid.h"
 
+#include <QAccessible>
+#include <QTimer>
+
 #include "app/liveeditdelegate.h"
 #include "table/objecttablemodel.h"
 
@@ -30,6 +33,11 @@ ObjectGrid::ObjectGrid(ObjectTableModel *table, QWidget *parent) : QTableView(pa
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::DoubleClicked);
     setTabKeyNavigation(false);
+    // Typed, undone or redone, a cell's new text is told as its new name.
+    connect(table, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        if (from == to)
+            tellCell(QAccessible::NameChanged, from);
+    });
     setItemDelegate(new LiveEditDelegate(this));
 }
 
@@ -96,6 +104,31 @@ void ObjectGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
         return;
     const QModelIndex index = std::exchange(m_editing, QPersistentModelIndex());
     emit cellEdited(index.column(), index.row() + 1, m_editingBefore, index.data(Qt::EditRole).toString());
+}
+
+void ObjectGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // Back from a cell editor or from another control, a screen reader is
+    // told the cell the keys are in, after Qt has told it the table.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus())
+            tellCell(QAccessible::Focus, currentIndex());
+    });
+}
+
+void ObjectGrid::tellCell(QAccessible::Event type, const QModelIndex &index)
+{
+    if (!index.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface *cell = cells ? cells->cellAt(index.row(), index.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent told(this, type);
+    told.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&told);
 }
 
 void ObjectGrid::recordTyping()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QTableView>
 
 class ObjectTable;
@@ -38,10 +39,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // Sends a screen reader an event of type about the cell at index.
+    void tellCell(QAccessible::Event type, const QModelIndex &index);
+
     ObjectTableModel *m_table;
     QPersistentModelIndex m_editing;
     QString m_editingBefore;

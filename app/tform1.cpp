@@ -82,6 +82,8 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     m_tool = std::make_unique<PlacingTool>(*m_session, *m_pointer);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     connect(m_session, &MapSession::told, this, &TForm1::tellResult);
+    // A result is news until the table changes again.
+    connect(m_document, &MapDocument::cellChanged, this, &TForm1::forgetResult);
     FormCreate();
     m_actions = new EditorActions(*m_core, StringGrid1, this);
     connect(m_actions, &EditorActions::fullScreenToggled, this, &TForm1::toggleFullScreen);

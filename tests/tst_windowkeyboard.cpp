@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The map from the keyboard: reached by Tab, a cursor moved by the arrows,
@@ -32,6 +33,8 @@ private slots:
     void theCursorStaysAfterEveryChange();
     void oneFailureOneBox();
     void eachArrowIsToldOnce();
+    void theFocusedCellIsFramed();
+    void resultsAreTold();
 
 private:
     // Tab from the table to the map, as a user gets there.
@@ -377,6 +380,55 @@ void TestWindowKeyboard::eachArrowIsToldOnce()
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::setActive(false);
     QCOMPARE(announced.count({ p.Image1(), QAccessible::DescriptionChanged }), 2);
+}
+
+// The table's current cell, while the table has the keys, is framed; a
+// cell merely selected is not.
+void TestWindowKeyboard::theFocusedCellIsFramed()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    QCOMPARE(QApplication::focusWidget(), p.StringGrid1());
+    const QRect cell = p.StringGrid1()->visualRect(p.StringGrid1()->currentIndex());
+    const QColor ink = p.StringGrid1()->palette().color(QPalette::WindowText);
+    const auto framed = [&] { return countPixels(p.StringGrid1()->viewport()->grab(cell).toImage(), ink); };
+    QVERIFY2(framed() >= 2 * (cell.width() + cell.height()), qPrintable(QString::number(framed())));
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Tab);
+    QVERIFY(!p.StringGrid1()->hasFocus());
+    QCOMPARE(framed(), 0);
+}
+
+// What a save, a load, a placement or an undo did begins the focused
+// control's description until the table changes again.
+void TestWindowKeyboard::resultsAreTold()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("palya.bin"));
+    p.setRow(1, { "szikla 1", "10", "20", "30" });
+    const auto description = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
+    dialogs().files << path;
+    QTest::keyClick(p.StringGrid1(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(description(p.StringGrid1()), QStringLiteral("Mentve: palya.bin"));
+    p.setRow(2, { "szikla 2", "10", "20", "30" });
+    QCOMPARE(description(p.StringGrid1()), QString());
+    dialogs().files << path;
+    QTest::keyClick(p.StringGrid1(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_COMPARE(description(p.StringGrid1()), QStringLiteral("Betöltve: palya.bin"));
+    tabToTheMap();
+    QTest::keyClick(p.Image1(), Qt::Key_Menu);
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("e-kocka 1 hozzáadva: X 400, Y 400. ")));
+    QTest::keyClick(p.Image1(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Visszavonva: e-kocka 1. ")));
+    QTest::keyClick(p.Image1(), Qt::Key_Y, Qt::ControlModifier);
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Újra elvégezve: e-kocka 1. ")));
+    // The next move is news of its own.
+    QTest::keyClick(p.Image1(), Qt::Key_Left);
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("1 szikla és 1 e-kocka; X 399, Y 400")));
+    QVERIFY(dialogs().errors.isEmpty());
 }
 
 QTEST_MAIN(TestWindowKeyboard)
