@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/displayprobe.h"
 #include "app/qttranslation.h"
 #include "app/tform1.h"
 
@@ -31,12 +32,15 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // Without a display Qt aborts with a message that blames the installation.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("terkepszerkeszto: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                   stderr);
-        return 1;
+    // A display Qt cannot open makes it abort, with a message that blames
+    // the installation; one the user chose is theirs to get right.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const DisplayChoice display = chooseDisplay();
+        if (display.platform.isEmpty()) {
+            std::fprintf(stderr, "terkepszerkeszto: %s\n", display.why.toLocal8Bit().constData());
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
     }
     QApplication application(argc, argv);
     installQtTranslation(application);

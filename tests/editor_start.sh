@@ -18,6 +18,17 @@ out=$(nodisplay --help 2>&1); status=$?
 out=$(nodisplay "$fixtures/known.bin" 2>&1); status=$?
 [ $status -eq 1 ] && [ "$out" = "terkepszerkeszto: needs a graphical session, and neither DISPLAY nor WAYLAND_DISPLAY is set" ] \
     || fail "no display: $status, $out"
+# A session whose displays cannot be used: one line naming what was tried, never an abort.
+runtime=$(mktemp -d)
+out=$(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-gone XDG_RUNTIME_DIR=$runtime \
+      "$program" "$fixtures/known.bin" 2>&1); status=$?
+rmdir "$runtime"
+[ $status -eq 1 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] \
+    && [[ $out == "terkepszerkeszto: no usable display: tried Wayland at WAYLAND_DISPLAY=wayland-gone ("* ]] \
+    || fail "a Wayland session with no usable compositor: $status, $out"
+out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99999 "$program" "$fixtures/known.bin" 2>&1); status=$?
+[ $status -eq 1 ] && [ "$out" = "terkepszerkeszto: no usable display: tried X11 at DISPLAY=:99999 (no X server answers)" ] \
+    || fail "an X display nobody serves: $status, $out"
 for wrong in "--bogus" "a.bin b.bin" "--view"; do
     # shellcheck disable=SC2086
     out=$(nodisplay $wrong 2>&1); status=$?

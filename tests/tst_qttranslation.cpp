@@ -19,8 +19,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-// Qt's own texts follow the user's language; the program's own are
-// Hungarian in the editor, whatever the locale, and English in terkep.
+// The editor's texts, Qt's own and the program's, are Hungarian whatever
+// the locale; terkep's are English.
 class TestQtTranslation : public QObject
 {
     Q_OBJECT
@@ -39,10 +39,14 @@ void TestQtTranslation::texts_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QStringList>("dialog"); // the open dialog's buttons and its name label
     QTest::addColumn<QStringList>("questions"); // the buttons of a question, then of the close question
-    QTest::newRow("Hungarian") << "hu_HU" << true << QStringList{ "&Megnyitás", "Mégse", "Fájl &neve:" }
-                               << QStringList{ "&Igen", "&Nem", "|", "&Igen", "&Nem", "Mégse" };
-    QTest::newRow("C") << "C" << false << QStringList{ "&Open", "Cancel", "File &name:" }
-                       << QStringList{ "&Yes", "&No", "|", "&Yes", "&No", "Cancel" };
+    // The editor's: Hungarian whatever the user's locale.
+    const QStringList hungarianDialog{ "&Megnyitás", "Mégse", "Fájl &neve:" };
+    const QStringList hungarianQuestions{ "&Igen", "&Nem", "|", "&Igen", "&Nem", "Mégse" };
+    for (const char *locale : { "hu_HU", "de_DE", "en_US", "C" })
+        QTest::newRow(locale) << locale << true << hungarianDialog << hungarianQuestions;
+    // Where no catalogue is found, Qt's own English.
+    QTest::newRow("no catalogue") << "C" << false << QStringList{ "&Open", "Cancel", "File &name:" }
+                                  << QStringList{ "&Yes", "&No", "|", "&Yes", "&No", "Cancel" };
 }
 
 void TestQtTranslation::texts()
@@ -51,7 +55,9 @@ void TestQtTranslation::texts()
     QFETCH(bool, found);
     QFETCH(QStringList, dialog);
     QFETCH(QStringList, questions);
-    QCOMPARE(installQtTranslation(*qApp, QLocale(locale)), found);
+    // The user's locale, as far as one process can change it.
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(found ? installQtTranslation(*qApp) : installQtTranslation(*qApp, QLocale(locale)), found);
 
     QFileDialog box;
     box.setOption(QFileDialog::DontUseNativeDialog);
@@ -97,6 +103,7 @@ void TestQtTranslation::texts()
     QCOMPARE(asked, questions);
     for (QTranslator *translator : qApp->findChildren<QTranslator *>())
         QCoreApplication::removeTranslator(translator), delete translator;
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestQtTranslation::coreMessagesInHungarian_data()
