@@ -143,8 +143,9 @@ bool MapDocument::changedOnDisk(const QString &path) const
     try {
         return m_format.read(path, m_calls) != *known;
     } catch (const Failure &) {
-        // What cannot be read now is not there to be lost; the save says what is wrong.
-        return false;
+        // What is there but cannot be read now may be another writer's newer
+        // map: it is asked about as one. What is gone is not there to lose.
+        return fileio::exists(path, m_calls);
     }
 }
 

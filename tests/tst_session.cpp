@@ -68,6 +68,7 @@ private slots:
     void saveCancelledKeepsTheOfferedName();
     void aFailedSaveSaysWhatIsSafe_data();
     void aFailedSaveSaysWhatIsSafe();
+    void anotherWritersVersionIsAskedAbout_data();
     void anotherWritersVersionIsAskedAbout();
     void refusedLoadKeepsTheTable();
     void aRelativeNameIsTheFileMeantThen();
@@ -185,11 +186,21 @@ void TestSession::aFailedSaveSaysWhatIsSafe()
     QVERIFY(s.document.isModified());
 }
 
+void TestSession::anotherWritersVersionIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("a newer version") << false;
+    // Whatever it holds may be theirs.
+    QTest::newRow("a version that cannot be read now") << true;
+}
+
 void TestSession::anotherWritersVersionIsAskedAbout()
 {
+    QFETCH(bool, unreadable);
     const QString map = path(QStringLiteral("map.bin"));
     writeAll(map, record(1, 1, 1, 1));
-    Session s(m_dir->path());
+    FaultyCalls calls;
+    Session s(m_dir->path(), calls);
     QVERIFY(s.session.load(map));
     QCOMPARE(s.save.fileName, map);
     s.follower.stop();
@@ -197,6 +208,8 @@ void TestSession::anotherWritersVersionIsAskedAbout()
     writeAll(map, theirs);
     s.table.setCell(ObjectTable::X, 1, QStringLiteral("7"));
     s.prompts.files << map;
+    if (unreadable)
+        calls.failNext(FaultyCalls::Read);
     QVERIFY(!s.session.save());
     QCOMPARE(s.prompts.questions.size(), 1);
     QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("tartalma megváltozott")));

@@ -94,6 +94,15 @@ public:
 
     // Whether the chosen call was reached and failed.
     bool failed() const { return m_failed; }
+    // From now on the nth call of that kind fails, counted afresh.
+    void failNext(Call call, int nth = 1, int err = EIO)
+    {
+        m_call = call;
+        m_nth = nth;
+        m_err = err;
+        m_count = 0;
+        m_failed = false;
+    }
 
 private:
     bool fails(Call call)
