@@ -36,7 +36,7 @@ MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKe
         if (m_viewing)
             failedToShow(message);
         else
-            showError(message);
+            showError(tableUnchanged(message, m_follower.path()));
     });
     connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) {
         if (!m_viewing)
@@ -118,6 +118,14 @@ bool MapSession::save()
     return true;
 }
 
+QString MapSession::tableUnchanged(const QString &message, const QString &path)
+{
+    // The platform's words first, as they always were; then the file, where
+    // they do not name it, and what is safe.
+    return message.contains(path) ? QStringLiteral("%1; a táblázat változatlan").arg(message)
+                                  : QStringLiteral("%1 (%2); a táblázat változatlan").arg(message, path);
+}
+
 namespace {
 
 QString aboutStep(const QUndoCommand *step)
@@ -158,7 +166,13 @@ bool MapSession::load(const QString &given)
     // One name for the file from here on: saving, following and the
     // recovery file all mean the file the user meant now.
     const QString path = fileio::absolutePath(given);
-    if (!guarded([&] { m_document.load(path); })) {
+    if (!guarded([&] {
+            try {
+                m_document.load(path);
+            } catch (const Failure &failure) {
+                throw Failure(tableUnchanged(failure.message(), path));
+            }
+        })) {
         // A refused file leaves the table as it was; the map is drawn again as after any load.
         m_document.requestRedraw();
         return false;

@@ -89,6 +89,8 @@ public:
     void setMarkClock(std::unique_ptr<Clock> clock) { m_markClock = std::move(clock); }
 
     void showError(const QString &message);
+    // A failure of a load or of a followed version, which left the table as it was.
+    static QString tableUnchanged(const QString &message, const QString &path);
     // A box that tells something and is no error.
     void showNotice(const QString &message, Prompts::Severity severity = Prompts::Severity::Information);
     // Runs work; a failure it throws is shown in the error box. Returns

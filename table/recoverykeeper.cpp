@@ -72,9 +72,10 @@ void RecoveryKeeper::write()
     if (!isOurs())
         return;
     m_timer->stop();
+    const bool keeping = m_document.hasUnsavedWork();
     try {
         try {
-            if (m_document.hasUnsavedWork())
+            if (keeping)
                 m_file->write(m_document.recoveryContents());
             else
                 m_file->remove();
@@ -93,11 +94,17 @@ void RecoveryKeeper::write()
         m_failure.reset();
     } catch (const Failure &failure) {
         // A disk that keeps failing would otherwise be reported every second.
+        // Each says what is safe: the table in the window, the work saved.
         if (m_failure.isNew(failure.message()))
             report(&RecoveryKeeper::failed,
-                   QCoreApplication::translate("RecoveryKeeper",
-                                               "The background copy of the unsaved work could not be written to %1: %2")
-                           .arg(m_file->path(), failure.message()));
+                   keeping ? QCoreApplication::translate("RecoveryKeeper",
+                                                         "The background copy of the unsaved work could not be written "
+                                                         "to %1: %2. The work in the window is as it was; save it to keep it")
+                                     .arg(m_file->path(), failure.message())
+                           : QCoreApplication::translate("RecoveryKeeper",
+                                                         "The background copy %1 is no longer needed, but it could not be "
+                                                         "removed: %2. Nothing is lost; the next start may offer it again")
+                                     .arg(m_file->path(), failure.message()));
     }
 }
 

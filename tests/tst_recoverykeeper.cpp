@@ -47,6 +47,7 @@ private slots:
     void unreadWorkStaysForTheNextStart();
     void aPlantedFolderSendsTheWorkToTheNextSlot();
     void aFailingDiskIsToldOnce();
+    void aFailedRemovalSaysSo();
     void closingBeforeTheOfferKeepsTheWork();
     void aHalfDoneEditIsNotUnsavedWork();
 
@@ -196,6 +197,28 @@ void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
     QCOMPARE(recovery::decode(readAll(slot(2))).cells, document.table().cells());
 }
 
+// A copy no longer needed that cannot be removed is told as what it is:
+// nothing is lost.
+void TestRecoveryKeeper::aFailedRemovalSaysSo()
+{
+    FaultyCalls calls;
+    MapDocument document(fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder, calls);
+    keeper.offer([](int) { return true; }, [](const QString &) {});
+    QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
+    document.table().setCell(ObjectTable::X, 1, QStringLiteral("1"));
+    keeper.write();
+    QVERIFY(QFile::exists(slot(1)));
+    document.markSaved();
+    calls.failNext(FaultyCalls::Unlink);
+    keeper.write();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed[0][0].toString(),
+             QStringLiteral("The background copy %1 is no longer needed, but it could not be removed: I/O error 5 "
+                            "(Input/output error). Nothing is lost; the next start may offer it again")
+                     .arg(slot(1)));
+}
+
 void TestRecoveryKeeper::aFailingDiskIsToldOnce()
 {
     FullDisk disk;
@@ -211,7 +234,10 @@ void TestRecoveryKeeper::aFailingDiskIsToldOnce()
     QCOMPARE(failed.size(), 1);
     // Which copy failed, where, and the platform's reason.
     QCOMPARE(failed[0][0].toString(),
-             QStringLiteral("The background copy of the unsaved work could not be written to %1: Disk full – no space is left on the disk that holds the file").arg(slot(1)));
+             QStringLiteral("The background copy of the unsaved work could not be written to %1: Disk full – no space "
+                            "is left on the disk that holds the file. The work in the window is as it was; save it to "
+                            "keep it")
+                     .arg(slot(1)));
     QVERIFY(!QFile::exists(slot(1)));
     // Once a write has gone through, the next failure is told again.
     disk.full = false;

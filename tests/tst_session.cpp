@@ -84,6 +84,8 @@ private slots:
     void startOrder_data();
     void startOrder();
     void aDisplayRefusesEdits();
+    void loadFailuresNameTheFile_data();
+    void loadFailuresNameTheFile();
     void aDisplayNamesWhatStandsInThePlace_data();
     void aDisplayNamesWhatStandsInThePlace();
 
@@ -486,6 +488,39 @@ void TestSession::startOrder()
         QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("(1 kitöltött sor)")));
         QVERIFY(!QFile::exists(recoveryFile()));
     }
+}
+
+void TestSession::loadFailuresNameTheFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<int>("readFails");      // the errno of the load's first read, or 0
+    QTest::addColumn<QString>("words");      // the platform's, first
+    QTest::newRow("missing") << QByteArray() << 0 << "File not found – the file or a folder on its path does not exist";
+    QTest::newRow("damaged") << record(1, 1, 1, 1) + record(0, 1, 1, 1) << 0 << "Record 2 of the map file has t = 0";
+    QTest::newRow("unreadable") << record(1, 1, 1, 1) << EIO << "I/O error 5 (Input/output error)";
+}
+
+// A load that fails names the file and says the table is as it was.
+void TestSession::loadFailuresNameTheFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, readFails);
+    QFETCH(QString, words);
+    const QString map = path(QStringLiteral("map.bin"));
+    if (!content.isEmpty())
+        writeAll(map, content);
+    FaultyCalls calls;
+    Session s(m_dir->path(), calls);
+    s.table.setRows({ { "szikla 9", "9", "9", "9" } });
+    const QVector<QString> before = s.table.cells();
+    if (readFails)
+        calls.failNext(FaultyCalls::Read, 1, readFails);
+    QVERIFY(!s.session.load(map));
+    QCOMPARE(s.prompts.errors.size(), 1);
+    const QString text = s.prompts.errors[0].text;
+    QVERIFY2(text.startsWith(words) && text.endsWith(QStringLiteral("(%1); a táblázat változatlan.").arg(map)),
+             qPrintable(text));
+    QCOMPARE(s.table.cells(), before);
 }
 
 void TestSession::aDisplayNamesWhatStandsInThePlace_data()

@@ -93,7 +93,11 @@ void TestWindowFiles::dialogsRememberPaths()
              (QStringList{ "map.bin", "map.bin", saved, "map.bin", "map.bin", opened, saved }));
     QVERIFY(!QFileInfo::exists(opened));
     QCOMPARE(dialogs().errors.size(), 1);
-    QCOMPARE(dialogs().errors[0].text, QStringLiteral("File not found – the file or a folder on its path does not exist."));
+    // The platform's words, the file, and what is safe.
+    QCOMPARE(dialogs().errors[0].text,
+             QStringLiteral("File not found – the file or a folder on its path does not exist (%1); a táblázat "
+                            "változatlan.")
+                     .arg(opened));
     QCOMPARE(dialogs().filters, QStringList(7, QStringLiteral("térképfájl (*.bin)")));
 }
 

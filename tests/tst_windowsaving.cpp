@@ -207,7 +207,7 @@ void TestWindowSaving::undecodableNamesAreRefused()
                                            "be passed on unchanged").arg(path);
     QCOMPARE(dialogs().errors[0].text,
              QStringLiteral("A(z) %1 mentése nem sikerült (%2); a fájl nem jött létre.").arg(path, refusal));
-    QCOMPARE(dialogs().errors[1].text, refusal + QLatin1Char('.'));
+    QCOMPARE(dialogs().errors[1].text, refusal + QStringLiteral("; a táblázat változatlan."));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
 }

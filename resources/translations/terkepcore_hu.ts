@@ -35,8 +35,12 @@
         <translation>%1, ezért a nem mentett munka helyette itt marad meg: %2</translation>
     </message>
     <message>
-        <source>The background copy of the unsaved work could not be written to %1: %2</source>
-        <translation>A nem mentett munka háttérmásolatát nem sikerült kiírni (%1): %2</translation>
+        <source>The background copy of the unsaved work could not be written to %1: %2. The work in the window is as it was; save it to keep it</source>
+        <translation>A nem mentett munka háttérmásolatát nem sikerült kiírni (%1): %2. Az ablakban levő munka változatlan; mentse, hogy megmaradjon</translation>
+    </message>
+    <message>
+        <source>The background copy %1 is no longer needed, but it could not be removed: %2. Nothing is lost; the next start may offer it again</source>
+        <translation>A(z) %1 háttérmásolatra már nincs szükség, de nem sikerült törölni: %2. Semmi sem veszett el; a következő indítás újra felajánlhatja</translation>
     </message>
     <message>
         <source>%1; it is kept as %2</source>
