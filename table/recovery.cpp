@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSysInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -176,15 +177,40 @@ File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder)
             left << number;
     }
     std::sort(left.begin(), left.end());
-    for (int number : left)
+    for (int number : left) {
         if (take(number)) {
             m_leftOver = true;
             return;
         }
+        noteHeldElsewhere(number);
+    }
     for (int number = 1; number <= 1000; ++number)
         if (!taken.contains(number) && take(number))
             return;
     throw Failure(QCoreApplication::translate("recovery", "No recovery file can be taken in %1").arg(folder));
+}
+
+void File::noteHeldElsewhere(int number)
+{
+    // A lock of another host's is stale only where that host's machine id
+    // matches this one's; with none, it never is, and the copy is never offered.
+    const QDir dir(m_folder);
+    const QString lockPath = dir.filePath(QStringLiteral("recovery-%1.lock").arg(number));
+    QByteArray content;
+    try {
+        content = fileio::readRegularFile(lockPath, 4096, m_calls, fileio::Links::Refuse);
+    } catch (const Failure &) {
+        return;
+    }
+    const QList<QByteArray> lines = content.split('\n');
+    const QString host = lines.size() > 2 ? QString::fromUtf8(lines[2]) : QString();
+    const bool machineId = lines.size() > 3 && !lines[3].trimmed().isEmpty();
+    if (host.isEmpty() || host == QSysInfo::machineHostName() || machineId)
+        return;
+    m_heldElsewhere << QCoreApplication::translate("recovery", "The unsaved work in %1 is locked by an editor on the "
+                                                               "host %2, which cannot be checked from here, so it is "
+                                                               "not offered; it stays where it is")
+                               .arg(dir.filePath(QStringLiteral("recovery-%1.json").arg(number)), host);
 }
 
 bool File::take(int number)
@@ -192,6 +218,9 @@ bool File::take(int number)
     const QDir dir(m_folder);
     const QString lockPath = dir.filePath(QStringLiteral("recovery-%1.lock").arg(number));
     clearDeadLock(lockPath, m_calls);
+    // QLockFile guards its removal of a stale lock with a lock of its own; one
+    // left half made by a kill would hold that removal up for half a minute.
+    clearDeadLock(lockPath + QStringLiteral(".rmlock"), m_calls);
     auto lock = std::make_unique<QLockFile>(lockPath);
     // Only an editor that no longer runs gives its lock up, however old it is.
     lock->setStaleLockTime(0);

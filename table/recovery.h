@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QLockFile>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <optional>
@@ -64,6 +65,9 @@ public:
     // Leaves this slot, file and all, for the next free one. Throws Failure.
     void takeNextSlot();
     QString path() const { return m_path; }
+    // The copies another host's editor holds, which no start here can take
+    // over, each said in a sentence that names the file and the host.
+    const QStringList &heldElsewhere() const { return m_heldElsewhere; }
 
     class NotOurs : public Failure
     {
@@ -73,12 +77,14 @@ public:
 
 private:
     bool take(int number);
+    void noteHeldElsewhere(int number);
 
     QString m_folder;
     fileio::SystemCalls &m_calls;
     std::unique_ptr<QLockFile> m_lock;
     QString m_path;
     bool m_leftOver = false;
+    QStringList m_heldElsewhere;
 };
 
 } // namespace recovery

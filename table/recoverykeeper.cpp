@@ -116,6 +116,9 @@ std::optional<recovery::Contents> RecoveryKeeper::offer(const std::function<bool
         show(m_problem);
         return std::nullopt;
     }
+    if (m_file)
+        for (const QString &held : m_file->heldElsewhere())
+            show(held);
     if (!m_file || !m_file->leftOver())
         return std::nullopt;
     QByteArray bytes;

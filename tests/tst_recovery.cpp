@@ -161,21 +161,28 @@ void TestRecovery::aLockNamingNoLiveEditor_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("age");
     QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("rmlockAge"); // of an empty .rmlock beside it, or -1 for none
+    const QByteArray dead = "2147483000\nterkepszerkeszto\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    // A dead editor's lock, and the guard of its removal left half made by
+    // a start killed while it made it.
+    QTest::newRow("a dead editor's, a half-made removal guard beside it")
+            << dead << 3600 << true << 6;
+    QTest::newRow("a dead editor's") << dead << 3600 << true << -1;
     // Stopped between creating its lock and writing into it.
-    QTest::newRow("empty, a minute old: its editor is gone") << QByteArray() << 60 << true;
+    QTest::newRow("empty, a minute old: its editor is gone") << QByteArray() << 60 << true << -1;
     // Its editor may be writing it this moment.
-    QTest::newRow("empty, just made") << QByteArray() << 0 << false;
+    QTest::newRow("empty, just made") << QByteArray() << 0 << false << -1;
     // As a power cut can leave it.
-    QTest::newRow("NUL bytes, an hour old") << QByteArray(96, '\0') << 3600 << true;
-    QTest::newRow("text, an hour old") << QByteArray("garbage") << 3600 << true;
-    QTest::newRow("NUL bytes, just made") << QByteArray(96, '\0') << 0 << false;
+    QTest::newRow("NUL bytes, an hour old") << QByteArray(96, '\0') << 3600 << true << -1;
+    QTest::newRow("text, an hour old") << QByteArray("garbage") << 3600 << true << -1;
+    QTest::newRow("NUL bytes, just made") << QByteArray(96, '\0') << 0 << false << -1;
     // No process has that number.
-    QTest::newRow("PID 0, an hour old") << QByteArray("0\nterkepszerkeszto\nhost\n") << 3600 << true;
+    QTest::newRow("PID 0, an hour old") << QByteArray("0\nterkepszerkeszto\nhost\n") << 3600 << true << -1;
     // A running editor's, however old: this very process.
     QTest::newRow("a live editor's, an hour old")
             << QByteArray::number(QCoreApplication::applicationPid()) + "\n"
                     + QCoreApplication::applicationName().toUtf8() + "\n" + QSysInfo::machineHostName().toUtf8() + "\n"
-            << 3600 << false;
+            << 3600 << false << -1;
 }
 
 void TestRecovery::aLockNamingNoLiveEditor()
@@ -183,12 +190,17 @@ void TestRecovery::aLockNamingNoLiveEditor()
     QFETCH(int, age);
     QFETCH(bool, taken);
     QFETCH(QByteArray, content);
+    QFETCH(int, rmlockAge);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("recovery-1.json"));
     writeAll(file, recovery::encode(someContents()));
     const QString lock = dir.filePath(QStringLiteral("recovery-1.lock"));
     writeAll(lock, content);
     ::age(lock, age);
+    if (rmlockAge >= 0) {
+        writeAll(lock + QStringLiteral(".rmlock"), QByteArray());
+        ::age(lock + QStringLiteral(".rmlock"), rmlockAge);
+    }
     recovery::File next(dir.path());
     QCOMPARE(next.leftOver(), taken);
     QCOMPARE(next.path() == file, taken);

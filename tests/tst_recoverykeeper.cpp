@@ -48,6 +48,7 @@ private slots:
     void aPlantedFolderSendsTheWorkToTheNextSlot();
     void aFailingDiskIsToldOnce();
     void aFailedRemovalSaysSo();
+    void anotherHostsLockIsTold();
     void closingBeforeTheOfferKeepsTheWork();
     void aHalfDoneEditIsNotUnsavedWork();
 
@@ -217,6 +218,27 @@ void TestRecoveryKeeper::aFailedRemovalSaysSo()
              QStringLiteral("The background copy %1 is no longer needed, but it could not be removed: I/O error 5 "
                             "(Input/output error). Nothing is lost; the next start may offer it again")
                      .arg(slot(1)));
+}
+
+// Work locked by an editor on another host, which cannot be checked from
+// here, is said to be there and why it is not offered; it stays as it is.
+void TestRecoveryKeeper::anotherHostsLockIsTold()
+{
+    MemoryTable stopped;
+    stopped.setRows({ { "szikla 7", "1", "2", "3" } });
+    const QByteArray left = recovery::encode({ stopped.cells(), QString(), std::nullopt });
+    leave(left);
+    writeAll(m_folder + QStringLiteral("/recovery-1.lock"), "4242\nterkepszerkeszto\nmasik-gep\n");
+    MapDocument document(fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, m_folder);
+    QStringList shown;
+    int asked = 0;
+    QVERIFY(!keeper.offer([&](int) { return ++asked, true; }, [&](const QString &text) { shown << text; }));
+    QCOMPARE(asked, 0);
+    QCOMPARE(shown, QStringList{ QStringLiteral("The unsaved work in %1 is locked by an editor on the host masik-gep, "
+                                                "which cannot be checked from here, so it is not offered; it stays where "
+                                                "it is").arg(slot(1)) });
+    QCOMPARE(readAll(slot(1)), left);
 }
 
 void TestRecoveryKeeper::aFailingDiskIsToldOnce()

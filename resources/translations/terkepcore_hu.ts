@@ -155,6 +155,10 @@
 <context>
     <name>recovery</name>
     <message>
+        <source>The unsaved work in %1 is locked by an editor on the host %2, which cannot be checked from here, so it is not offered; it stays where it is</source>
+        <translation>A(z) %1 nem mentett munkáját a(z) %2 gépen futó szerkesztő zárolja, amelyet innen nem lehet ellenőrizni, ezért nem ajánlom fel; a fájl a helyén marad</translation>
+    </message>
+    <message>
         <source>The recovery file is damaged (%1), so it was not loaded</source>
         <translation>A helyreállítási fájl sérült (%1), ezért nem töltöttem be</translation>
     </message>
