@@ -21,7 +21,12 @@ int FramePacer::frameMilliseconds() const
     if (m_frameMilliseconds > 0)
         return m_frameMilliseconds;
     const QScreen *screen = m_window->screen();
-    const qreal rate = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
+    return frameLengthFor(screen ? screen->refreshRate() : 0);
+}
+
+int FramePacer::frameLengthFor(qreal refreshRate)
+{
+    const qreal rate = refreshRate >= 1 ? refreshRate : 60;
     // Half a refresh: a move that comes just after a frame waits at most that
     // long, and the pointer is never a whole refresh behind. A whole refresh
     // costs a little less and keeps the crosshair most of a frame late.

@@ -23,6 +23,9 @@ public:
 
     // Asks for a frame for changes the window learns of only at frameStarting.
     void requestFrame();
+    // How long a frame lasts on a screen of refreshRate frames a second
+    // (below 1: not known).
+    static int frameLengthFor(qreal refreshRate);
 
 signals:
     // A frame is about to be painted: the last moment to mark what changed.

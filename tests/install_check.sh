@@ -84,11 +84,12 @@ done
 ! has "$depends" libqt6widgets6 || fail "terkep depends on QtWidgets: $depends"
 echo "terkep Depends: $depends"
 depends=$(dpkg-deb -f "$editor_deb" Depends)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-qpa-plugins fonts-liberation2; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libc6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n \
+    qt6-wayland; do
     has "$depends" "$needed" || fail "terkepszerkeszto's Depends lacks $needed: $depends"
 done
 recommends=$(dpkg-deb -f "$editor_deb" Recommends)
-for wanted in terkep qt6-translations-l10n; do
+for wanted in terkep; do
     has "$recommends" "$wanted" || fail "terkepszerkeszto does not recommend $wanted: $recommends"
 done
 echo "terkepszerkeszto Depends: $depends"

@@ -39,6 +39,8 @@ private slots:
     void changesWithinAFrameAreOnePaint();
     void requestedFrameTakesLateChanges();
     void firstChangeAfterAQuietFrameIsNotHeld();
+    void aFrameIsHalfARefresh_data();
+    void aFrameIsHalfARefresh();
 
 private:
     static constexpr int Frame = 16;
@@ -139,6 +141,26 @@ void TestFramePacer::firstChangeAfterAQuietFrameIsNotHeld()
     m_canvas->update(QRect(1, 1, 2, 2));
     QCoreApplication::processEvents();
     QCOMPARE(m_canvas->paints, 1);
+}
+
+void TestFramePacer::aFrameIsHalfARefresh_data()
+{
+    QTest::addColumn<qreal>("rate");
+    QTest::addColumn<int>("milliseconds");
+    QTest::newRow("60 Hz") << 60.0 << 8;
+    QTest::newRow("144 Hz") << 144.0 << 3;
+    QTest::newRow("30 Hz") << 30.0 << 16;
+    // A screen that does not say: taken as the usual 60 Hz.
+    QTest::newRow("not known") << 0.0 << 8;
+    QTest::newRow("1000 Hz") << 1000.0 << 1;
+}
+
+// The frame the pacer chooses for a screen's refresh rate: half a refresh.
+void TestFramePacer::aFrameIsHalfARefresh()
+{
+    QFETCH(qreal, rate);
+    QFETCH(int, milliseconds);
+    QCOMPARE(FramePacer::frameLengthFor(rate), milliseconds);
 }
 
 QTEST_MAIN(TestFramePacer)

@@ -1,3 +1,4 @@
+#include "app/dialogs.h"
 #include "mapview/mapstyle.h"
 #include "support/files.h"
 #include "support/maps.h"
@@ -29,7 +30,10 @@ private slots:
     void realInputBox_data();
     void realInputBox();
     void realQuestionTakesEnterAsYes();
+    void enterKeepsAnotherWritersMap_data();
     void enterKeepsAnotherWritersMap();
+    void noticesLookAsWhatTheyAre_data();
+    void noticesLookAsWhatTheyAre();
     void realReloadQuestionTakesEnterAsNo();
     void realErrorBox();
     void realConfirmAndInput();
@@ -159,8 +163,16 @@ void TestWindowBoxes::showWithUnsavedMap(const QString &path)
     p.setRow(2, { "szikla 2", "1", "2", "3" });
 }
 
+void TestWindowBoxes::enterKeepsAnotherWritersMap_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
 void TestWindowBoxes::enterKeepsAnotherWritersMap()
 {
+    QFETCH(int, key);
     FormProbe p = probe();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("map.bin"));
@@ -178,7 +190,7 @@ void TestWindowBoxes::enterKeepsAnotherWritersMap()
             QVERIFY(box->text().contains(QStringLiteral("tartalma megváltozott")));
             QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
             asked = true;
-            QTest::keyClick(box, Qt::Key_Return);
+            QTest::keyClick(box, Qt::Key(key));
         });
         QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
     });
@@ -209,6 +221,32 @@ void TestWindowBoxes::realReloadQuestionTakesEnterAsNo()
     QTest::qWait(100);
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QCOMPARE(p.cell(ObjectTable::Name, 2), QStringLiteral("szikla 2"));
+}
+
+void TestWindowBoxes::noticesLookAsWhatTheyAre_data()
+{
+    QTest::addColumn<int>("severity");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("a notice") << int(Prompts::Severity::Information) << "information";
+    QTest::newRow("a warning") << int(Prompts::Severity::Warning) << "warning";
+    QTest::newRow("an error") << int(Prompts::Severity::Error) << "critical";
+}
+
+// A notice is no failure, and does not look like one.
+void TestWindowBoxes::noticesLookAsWhatTheyAre()
+{
+    QFETCH(int, severity);
+    QFETCH(QString, icon);
+    QString shown;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        shown = looks(box).section(QStringLiteral(" | "), 2, 2);
+        box->buttons().first()->click();
+    });
+    QtDialogs(&form()).messageBox(QStringLiteral("térképszerkesztő"), QStringLiteral("szöveg"),
+                                  Prompts::Severity(severity));
+    QCOMPARE(shown, icon);
 }
 
 void TestWindowBoxes::realErrorBox()
