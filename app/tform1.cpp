@@ -438,6 +438,8 @@ void TForm1::forgetResult()
     m_result.clear();
     if (m_toldTo)
         m_toldTo->setAccessibleDescription(m_toldTo->property("plainDescription").toString());
+    else if (Image1)
+        describeMap();
     m_toldTo = nullptr;
 }
 
@@ -487,7 +489,8 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Minimised or closed, the screen may go dark again.
+    // Closed, the screen may go dark again; a display minimised by the window
+    // manager is still the display, and keeps it on.
     if (m_awake && !event->spontaneous())
         m_awake->release();
 }
