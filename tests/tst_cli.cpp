@@ -528,14 +528,13 @@ void TestCli::fullStandardOutputIsAFailure_data()
 void TestCli::fullStandardOutputIsAFailure()
 {
     QFETCH(QStringList, arguments);
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        QSKIP("this system has no /dev/full");
     QTemporaryDir dir;
     QFile map(dir.filePath(QStringLiteral("map.bin")));
     QVERIFY(map.open(QIODevice::WriteOnly));
     QVERIFY(map.write(fullMap()) == 198 * 8);
     map.close();
-    const Run run = terkep(arguments, {}, dir.path(), QStringLiteral("/dev/full"));
+    // The disk fills at the first write, whatever standard output is.
+    const Run run = terkep(arguments, {}, dir.path(), {}, QStringLiteral("write:1:ENOSPC"));
     QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("terkep: standard output: Disk full – no space is left on the disk that holds the file\n"));
     QCOMPARE(run.status, 1);
 }

@@ -1,7 +1,7 @@
 // Preloaded into a program under test (LD_PRELOAD), fails one call at the
 // system call boundary: TERKEP_FAULT=CALL:N makes the Nth call of CALL
-// (rename, fdatasync or fsync) fail with EIO and leaves every other call
-// to the C library.
+// (rename, fdatasync, fsync or write) fail with EIO, or with ENOSPC given
+// as CALL:N:ENOSPC, and leaves every other call to the C library.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +21,8 @@ bool fails(const char *call)
         return false;
     if (++count != std::atoi(colon + 1))
         return false;
-    errno = EIO;
+    const char *err = std::strchr(colon + 1, ':');
+    errno = err && std::strcmp(err + 1, "ENOSPC") == 0 ? ENOSPC : EIO;
     return true;
 }
 
@@ -51,5 +52,11 @@ int fsync(int fd)
 {
     static const auto real = next<int (*)(int)>("fsync");
     return fails("fsync") ? -1 : real(fd);
+}
+
+ssize_t write(int fd, const void *buffer, size_t size)
+{
+    static const auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
+    return fails("write") ? -1 : real(fd, buffer, size);
 }
 }
