@@ -72,12 +72,32 @@ void BM_WallVersion198(benchmark::State &state)
     before[0].x += 10;
     WallView wall;
     wall.setScale(state.range(0) / 100.0);
+    // Each version another, as the follower brings them: the names are placed anew.
+    bool flip = false;
     for (auto _ : state) {
-        wall.setScene(objects, compareVersions(before, objects), QFont(), Qt::black);
+        const std::vector<PlacedObject> &now = (flip = !flip) ? objects : before;
+        wall.setScene(now, compareVersions(flip ? before : objects, now), QFont(), Qt::black);
         benchmark::DoNotOptimize(wall.render().constBits());
     }
 }
+
 BENCHMARK(BM_WallVersion198)->Arg(100)->Arg(121)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// What the display does on a new status line or at the marks' end: the
+// same version drawn again, its names where they stood.
+void BM_WallRedraw198(benchmark::State &state)
+{
+    MemoryTable table;
+    fill(table);
+    const std::vector<PlacedObject> objects = placedObjects(table);
+    WallView wall;
+    wall.setScale(1.21);
+    for (auto _ : state) {
+        wall.setScene(objects, {}, QFont(), Qt::black);
+        benchmark::DoNotOptimize(wall.render().constBits());
+    }
+}
+BENCHMARK(BM_WallRedraw198)->Unit(benchmark::kMillisecond);
 
 template<class Table>
 void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1)

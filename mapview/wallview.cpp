@@ -31,11 +31,16 @@ void WallView::setScale(qreal scale)
 void WallView::setScene(const std::vector<PlacedObject> &objects, const VersionChanges &changes,
                         const QFont &baseFont, const QColor &baseColour)
 {
+    // The names stand where they stood unless the objects moved: a new
+    // status or the marks' end only draws the picture again.
+    const bool moved = objects != m_objects;
     m_objects = objects;
     m_changes = changes;
     m_baseFont = baseFont;
     m_baseColour = baseColour;
-    layOut();
+    m_drawn = false;
+    if (moved)
+        layOut();
 }
 
 qreal WallView::penWidth() const

@@ -14,6 +14,10 @@ struct PlacedObject
     Kind kind;
     qint32 x, y, r;
 
+    friend bool operator==(const PlacedObject &a, const PlacedObject &b)
+    {
+        return a.name == b.name && a.kind == b.kind && a.x == b.x && a.y == b.y && a.r == b.r;
+    }
     // Whether it is drawn elsewhere or at another size; an e-cube's R is not drawn.
     bool sameShape(const PlacedObject &other) const
     {
