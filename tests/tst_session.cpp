@@ -493,18 +493,24 @@ void TestSession::startOrder()
 void TestSession::loadFailuresNameTheFile_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file
-    QTest::addColumn<int>("readFails");      // the errno of the load's first read, or 0
+    QTest::addColumn<int>("call");           // the load's first call of this kind fails, or None
+    QTest::addColumn<int>("error");          // with this errno
     QTest::addColumn<QString>("words");      // the platform's, first
-    QTest::newRow("missing") << QByteArray() << 0 << "File not found – the file or a folder on its path does not exist";
-    QTest::newRow("damaged") << record(1, 1, 1, 1) + record(0, 1, 1, 1) << 0 << "Record 2 of the map file has t = 0";
-    QTest::newRow("unreadable") << record(1, 1, 1, 1) << EIO << "I/O error 5 (Input/output error)";
+    QTest::newRow("missing") << QByteArray() << int(FaultyCalls::None) << 0
+                             << "File not found – the file or a folder on its path does not exist";
+    QTest::newRow("damaged") << record(1, 1, 1, 1) + record(0, 1, 1, 1) << int(FaultyCalls::None) << 0
+                             << "Record 2 of the map file has t = 0";
+    QTest::newRow("unreadable") << record(1, 1, 1, 1) << int(FaultyCalls::Read) << EIO
+                                << "I/O error 5 (Input/output error)";
+    QTest::newRow("not allowed") << record(1, 1, 1, 1) << int(FaultyCalls::Open) << EACCES << "File access denied";
 }
 
 // A load that fails names the file and says the table is as it was.
 void TestSession::loadFailuresNameTheFile()
 {
     QFETCH(QByteArray, content);
-    QFETCH(int, readFails);
+    QFETCH(int, call);
+    QFETCH(int, error);
     QFETCH(QString, words);
     const QString map = path(QStringLiteral("map.bin"));
     if (!content.isEmpty())
@@ -513,8 +519,8 @@ void TestSession::loadFailuresNameTheFile()
     Session s(m_dir->path(), calls);
     s.table.setRows({ { "szikla 9", "9", "9", "9" } });
     const QVector<QString> before = s.table.cells();
-    if (readFails)
-        calls.failNext(FaultyCalls::Read, 1, readFails);
+    if (call != FaultyCalls::None)
+        calls.failNext(FaultyCalls::Call(call), 1, error);
     QVERIFY(!s.session.load(map));
     QCOMPARE(s.prompts.errors.size(), 1);
     const QString text = s.prompts.errors[0].text;

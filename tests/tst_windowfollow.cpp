@@ -175,7 +175,10 @@ void TestWindowFollow::aBrokenVersionIsReportedOnce()
         QTest::qWait(FileFollower::StableMs + 300);
     }
     QCOMPARE(dialogs().errors.size(), 1);
-    QVERIFY(dialogs().errors[0].text.startsWith(QStringLiteral("Record 1 of the map file has t = 0")));
+    const QString text = dialogs().errors[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("Record 1 of the map file has t = 0"))
+                     && text.endsWith(QStringLiteral("(%1); a táblázat változatlan.").arg(m_path)),
+             qPrintable(text));
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // A version broken another way is another failure.
     replace(record(300, 1, 1, 1));
