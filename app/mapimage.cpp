@@ -1,6 +1,7 @@
 #include "app/mapimage.h"
 
 #include "app/clientarea.h"
+#include "app/nudgekeys.h"
 #include "mapview/mappicture.h"
 #include "mapview/pointertracking.h"
 
@@ -129,10 +130,34 @@ void MapImage::paintEvent(QPaintEvent *event)
         painter.setClipRect(rect);
         painter.drawImage(QRectF(rect), view,
                           QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
+        paintMark(painter, rect);
         for (const QRect &line : crosshair)
             painter.fillRect(line & rect, mapstyle::crosshairColour());
     }
     m_shownCrosshair = crosshair;
+}
+
+void MapImage::paintMark(QPainter &painter, const QRect &clip) const
+{
+    const std::optional<Outline> marked = m_map->markedOutline();
+    if (!marked)
+        return;
+    // The picture's frame, its pixels scaled as the view scales the picture's.
+    const QRectF box = MapPicture::markBox(*marked);
+    const qreal w = MapPicture::MarkWidth;
+    const QRectF strips[] = {
+        { box.left(), box.top(), box.width(), w },
+        { box.left(), box.bottom() - w, box.width(), w },
+        { box.left(), box.top(), w, box.height() },
+        { box.right() - w, box.top(), w, box.height() },
+    };
+    for (const QRectF &strip : strips) {
+        const QRectF shown = QRectF(strip.x() * m_zoom, strip.y() * m_zoom, strip.width() * m_zoom,
+                                    strip.height() * m_zoom)
+                & QRectF(clip);
+        if (!shown.isEmpty())
+            painter.fillRect(shown, mapstyle::markColour());
+    }
 }
 
 std::optional<QPoint> MapImage::cellAt(QPointF position) const
@@ -174,6 +199,10 @@ void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
 void MapImage::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (const std::optional<QPoint> nudge = nudgeOf(event)) {
+        emit nudgeKey(nudge->x(), nudge->y());
+        return;
+    }
     const int step = modifiers == Qt::ShiftModifier ? 10 : 1;
     const bool plain = modifiers == Qt::NoModifier;
     switch (event->key()) {

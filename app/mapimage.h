@@ -55,6 +55,8 @@ signals:
     void cursorKey(int columns, int up);
     void keyPressed(Qt::MouseButton button);
     void focusChanged(bool focused);
+    // Alt+arrows, ten with Alt+Shift: the table's current object moved.
+    void nudgeKey(int columns, int up);
 
 protected:
     bool event(QEvent *event) override;
@@ -73,6 +75,8 @@ private:
     std::optional<QPoint> cellAt(QPointF position) const;
     // The crosshair's row and column in this widget's pixels.
     QRegion crosshairLines() const;
+    // The current object's frame over the view, within clip.
+    void paintMark(QPainter &painter, const QRect &clip) const;
 
     MapPicture *m_map;
     ViewRenderer m_renderer;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/liveeditdelegate.h"
+#include "app/nudgekeys.h"
 #include "table/objecttablemodel.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,12 @@ void ObjectGrid::keyPressEvent(QKeyEvent *event)
     // Enter opens the current cell's editor, and Backspace opens it as any
     // typed character does, taking the keystroke with it. In an open editor
     // the grid does not have the focus, and Enter closes the editor instead.
+    if (const std::optional<QPoint> nudge = nudgeOf(event)) {
+        // An open cell editor's keys are its own, passed on or not.
+        if (state() != EditingState)
+            emit nudgeKey(nudge->x(), nudge->y());
+        return;
+    }
     if (hasFocus()) {
         const QModelIndex current = currentIndex();
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

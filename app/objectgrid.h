@@ -36,6 +36,9 @@ public:
 signals:
     // A cell's editor closed: what the cell held when it opened, and holds now.
     void cellEdited(int column, int row, const QString &before, const QString &after);
+    // Alt+arrows, ten with Alt+Shift, outside a cell editor: the current
+    // row's object moved by columns and centimetres up.
+    void nudgeKey(int columns, int up);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -10,6 +10,7 @@
 #include "app/mapimage.h"
 #include "app/nowindowmanager.h"
 #include "app/objectgrid.h"
+#include "mapview/currentobject.h"
 #include "mapview/fonts.h"
 #include "mapview/mappicture.h"
 #include "mapview/placingtool.h"
@@ -24,6 +25,7 @@
 #include <QHideEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -53,7 +55,8 @@ QAccessibleInterface *windowInterface(const QString &className, QObject *object)
 
 // How the map is used from the keyboard, for its tooltip and for a screen reader.
 const QString MapKeys = QStringLiteral("Nyilak: 1 cm, Shift+nyilak: 10 cm; Enter vagy Szóköz: szikla; "
-                                       "Shift+F10 vagy Menü: e-kocka");
+                                       "Shift+F10 vagy Menü: e-kocka; Alt+nyilak: a kijelölt objektum áthelyezése "
+                                       "1 cm-rel, Alt+Shift+nyilak: 10 cm-rel");
 
 } // namespace
 
@@ -80,6 +83,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
             Image1->updatePicture(m_map->takeChangedRegion());
     });
     m_tool = std::make_unique<PlacingTool>(*m_session, *m_pointer);
+    m_current = std::make_unique<CurrentObjectTool>(*m_session, *m_map);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
     connect(m_session, &MapSession::told, this, &TForm1::tellResult);
     // A result is news until the table changes again.
@@ -90,6 +94,20 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     connect(m_actions, &EditorActions::zoomed, this, &TForm1::zoomBy);
     connect(m_actions, &EditorActions::zoomedToFit, this, &TForm1::zoomToFit);
     connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
+    // The table's current row is found on the map, and moved there by keys.
+    const auto nudge = [this](int columns, int up) { m_current->nudge(columns, up); };
+    connect(StringGrid1, &ObjectGrid::nudgeKey, this, nudge);
+    connect(Image1, &MapImage::nudgeKey, this, nudge);
+    if (!m_core->viewing()) {
+        const auto follow = [this] {
+            const int row = StringGrid1->currentRow();
+            m_current->setRow(row >= 0 ? std::optional<int>(row + 1) : std::nullopt);
+            repaintMap();
+            describeMap();
+        };
+        connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
+        follow();
+    }
     connect(new FileDrops(this), &FileDrops::dropped, m_session, &MapSession::openGiven);
     if (m_core->viewing()) {
         StringGrid1->setReadOnly(true);
@@ -362,6 +380,7 @@ void TForm1::FormDestroy()
         disconnect(control, nullptr, this, nullptr);
     Image1->hide();
     Image1 = nullptr;
+    m_current.reset();
     m_tool.reset();
     m_pointer.reset();
     m_map.reset();
@@ -409,6 +428,8 @@ void TForm1::describeMapNow()
     parts << (Image1->hasFocus() ? QStringLiteral("%1; X %2, Y %3, %4")
                                            .arg(m_mapSummary, egerx->text(), egery->text(), objektum->text())
                                  : m_mapSummary);
+    if (const QString marked = m_current->description(); !marked.isEmpty())
+        parts << marked;
     if (!m_core->viewing())
         parts << MapKeys;
     // Qt tells a screen reader of the change itself, once.
@@ -504,6 +525,7 @@ void TForm1::maprajzol(MapDocument::Failures failures)
 {
     try {
         m_map->maprajzol(m_document->table());
+        m_current->refresh();
     } catch (const Failure &failure) {
         // Deferred: the map shows the rows before the failing one, and the
         // next drawing reports it. Either way, the hit test below does not.
@@ -540,6 +562,7 @@ void TForm1::BitBtn4Click()
 {
     // Over the help text a press reaches the text, not the map; so do the keys.
     m_tool->setHelpShown(Memo1->isHidden());
+    m_current->setHelpShown(Memo1->isHidden());
     if (Memo1->isHidden()) {
         Memo1->show();
         return;

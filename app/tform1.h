@@ -14,6 +14,7 @@
 #include <memory>
 
 class ClientArea;
+class CurrentObjectTool;
 class EditorActions;
 class FittedLabel;
 class FramePacer;
@@ -121,6 +122,8 @@ private:
     void Image1MouseDown(Qt::MouseButton button);
     void BitBtn3Click();
     void BitBtn4Click();
+    // Ctrl+P: the builders' sheet of the table as it stands, printed.
+    void printSheet();
 
     void createControls();
     // Places and sizes the controls, and their fonts, at zoom.
@@ -143,6 +146,7 @@ private:
     std::unique_ptr<MapPicture> m_map;
     std::unique_ptr<PointerTracking> m_pointer;
     std::unique_ptr<PlacingTool> m_tool;
+    std::unique_ptr<CurrentObjectTool> m_current;
     bool m_shown = false;
     // What the map shows, for its accessible description.
     QString m_mapSummary;

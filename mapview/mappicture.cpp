@@ -89,6 +89,9 @@ void MapPicture::maprajzol(const ObjectTable &table)
     raster::copyPicture(m_mapcache, m_picture);
     m_cacheOutlines = m_pictureOutlines;
     m_shown = Shown::Mapcache;
+    // The frame goes with the object, wherever the new drawing shows it.
+    m_marked = shownOutline(m_markedRow);
+    drawMark();
 }
 
 void MapPicture::restore()
@@ -97,6 +100,8 @@ void MapPicture::restore()
     case Shown::Mapcache:
         return;
     case Shown::Crosshair:
+        // The column was read with the frame on it; the row comes from
+        // mapcache, and the frame is drawn on it again.
         raster::copyRect(m_picture, m_mapcache, QRect(0, m_crosshair.y(), Size, 1));
         raster::writeColumn(m_picture, m_crosshair.x(), m_underColumn);
         m_touched = true;
@@ -109,6 +114,76 @@ void MapPicture::restore()
         break;
     }
     m_shown = Shown::Mapcache;
+    drawMark();
+}
+
+QRectF MapPicture::markBox(const Outline &outline)
+{
+    // Around the box the outline is drawn in, as drawOutline takes it.
+    const qreal x = outline.x, cy = wrapSub(Size, outline.y), h = outline.half;
+    const qreal off = MarkGap + MarkWidth;
+    return QRectF(QPointF(x - h - off, cy - h - off), QPointF(x + h + off, cy + h + off));
+}
+
+void MapPicture::drawMark()
+{
+    if (!m_marked)
+        return;
+    const QRectF box = markBox(*m_marked);
+    const QRgb colour = mapstyle::markColour().rgb();
+    for (int ring = 0; ring < MarkWidth; ++ring)
+        raster::rectangleOutline(m_picture, qint64(box.left()) + ring, qint64(box.top()) + ring,
+                                 qint64(box.right()) - ring, qint64(box.bottom()) - ring, colour);
+}
+
+void MapPicture::markChanged()
+{
+    if (!m_marked)
+        return;
+    const QRectF box = markBox(*m_marked) & QRectF(-1, -1, Size + 2, Size + 2);
+    if (!box.isEmpty())
+        changed(box.toAlignedRect());
+}
+
+std::optional<Outline> MapPicture::shownOutline(std::optional<int> row) const
+{
+    if (!row)
+        return std::nullopt;
+    const auto shown = std::find_if(m_cacheOutlines.begin(), m_cacheOutlines.end(),
+                                    [&](const Outline &outline) { return outline.row == *row; });
+    if (shown == m_cacheOutlines.end())
+        return std::nullopt;
+    return *shown;
+}
+
+void MapPicture::setMarkedRow(std::optional<int> row)
+{
+    const std::optional<Outline> marked = shownOutline(row);
+    m_markedRow = row;
+    const auto same = [](const std::optional<Outline> &a, const std::optional<Outline> &b) {
+        return a.has_value() == b.has_value()
+                && (!a || (a->shape == b->shape && a->x == b->x && a->y == b->y && a->half == b->half));
+    };
+    if (same(marked, m_marked))
+        return;
+    const std::optional<QPoint> crosshairAt = crosshair();
+    restore();
+    // The old frame's pixels come back from mapcache, then the new frame and
+    // the crosshair are drawn over them.
+    if (m_marked) {
+        markChanged();
+        raster::copyRect(m_picture, m_mapcache, (markBox(*m_marked) & QRectF(-1, -1, Size + 2, Size + 2)).toAlignedRect());
+    }
+    m_marked = marked;
+    markChanged();
+    drawMark();
+    if (crosshairAt)
+        drawCrosshair(crosshairAt->x(), crosshairAt->y());
+}
+
+std::optional<Outline> MapPicture::markedOutline() const
+{
+    return m_marked;
 }
 
 void MapPicture::drawCrosshair(int column, int row)

@@ -41,6 +41,17 @@ public:
     void restore();
     // Wipes the last crosshair and draws one through picture column and row.
     void drawCrosshair(int column, int row);
+    // Frames the object mapcache shows for table row (none: no frame), over
+    // the map as the crosshair is and under it, never on mapcache. A row the
+    // map shows no object for has no frame.
+    void setMarkedRow(std::optional<int> row);
+    // The outline the frame is around, while there is one.
+    std::optional<Outline> markedOutline() const;
+    // The frame's outer box in picture coordinates, MarkGap pixels off the
+    // outline's box and MarkWidth wide; it may lie partly or wholly off the picture.
+    static constexpr int MarkGap = 2;
+    static constexpr int MarkWidth = 2;
+    static QRectF markBox(const Outline &outline);
 
     // The part of the picture that differs from what it was at the last
     // call. A crosshair drawn and wiped again between two calls left nothing
@@ -66,6 +77,10 @@ private:
     // What the picture shows beside mapcache.
     enum class Shown { Mapcache, Crosshair, Other };
     void setPictureOutlines(std::vector<Outline> outlines);
+    void drawMark();
+    std::optional<Outline> shownOutline(std::optional<int> row) const;
+    // The frame's pixels on the picture, clipped to it, as changed.
+    void markChanged();
     void changed(const QRect &rect)
     {
         m_changed += rect & m_picture.rect();
@@ -93,6 +108,8 @@ private:
     std::vector<Outline> m_cacheOutlines;
     quint64 m_outlinesDrawn = 0;
     KindCounts m_shownCounts;
+    std::optional<int> m_markedRow;
+    std::optional<Outline> m_marked;
 };
 
 // The map as a zoomed or high-DPI view shows it, at scale device pixels per

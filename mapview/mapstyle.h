@@ -24,6 +24,8 @@ inline QColor colourOf(Kind kind) { return kind == Kind::Rock ? rockColour() : c
 // at 5.6 : 1; what a new version changed is marked in a colour of its own.
 inline QColor wallCubeColour() { return QColor(64, 64, 64); }
 inline QColor changeColour() { return QColor(150, 0, 150); }
+// The frame around the table's current row's object.
+inline QColor markColour() { return QColor(0, 120, 255); }
 
 // An outline of an object of kind, penWidth wide.
 QPen outlinePen(Kind kind, qreal penWidth);

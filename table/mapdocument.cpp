@@ -32,7 +32,10 @@ void MapDocument::record(const QString &text, const QVector<QString> &before, bo
     std::function<void()> changed = [] {};
     if (redraws)
         changed = [this] { requestRedraw(); };
-    m_history.push(new TableCommand(text, m_table, std::move(changes), std::move(changed)));
+    auto *command = new TableCommand(text, m_table, std::move(changes), std::move(changed));
+    if (m_joinKey)
+        command->setJoinKey(*m_joinKey);
+    m_history.push(command);
 }
 
 void MapDocument::setReadOnly(bool readOnly)

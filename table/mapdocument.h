@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <QVector>
+#include <optional>
 #include <type_traits>
 
 class MapFormat;
@@ -62,6 +63,16 @@ public:
     bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {
         return !m_readOnly && change(text, std::forward<Work>(work), failures);
+    }
+    // As edit(), but the step joins the one before it when that one was
+    // made with the same key and nothing came between: a run of small moves
+    // of one object is one step.
+    template<class Work>
+    bool editJoining(const QString &text, quint64 key, Work &&work)
+    {
+        m_joinKey = key;
+        const auto done = qScopeGuard([this] { m_joinKey.reset(); });
+        return edit(text, std::forward<Work>(work));
     }
     void setReadOnly(bool readOnly);
     // Asks for the map to be drawn again with the table as it is.
@@ -149,4 +160,5 @@ private:
     QHash<QString, QByteArray> m_knownFiles;
     QString m_lastFile;
     bool m_readOnly = false;
+    std::optional<quint64> m_joinKey;
 };

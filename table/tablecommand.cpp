@@ -1,5 +1,7 @@
 #include "table/tablecommand.h"
 
+#include <algorithm>
+
 QVector<TableCommand::Change> TableCommand::changesBetween(const QVector<QString> &before,
                                                            const QVector<QString> &after)
 {
@@ -46,4 +48,23 @@ QString TableCommand::objectName() const
         if (change.row == row && change.column == ObjectTable::Name)
             return !change.after.isEmpty() ? change.after : change.before;
     return m_table.cell(ObjectTable::Name, row);
+}
+
+bool TableCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = dynamic_cast<const TableCommand *>(other);
+    if (!next || !m_joinKey || next->m_joinKey != m_joinKey)
+        return false;
+    for (const Change &change : next->m_changes) {
+        const auto same = std::find_if(m_changes.begin(), m_changes.end(), [&](const Change &mine) {
+            return mine.column == change.column && mine.row == change.row;
+        });
+        if (same != m_changes.end())
+            same->after = change.after;
+        else
+            m_changes.append(change);
+    }
+    setObsolete(std::all_of(m_changes.begin(), m_changes.end(),
+                            [](const Change &change) { return change.before == change.after; }));
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <QUndoCommand>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 // One step of the table's history: the cells one action changed, as they
 // were before it and as it left them.
@@ -25,6 +26,12 @@ public:
 
     void undo() override;
     void redo() override;
+    // A step with a join key takes in the next step of the same key pushed
+    // right after it, as one step; one that comes back to where it began
+    // leaves the history.
+    void setJoinKey(quint64 key) { m_joinKey = key; }
+    int id() const override { return m_joinKey ? 1 : -1; }
+    bool mergeWith(const QUndoCommand *other) override;
     // The name of the first row it changed, as the step leaves it, else as
     // the table holds it now; empty for a row with no name.
     QString objectName() const;
@@ -36,4 +43,5 @@ private:
     QVector<Change> m_changes;
     std::function<void()> m_changed;
     bool m_done = true;
+    std::optional<quint64> m_joinKey;
 };

@@ -86,7 +86,8 @@ maps = [n for n in nodes if n.name == 'Pályatérkép']
 check(len(maps) == 1, 'the map is in the tree once')
 themap = maps[0]
 check(themap.getRoleName() == 'canvas', 'the map is a canvas (%s)' % themap.getRoleName())
-for keys in ('Nyilak: 1 cm', 'Shift+nyilak: 10 cm', 'Enter vagy Szóköz: szikla', 'Shift+F10 vagy Menü: e-kocka'):
+for keys in ('Nyilak: 1 cm', 'Shift+nyilak: 10 cm', 'Enter vagy Szóköz: szikla', 'Shift+F10 vagy Menü: e-kocka',
+             'Alt+nyilak: a kijelölt objektum áthelyezése 1 cm-rel'):
     check(keys in themap.description, 'the description names "%s"' % keys)
 
 # The table has the keys at the start: Enter opens its first cell.

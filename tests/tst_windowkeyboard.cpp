@@ -246,7 +246,8 @@ void TestWindowKeyboard::aScreenReadersNames()
     QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("0 szikla és 0 e-kocka. ")));
     // It says how the map is used, as its tooltip does.
     QVERIFY(description(p.Image1()).endsWith(p.Image1()->toolTip()));
-    for (const char *key : { "Nyilak: 1 cm", "Shift+nyilak: 10 cm", "Enter vagy Szóköz: szikla", "Shift+F10 vagy Menü: e-kocka" })
+    for (const char *key : { "Nyilak: 1 cm", "Shift+nyilak: 10 cm", "Enter vagy Szóköz: szikla", "Shift+F10 vagy Menü: e-kocka",
+                             "Alt+nyilak: a kijelölt objektum áthelyezése 1 cm-rel", "Alt+Shift+nyilak: 10 cm-rel" })
         QVERIFY2(p.Image1()->toolTip().contains(QString::fromUtf8(key)), key);
     QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->role(), QAccessible::Canvas);
     QCOMPARE(name(p.StringGrid1()), QStringLiteral("Objektumok"));

@@ -37,6 +37,8 @@ void TestWindowPlacing::failingRedrawShowsErrorBox()
     // The caption comes from the executable's file name, not from the name
     // the application gives itself.
     QCoreApplication::setApplicationName(QStringLiteral("Térképszerkesztő"));
+    // Away from the row, whose object would be framed on the picture.
+    p.StringGrid1()->setCurrentCell(4, 0);
     p.setRow(1, { "szikla 4", "", "100", "30" });
     p.redraw();
     QCOMPARE(dialogs().errors.size(), 1);

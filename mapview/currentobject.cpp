@@ -1,0 +1,113 @@
+#include "mapview/currentobject.h"
+
+#include "mapview/mappicture.h"
+#include "table/failure.h"
+#include "table/intconv.h"
+#include "table/mapdocument.h"
+#include "table/mapsession.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace {
+
+// value moved by step, kept within first..last unless it lay outside
+// already, from where it only comes nearer.
+qint32 nudged(qint32 value, int step, qint32 first, qint32 last)
+{
+    const qint64 to = qint64(value) + step;
+    if (step > 0 && to > last)
+        return std::max(value, last);
+    if (step < 0 && to < first)
+        return std::min(value, first);
+    return qint32(to);
+}
+
+} // namespace
+
+CurrentObjectTool::CurrentObjectTool(MapSession &session, MapPicture &picture) : m_session(session), m_picture(picture)
+{
+    m_history = QObject::connect(session.document().undoStack(), &QUndoStack::indexChanged, [this] {
+        if (!m_moving)
+            ++m_series;
+    });
+}
+
+CurrentObjectTool::~CurrentObjectTool()
+{
+    QObject::disconnect(m_history);
+}
+
+void CurrentObjectTool::setRow(std::optional<int> row)
+{
+    if (row != m_row)
+        ++m_series;
+    m_row = row;
+    frame();
+}
+
+void CurrentObjectTool::frame()
+{
+    const ObjectTable &table = m_session.document().table();
+    bool framed = false;
+    if (m_row && *m_row >= 1 && *m_row < ObjectTable::RowCount) {
+        const QString name = table.cell(ObjectTable::Name, *m_row);
+        // A row the map cannot read is no object to show: quietly, as the
+        // map reports it when it is drawn.
+        try {
+            if (isRock(name) || isCube(name)) {
+                readCell(table, ObjectTable::X, *m_row);
+                readCell(table, ObjectTable::Y, *m_row);
+                if (isRock(name))
+                    readCell(table, ObjectTable::R, *m_row);
+                framed = true;
+            }
+        } catch (const Failure &) {
+        }
+    }
+    m_picture.setMarkedRow(framed ? m_row : std::nullopt);
+}
+
+void CurrentObjectTool::nudge(int columns, int up)
+{
+    if (m_session.viewing() || m_helpShown || !m_row)
+        return;
+    const int row = *m_row;
+    MapDocument &document = m_session.document();
+    ObjectTable &table = document.table();
+    if (row < 1 || row >= ObjectTable::RowCount)
+        return;
+    const QString name = table.cell(ObjectTable::Name, row);
+    if (!isRock(name) && !isCube(name))
+        return;
+    qint32 x = 0, y = 0;
+    bool moved = false;
+    m_session.guarded([&] {
+        const qint32 fromX = readCell(table, ObjectTable::X, row);
+        const qint32 fromY = readCell(table, ObjectTable::Y, row);
+        x = nudged(fromX, columns, 0, TrackSize - 1);
+        y = nudged(fromY, up, 1, TrackSize);
+        if (x == fromX && y == fromY)
+            return;
+        m_moving = true;
+        const auto done = qScopeGuard([this] { m_moving = false; });
+        moved = document.editJoining(QStringLiteral("Áthelyezés"), m_series * ObjectTable::RowCount + quint64(row), [&] {
+            table.setCell(ObjectTable::X, row, integerText(x));
+            table.setCell(ObjectTable::Y, row, integerText(y));
+            return true;
+        });
+    });
+    if (moved)
+        m_session.tell(QStringLiteral("%1 áthelyezve: X %2, Y %3").arg(name, integerText(x), integerText(y)));
+}
+
+QString CurrentObjectTool::description() const
+{
+    const std::optional<Outline> marked = m_picture.markedOutline();
+    if (!marked || !m_row)
+        return {};
+    return QStringLiteral("Kijelölve: %1, X %2, Y %3")
+            .arg(m_session.document().table().cell(ObjectTable::Name, *m_row), integerText(marked->x),
+                 integerText(marked->y));
+}
