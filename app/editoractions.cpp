@@ -51,6 +51,7 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
     connect(shortcut("F11"), &QAction::triggered, this, &EditorActions::fullScreenToggled);
     connect(shortcut("Ctrl+O"), &QAction::triggered, &core.session(), &MapSession::open);
     connect(shortcut("Ctrl+Q"), &QAction::triggered, window, &QWidget::close);
+    connect(shortcut("Ctrl+P"), &QAction::triggered, this, &EditorActions::printRequested);
     // The view's zoom, as image programs have it; Ctrl+= for keyboards
     // where + needs Shift.
     connect(shortcut("Ctrl++"), &QAction::triggered, this, [this] { emit zoomed(1); });

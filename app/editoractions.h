@@ -29,6 +29,8 @@ signals:
     // Ctrl++ and Ctrl+- by a step, Ctrl+0 back to fitting the window.
     void zoomed(int steps);
     void zoomedToFit();
+    // Ctrl+P.
+    void printRequested();
 
 private:
     QAction *shortcut(const char *key);

@@ -10,6 +10,7 @@
 #include "app/mapimage.h"
 #include "app/nowindowmanager.h"
 #include "app/objectgrid.h"
+#include "app/sheetprinting.h"
 #include "mapview/currentobject.h"
 #include "mapview/fonts.h"
 #include "mapview/mappicture.h"
@@ -93,6 +94,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     connect(m_actions, &EditorActions::fullScreenToggled, this, &TForm1::toggleFullScreen);
     connect(m_actions, &EditorActions::zoomed, this, &TForm1::zoomBy);
     connect(m_actions, &EditorActions::zoomedToFit, this, &TForm1::zoomToFit);
+    connect(m_actions, &EditorActions::printRequested, this, &TForm1::printSheet);
     connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
     // The table's current row is found on the map, and moved there by keys.
     const auto nudge = [this](int columns, int up) { m_current->nudge(columns, up); };
@@ -569,6 +571,11 @@ void TForm1::BitBtn4Click()
     }
     Memo1->hide();
     maprajzol();
+}
+
+void TForm1::printSheet()
+{
+    printBuildersSheet(*m_session);
 }
 
 void TForm1::repaintMap()

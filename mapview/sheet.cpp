@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
 
 #include <cmath>
@@ -61,11 +62,11 @@ bool fitsPage(QSizeF page, int scale)
 class Sheet
 {
 public:
-    Sheet(QPdfWriter &writer, QPainter &painter, const QString &title, const SheetOptions &options, int scale,
+    Sheet(QPagedPaintDevice &writer, QPainter &painter, const QString &title, const SheetOptions &options, int scale,
           QSizeF page)
         : m_writer(writer), m_painter(painter), m_title(title), m_options(options), m_scale(scale), m_size(page)
     {
-        m_mm = writer.resolution() / 25.4;
+        m_mm = writer.logicalDpiX() / 25.4;
         painter.scale(m_mm, m_mm);
     }
 
@@ -354,7 +355,7 @@ private:
         m_painter.drawLine(QPointF(Margin, y + LineHeight), QPointF(x, y + LineHeight));
     }
 
-    QPdfWriter &m_writer;
+    QPagedPaintDevice &m_writer;
     QPainter &m_painter;
     QString m_title;
     SheetOptions m_options;
@@ -384,7 +385,10 @@ bool sheetScaleFits(QPageSize::PageSizeId paper, int scale)
     return fitsPage(paperSize(paper, false), scale) || fitsPage(paperSize(paper, true), scale);
 }
 
-QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options)
+namespace {
+
+// The scale the sheet is drawn at, and whether the page lies.
+std::pair<int, bool> sheetLayout(const SheetOptions &options)
 {
     int scale = options.scale;
     if (scale == 0) {
@@ -398,32 +402,73 @@ QByteArray buildersSheet(const ObjectTable &table, const QString &title, const S
     if (scale <= 0 || !sheetScaleFits(options.paper, scale))
         throw Failure(QStringLiteral("the track does not fit the paper at 1:%1").arg(scale));
     // Upright unless only lying the page takes this scale.
-    const bool landscape = !fitsPage(paperSize(options.paper, false), scale);
+    return { scale, !fitsPage(paperSize(options.paper, false), scale) };
+}
 
+QVector<Entry> sheetEntries(const ObjectTable &table)
+{
     QVector<Entry> entries;
     table.forEachEntry([&](int row, const QString &name) {
         entries.append({ name, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
                          readCell(table, ObjectTable::R, row) });
     });
+    return entries;
+}
+
+// The pages on a device whose layout is set, with the painter begun on it.
+void paintPages(QPagedPaintDevice &device, QPainter &painter, const QVector<Entry> &entries, const QString &title,
+                const SheetOptions &options, std::pair<int, bool> layout)
+{
+    Sheet sheet(device, painter, title, options, layout.first, paperSize(options.paper, layout.second));
+    sheet.layOut(entries);
+    sheet.track();
+    sheet.legendPages();
+    sheet.table(entries);
+}
+
+void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options, bool landscape)
+{
+    device.setPageLayout(QPageLayout(QPageSize(options.paper),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+} // namespace
+
+void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options)
+{
+    setSheetPage(device, options, sheetLayout(options).second);
+}
+
+bool paintBuildersSheet(QPagedPaintDevice &device, const ObjectTable &table, const QString &title,
+                        const SheetOptions &options)
+{
+    const std::pair<int, bool> layout = sheetLayout(options);
+    const QVector<Entry> entries = sheetEntries(table);
+    setSheetPage(device, options, layout.second);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    paintPages(device, painter, entries, title, options, layout);
+    return painter.end();
+}
+
+QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options)
+{
+    const std::pair<int, bool> layout = sheetLayout(options);
+    const QVector<Entry> entries = sheetEntries(table);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(options.paper));
-        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        setSheetPage(writer, options, layout.second);
         writer.setResolution(600);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("terkep"));
         QPainter painter;
         if (!painter.begin(&writer))
             throw Failure(QStringLiteral("the PDF could not be started"));
-        Sheet sheet(writer, painter, title, options, scale, paperSize(options.paper, landscape));
-        sheet.layOut(entries);
-        sheet.track();
-        sheet.legendPages();
-        sheet.table(entries);
+        paintPages(writer, painter, entries, title, options, layout);
         if (!painter.end())
             throw Failure(QStringLiteral("the PDF could not be finished"));
     }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+class QPagedPaintDevice;
+
 struct SheetOptions
 {
     QPageSize::PageSizeId paper = QPageSize::A4;
@@ -32,3 +34,12 @@ bool sheetScaleFits(QPageSize::PageSizeId paper, int scale);
 // counts "N / M". The text is real text. Throws Failure for a cell that is
 // no integer, or for a scale that does not fit the paper.
 QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options);
+// The same pages on device, a printer, whose page layout this sets to the
+// sheet's paper with no margins: the painter's origin must be the paper's
+// corner (a printer's full page). Returns false when the device takes no
+// painter or does not finish; throws Failure as buildersSheet does, before
+// anything is painted.
+bool paintBuildersSheet(QPagedPaintDevice &device, const ObjectTable &table, const QString &title,
+                        const SheetOptions &options);
+// Sets device's page layout to the sheet's, for a print dialog to show.
+void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options);

@@ -348,6 +348,37 @@ QString MapSession::statusLine() const
     return changed.isEmpty() ? line : QStringLiteral("%1 – %2").arg(line, changed);
 }
 
+QString MapSession::sheetTitle() const
+{
+    const QString file = m_document.lastFile().isEmpty() ? m_save.fileName : m_document.lastFile();
+    const QString name = QFileInfo(file).fileName();
+    return m_document.isModified() ? QStringLiteral("%1 – nem mentett változások").arg(name) : name;
+}
+
+bool MapSession::writeSheet(const QString &given, const QByteArray &pdf)
+{
+    const QString path = fileio::absolutePath(given);
+    if (!QFileInfo(path).fileName().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        showError(QStringLiteral("A(z) %1 neve nem .pdf végű; a lapokat csak PDF-fájlba írom, hogy térképfájlt ne "
+                                 "cseréljek le velük").arg(path));
+        return false;
+    }
+    const bool existed = fileio::exists(path, m_document.calls());
+    try {
+        fileio::requireFaithfulName(path);
+        fileio::AtomicFile(path, m_document.calls()).write(pdf);
+    } catch (const fileio::UnsyncedSave &unsynced) {
+        showNotice(QStringLiteral("%1: %2").arg(path, unsynced.message()), Prompts::Severity::Warning);
+    } catch (const Failure &failure) {
+        showError((existed ? QStringLiteral("A(z) %1 írása nem sikerült (%2); a fájl korábbi tartalma változatlan")
+                           : QStringLiteral("A(z) %1 írása nem sikerült (%2); a fájl nem jött létre"))
+                          .arg(path, failure.message()));
+        return false;
+    }
+    tell(QStringLiteral("A lapok a(z) %1 fájlba kerültek").arg(QFileInfo(path).fileName()));
+    return true;
+}
+
 QString MapSession::displayTitle() const
 {
     const QString file = m_document.lastFile().isEmpty() ? m_open.fileName : m_document.lastFile();

@@ -76,6 +76,14 @@ public:
     // holds, or what is wrong with its latest version and since when.
     QString statusLine() const;
     bool statusFailing() const { return !m_problem.isEmpty(); }
+    // The builders' sheet's title for the table as it stands: the name of
+    // the file last loaded or saved (else the one Mentés offers), and
+    // "nem mentett változások" when the table differs from it.
+    QString sheetTitle() const;
+    // A printed sheet sent to a file: writes pdf at path as a save writes a
+    // map, whole or not at all, and only under a .pdf name, so that no map
+    // file is ever replaced by it. Reports a failure; returns whether written.
+    bool writeSheet(const QString &path, const QByteArray &pdf);
     // The display's window title: the file it shows, or is waiting for.
     QString displayTitle() const;
     // Where the status line takes the time a failure began: the system's clock.

@@ -44,6 +44,11 @@ void TrackedPrompts::messageBox(const QString &caption, const QString &text, Sev
     open([&] { m_boxes.messageBox(caption, text, severity); });
 }
 
+bool TrackedPrompts::choosePrinter(QPrinter &printer)
+{
+    return open([&] { return m_boxes.choosePrinter(printer); });
+}
+
 QString applicationTitle(const QString &executablePath)
 {
     QString name = QFileInfo(executablePath).fileName();

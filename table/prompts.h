@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 // What a window remembers of its open or save dialog between uses: the file
 // name it offers next time, and its one filter, the map format's.
 struct FileDialogState
@@ -39,6 +41,8 @@ public:
     // On OK stores the chosen full path in dialog.fileName and returns true.
     virtual bool execute(FileDialogState &dialog) = 0;
     virtual void messageBox(const QString &caption, const QString &text, Severity severity) = 0;
+    // The print dialog on printer, set up as the sheet wants it; true for Print.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
     void errorBox(const QString &caption, const QString &text) { messageBox(caption, text, Severity::Error); }
 };
 
@@ -57,6 +61,7 @@ public:
     bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(FileDialogState &dialog) override;
     void messageBox(const QString &caption, const QString &text, Severity severity) override;
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     template<class Box> auto open(Box &&box);

@@ -1,11 +1,14 @@
 #include "mapview/sheet.h"
 #include "support/files.h"
 #include "support/maps.h"
+#include "support/pixels.h"
 #include "table/mapfile.h"
+#include "table/mapformat.h"
 #include "table/failure.h"
 #include "table/objecttable.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,16 +29,7 @@ QList<QImage> pages(const QByteArray &pdf, int dpi, const QString &folder)
 {
     const QString file = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
     writeAll(file, pdf);
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-                                              QStringLiteral("-png"), file, QDir(folder).filePath(QStringLiteral("page")) });
-    if (!render.waitForFinished() || render.exitCode() != 0)
-        return {};
-    QList<QImage> images;
-    QDir dir(folder);
-    for (const QString &name : dir.entryList({ QStringLiteral("page-*.png") }, QDir::Files, QDir::Name))
-        images << QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
-    return images;
+    return pdfPages(file, dpi, folder);
 }
 
 // The darkest grey within radius pixels of the map point (x, y), in cm, on the track page.
@@ -180,6 +174,8 @@ private slots:
     void sheetAsTheBuildersReadIt();
     void scales_data();
     void scales();
+    void aPrinterGetsTheSamePages_data();
+    void aPrinterGetsTheSamePages();
 };
 
 void TestSheet::init()
@@ -361,6 +357,39 @@ void TestSheet::scales()
     const QList<qreal> lines = blackLinesOf(pdf, dir.path(), 50, 150);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(std::abs(lines[0] - 100) <= 0.5, qPrintable(QStringLiteral("%1 mm").arg(lines[0])));
+}
+
+void TestSheet::aPrinterGetsTheSamePages_data()
+{
+    QTest::addColumn<int>("paper");
+    QTest::newRow("A4") << int(QPageSize::A4);
+    QTest::newRow("A3 1:40") << int(QPageSize::A3);
+}
+
+// Printed, the sheet is the PDF's pages: on the printer's full page, set to
+// the sheet's paper whatever the printer had.
+void TestSheet::aPrinterGetsTheSamePages()
+{
+    QFETCH(int, paper);
+    MemoryTable table;
+    mapFormat().decode(fullMap(), table);
+    SheetOptions options;
+    options.paper = QPageSize::PageSizeId(paper);
+    options.scale = paper == QPageSize::A3 ? 40 : 0;
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageMargins(QMarginsF(20, 20, 20, 20));
+    QVERIFY(paintBuildersSheet(printer, table, QStringLiteral("map.bin"), options));
+    const QList<QImage> printed = pdfPages(printer.outputFileName(), 50, dir.path(), QStringLiteral("printed"));
+    const QList<QImage> written = pages(buildersSheet(table, QStringLiteral("map.bin"), options), 50, dir.path());
+    QVERIFY(written.size() >= 3);
+    QCOMPARE(printed.size(), written.size());
+    for (int page = 0; page < written.size(); ++page)
+        QVERIFY2(printed[page] == written[page], qPrintable(QStringLiteral("page %1").arg(page + 1)));
 }
 
 QTEST_MAIN(TestSheet)

@@ -1,5 +1,8 @@
 #include "support/pixels.h"
 
+#include <QDir>
+#include <QProcess>
+
 int countPixels(const QImage &image, const QColor &colour)
 {
     return countPixels(image, colour, image.rect());
@@ -23,4 +26,18 @@ QRect boxOf(const QImage &image, const QColor &colour)
             if (image.pixelColor(x, y) == colour)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+QList<QImage> pdfPages(const QString &file, int dpi, const QString &folder, const QString &prefix)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                              QStringLiteral("-png"), file, QDir(folder).filePath(prefix) });
+    if (!render.waitForFinished() || render.exitStatus() != QProcess::NormalExit || render.exitCode() != 0)
+        return {};
+    QList<QImage> images;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({ prefix + QStringLiteral("-*.png") }, QDir::Files, QDir::Name))
+        images << QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
+    return images;
 }

@@ -45,3 +45,12 @@ void ScriptedDialogs::messageBox(const QString &caption, const QString &text, Se
     if (onError)
         onError();
 }
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer)
+{
+    const std::function<void(QPrinter &)> answer = printers.isEmpty() ? nullptr : printers.takeFirst();
+    if (!answer)
+        return false;
+    answer(printer);
+    return true;
+}

@@ -27,6 +27,10 @@ public:
     QList<std::optional<QString>> files; // empty or nullopt: cancelled
     std::function<void()> whileAsking;   // runs while an input box is "open"
     std::function<void()> onError;       // runs while an error box is "open"
+    // For each print dialog, what is done on the printer before Print; an
+    // empty list or an empty function is Cancel. It may also look at how the
+    // printer was set when the dialog opened.
+    QList<std::function<void(QPrinter &)>> printers;
 
     QList<Asked> asked;
     QStringList confirmed;
@@ -44,4 +48,5 @@ public:
     bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(FileDialogState &dialog) override;
     void messageBox(const QString &caption, const QString &text, Severity severity) override;
+    bool choosePrinter(QPrinter &printer) override;
 };

@@ -1,0 +1,39 @@
+#include "app/sheetprinting.h"
+
+#include "mapview/sheet.h"
+#include "table/mapdocument.h"
+#include "table/mapsession.h"
+
+#include <QPrinter>
+
+void printBuildersSheet(MapSession &session)
+{
+    const ObjectTable &table = session.document().table();
+    const QString title = session.sheetTitle();
+    const SheetOptions options;
+    // Made first: a cell the sheet cannot read is told before any dialog.
+    QByteArray pdf;
+    if (!session.guarded([&] { pdf = buildersSheet(table, title, options); }))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    // The sheet measures from the paper's corner, at its stated scale.
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    printer.setCreator(QStringLiteral("terkepszerkeszto"));
+    setSheetPage(printer, options);
+    if (!session.prompts().choosePrinter(printer))
+        return;
+    // Qt's PDF output reports no failed write: the file is written as a map is.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        session.writeSheet(printer.outputFileName(), pdf);
+        return;
+    }
+    session.guarded([&] {
+        if (!paintBuildersSheet(printer, table, title, options)) {
+            session.showError(QStringLiteral("A nyomtatás nem sikerült: a nyomtató (%1) nem fogadta a lapokat")
+                                      .arg(printer.printerName()));
+            return;
+        }
+        session.tell(QStringLiteral("Kinyomtatva: %1").arg(title));
+    });
+}
