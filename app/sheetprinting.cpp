@@ -16,8 +16,6 @@ void printBuildersSheet(MapSession &session)
     if (!session.guarded([&] { pdf = buildersSheet(table, title, options); }))
         return;
     QPrinter printer(QPrinter::HighResolution);
-    // The sheet measures from the paper's corner, at its stated scale.
-    printer.setFullPage(true);
     printer.setDocName(title);
     printer.setCreator(QStringLiteral("terkepszerkeszto"));
     setSheetPage(printer, options);

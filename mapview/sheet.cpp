@@ -428,8 +428,11 @@ void paintPages(QPagedPaintDevice &device, QPainter &painter, const QVector<Entr
 
 void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options, bool landscape)
 {
-    device.setPageLayout(QPageLayout(QPageSize(options.paper),
-                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPageLayout layout(QPageSize(options.paper), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+    // The painter's origin is the paper's corner, whatever margins a printer keeps.
+    layout.setMode(QPageLayout::FullPageMode);
+    device.setPageLayout(layout);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,14 +41,17 @@ void TestQtTranslation::texts_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QStringList>("dialog"); // the open dialog's buttons and its name label
     QTest::addColumn<QStringList>("questions"); // the buttons of a question, then of the close question
+    QTest::addColumn<QStringList>("printing");  // the print dialog's title, Print and Cancel, and its file choice
     // The editor's: Hungarian whatever the user's locale.
     const QStringList hungarianDialog{ "&Megnyitás", "Mégse", "Fájl &neve:" };
     const QStringList hungarianQuestions{ "&Igen", "&Nem", "|", "&Igen", "&Nem", "Mégse" };
+    const QStringList hungarianPrinting{ "Nyomtatás", "&Nyomtatás", "Mégse", "Nyomtatás fájlba (PDF)" };
     for (const char *locale : { "hu_HU", "de_DE", "en_US", "C" })
-        QTest::newRow(locale) << locale << true << hungarianDialog << hungarianQuestions;
+        QTest::newRow(locale) << locale << true << hungarianDialog << hungarianQuestions << hungarianPrinting;
     // Where no catalogue is found, Qt's own English.
     QTest::newRow("no catalogue") << "C" << false << QStringList{ "&Open", "Cancel", "File &name:" }
-                                  << QStringList{ "&Yes", "&No", "|", "&Yes", "&No", "Cancel" };
+                                  << QStringList{ "&Yes", "&No", "|", "&Yes", "&No", "Cancel" }
+                                  << QStringList{ "Print", "&Print", "Cancel", "Print to File (PDF)" };
 }
 
 void TestQtTranslation::texts()
@@ -55,6 +60,7 @@ void TestQtTranslation::texts()
     QFETCH(bool, found);
     QFETCH(QStringList, dialog);
     QFETCH(QStringList, questions);
+    QFETCH(QStringList, printing);
     // The user's locale, as far as one process can change it.
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(found ? installQtTranslation(*qApp) : installQtTranslation(*qApp, QLocale(locale)), found);
@@ -101,6 +107,28 @@ void TestQtTranslation::texts()
     answer();
     boxes.askToSave(QStringLiteral("térképszerkesztő"), QStringLiteral("A térkép változott. Mentsem a változásokat?"));
     QCOMPARE(asked, questions);
+    // Ctrl+P's dialog.
+    QStringList printDialog;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        // The dialog fills in its printers and buttons once it shows.
+        const auto buttons = [&] { return dialog->findChild<QDialogButtonBox *>(); };
+        const auto printers = [&] { return dialog->findChild<QComboBox *>(QStringLiteral("printers")); };
+        QTest::qWaitFor([&] {
+            return printers() && printers()->count() > 0 && buttons() && buttons()->button(QDialogButtonBox::Ok)
+                    && buttons()->button(QDialogButtonBox::Cancel);
+        }, 3000);
+        printDialog << dialog->windowTitle();
+        if (buttons() && printers())
+            printDialog << buttons()->button(QDialogButtonBox::Ok)->text()
+                        << buttons()->button(QDialogButtonBox::Cancel)->text()
+                        << printers()->itemText(printers()->count() - 1);
+        dialog->close();
+    });
+    QPrinter printer;
+    QVERIFY(!boxes.choosePrinter(printer));
+    QCOMPARE(printDialog, printing);
     for (QTranslator *translator : qApp->findChildren<QTranslator *>())
         QCoreApplication::removeTranslator(translator), delete translator;
     QLocale::setDefault(QLocale::c());

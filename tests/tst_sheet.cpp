@@ -380,7 +380,6 @@ void TestSheet::aPrinterGetsTheSamePages()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageMargins(QMarginsF(20, 20, 20, 20));
     QVERIFY(paintBuildersSheet(printer, table, QStringLiteral("map.bin"), options));

@@ -122,6 +122,7 @@ void TestWindowView::nothingChangesTheMap_data()
     QTest::newRow("Enter, Space and Menu on the map") << "keys";
     QTest::newRow("typing into the table") << "typing";
     QTest::newRow("Ctrl+Delete, Ctrl+Z, Ctrl+S") << "shortcuts";
+    QTest::newRow("Alt+arrows in the table and on the map") << "nudges";
 }
 
 void TestWindowView::nothingChangesTheMap()
@@ -150,6 +151,13 @@ void TestWindowView::nothingChangesTheMap()
             QTest::keyClick(QApplication::focusWidget(), key);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
         QVERIFY(!grid->openEditor());
+    } else if (what == QLatin1String("nudges")) {
+        p.StringGrid1()->setFocus();
+        p.StringGrid1()->setCurrentCell(0, 0);
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+        p.Image1()->setFocus();
+        QTest::keyClick(p.Image1(), Qt::Key_Left, Qt::AltModifier);
     } else {
         p.StringGrid1()->setFocus();
         QTest::keyClick(p.StringGrid1(), Qt::Key_Delete, Qt::ControlModifier);

@@ -1,0 +1,499 @@
+#include "mapview/mappicture.h"
+#include "mapview/mapstyle.h"
+#include "support/files.h"
+#include "support/pixels.h"
+#include "support/windowfixture.h"
+#include "table/editorcore.h"
+#include "table/objecttable.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUndoStack>
+
+#include <cerrno>
+
+// Finding the table's current row on the map, moving its object by keys,
+// and printing the builders' sheet, in a real window with real keys.
+class TestWindowFind : public WindowTestCase
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { WindowTestCase::cleanup(); }
+    void theRowsObjectIsFramed_data();
+    void theRowsObjectIsFramed();
+    void noFrameAndNoBox_data();
+    void noFrameAndNoBox();
+    void movesAreOneStep_data();
+    void movesAreOneStep();
+    void whatBreaksTheRun_data();
+    void whatBreaksTheRun();
+    void movesKeepToTheTrack_data();
+    void movesKeepToTheTrack();
+    void aScreenReaderHearsIt();
+    void printedToAFileIsTheSheet();
+    void printRefusals_data();
+    void printRefusals();
+
+private:
+    // The map as the screen shows it.
+    QImage shown();
+    // The frame's outer box around the outline of an object centred at map
+    // (x, y) reaching half from it.
+    static QRect frameAround(int x, int y, int half);
+    void checkFrame(const QRect &expected);
+    QUndoStack *history();
+};
+
+namespace {
+
+const QColor Mark = mapstyle::markColour();
+
+} // namespace
+
+void TestWindowFind::init()
+{
+    WindowTestCase::init();
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "200", "300", "40" });
+    p.setRow(2, { "e-kocka 1", "500", "600", "4" });
+    p.redraw();
+    QVERIFY(showActive() || (QApplication::setActiveWindow(&form()), form().isActiveWindow()));
+    p.StringGrid1()->setFocus();
+    p.StringGrid1()->setCurrentCell(0, 0);
+}
+
+QImage TestWindowFind::shown()
+{
+    return probe().Image1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QRect TestWindowFind::frameAround(int x, int y, int half)
+{
+    const int off = MapPicture::MarkGap + MapPicture::MarkWidth;
+    return QRect(QPoint(x - half - off, 800 - y - half - off), QPoint(x + half + off - 1, 800 - y + half + off - 1));
+}
+
+QUndoStack *TestWindowFind::history()
+{
+    return form().findChild<EditorCore *>()->document().undoStack();
+}
+
+// The screen shows mapcache, and over it exactly the frame's two rings
+// around expected, or nothing at all for a null box.
+void TestWindowFind::checkFrame(const QRect &expected)
+{
+    QImage frame = probe().map().mapcache().convertToFormat(QImage::Format_RGB32);
+    if (!expected.isNull()) {
+        for (int ring = 0; ring < MapPicture::MarkWidth; ++ring) {
+            const QRect r = expected.adjusted(ring, ring, -ring, -ring);
+            for (int x = r.left(); x <= r.right(); ++x)
+                frame.setPixelColor(x, r.top(), Mark), frame.setPixelColor(x, r.bottom(), Mark);
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                frame.setPixelColor(r.left(), y, Mark), frame.setPixelColor(r.right(), y, Mark);
+        }
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(shown() == frame,
+                 qPrintable(QStringLiteral("frame pixels at %1, %2, %3 x %4; %5 of them")
+                                    .arg(boxOf(shown(), Mark).x()).arg(boxOf(shown(), Mark).y())
+                                    .arg(boxOf(shown(), Mark).width()).arg(boxOf(shown(), Mark).height())
+                                    .arg(countPixels(shown(), Mark))), 1000);
+}
+
+void TestWindowFind::theRowsObjectIsFramed_data()
+{
+    QTest::addColumn<int>("clickRow"); // a click on this row's first cell first, or 0
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QRect>("frame"); // null: none
+
+    const QRect rock = frameAround(200, 300, 20), cube = frameAround(500, 600, 2);
+    QTestEventList none;
+    QTest::newRow("the first row, as the window opens") << 0 << none << rock;
+    QTest::newRow("a click on the second row") << 2 << none << cube;
+    QTestEventList down;
+    down.addKeyClick(Qt::Key_Down);
+    QTest::newRow("Down") << 0 << down << cube;
+    QTestEventList downUp = down;
+    downUp.addKeyClick(Qt::Key_Up);
+    QTest::newRow("Down, Up") << 0 << downUp << rock;
+    QTestEventList pageDown;
+    pageDown.addKeyClick(Qt::Key_PageDown);
+    QTest::newRow("Page Down, to an empty row") << 0 << pageDown << QRect();
+    QTestEventList endHome;
+    endHome.addKeyClick(Qt::Key_End, Qt::ControlModifier);
+    endHome.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
+    endHome.addKeyClick(Qt::Key_Down);
+    QTest::newRow("Ctrl+End, Ctrl+Home, Down") << 0 << endHome << cube;
+    QTestEventList right;
+    right.addKeyClick(Qt::Key_Right);
+    right.addKeyClick(Qt::Key_Right);
+    QTest::newRow("Right, in the same row") << 0 << right << rock;
+}
+
+void TestWindowFind::theRowsObjectIsFramed()
+{
+    QFETCH(int, clickRow);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QRect, frame);
+    FormProbe p = probe();
+    if (clickRow) {
+        ObjectGrid *grid = p.StringGrid1();
+        const QRect cell = grid->visualRect(grid->model()->index(clickRow - 1, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    keys.simulate(p.StringGrid1());
+    checkFrame(frame);
+    // The frame is the screen's only: mapcache never holds it.
+    QCOMPARE(countPixels(p.map().mapcache(), Mark), 0);
+    // Pointer moves over the map and off it again restore the picture, the
+    // frame with it.
+    p.moveOverMap(200, 480);
+    p.moveOverMap(510, 200);
+    // Sent as the map's moves are: the real pointer may stand there already,
+    // from the last window.
+    const QPointF off(830, 400);
+    QMouseEvent move(QEvent::MouseMove, off, p.clientArea()->mapToGlobal(off), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(p.clientArea(), &move);
+    checkFrame(frame);
+}
+
+void TestWindowFind::noFrameAndNoBox_data()
+{
+    QTest::addColumn<QStringList>("row"); // the third row, typed after the drawing
+    QTest::newRow("an empty row") << QStringList{ "", "", "", "" };
+    QTest::newRow("a row of neither kind") << QStringList{ "kő 1", "100", "100", "30" };
+    QTest::newRow("X that is no number") << QStringList{ "szikla 2", "abc", "100", "30" };
+    QTest::newRow("R that is no number") << QStringList{ "szikla 2", "100", "100", "harminc" };
+}
+
+void TestWindowFind::noFrameAndNoBox()
+{
+    QFETCH(QStringList, row);
+    FormProbe p = probe();
+    p.setRow(3, row);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QCOMPARE(p.StringGrid1()->currentRow(), 2);
+    checkFrame(QRect());
+    QTest::qWait(50);
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+void TestWindowFind::movesAreOneStep_data()
+{
+    QTest::addColumn<bool>("onTheMap");
+    QTest::newRow("in the table") << false;
+    QTest::newRow("on the map") << true;
+}
+
+// Three moves, one step: one undo takes the rock back to where it stood.
+void TestWindowFind::movesAreOneStep()
+{
+    QFETCH(bool, onTheMap);
+    FormProbe p = probe();
+    QWidget *keys = p.StringGrid1();
+    if (onTheMap) {
+        keys = p.Image1();
+        keys->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(keys->hasFocus());
+    }
+    const int before = history()->count();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(keys, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("203"));
+    QCOMPARE(p.cell(ObjectTable::Y, 1), QStringLiteral("300"));
+    QCOMPARE(history()->count(), before + 1);
+    QCOMPARE(history()->undoText(), QStringLiteral("Áthelyezés"));
+    // The map shows it where it is now, framed there.
+    QCOMPARE(p.map().mapcache().pixelColor(183, 500), QColor(Qt::black));
+    QVERIFY(p.map().mapcache().pixelColor(180, 500) != QColor(Qt::black));
+    if (!onTheMap)
+        checkFrame(frameAround(203, 300, 20));
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("200"));
+    QCOMPARE(history()->index(), before);
+    QCOMPARE(p.map().mapcache().pixelColor(180, 500), QColor(Qt::black));
+    if (!onTheMap)
+        checkFrame(frameAround(200, 300, 20));
+    // A move back to the start leaves no step at all.
+    QTest::keyClick(keys, Qt::Key_Right, Qt::AltModifier);
+    QTest::keyClick(keys, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("200"));
+    QCOMPARE(history()->count(), before);
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+void TestWindowFind::whatBreaksTheRun_data()
+{
+    QTest::addColumn<QTestEventList>("between");
+    QTest::addColumn<int>("steps"); // that two moves make
+    QTestEventList nothing;
+    QTest::newRow("nothing") << nothing << 1;
+    QTestEventList rowChange;
+    rowChange.addKeyClick(Qt::Key_Down);
+    rowChange.addKeyClick(Qt::Key_Up);
+    QTest::newRow("a row change") << rowChange << 2;
+    QTestEventList undoRedo;
+    undoRedo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
+    undoRedo.addKeyClick(Qt::Key_Y, Qt::ControlModifier);
+    QTest::newRow("an undo and a redo") << undoRedo << 2;
+    QTestEventList typing;
+    typing.addKeyClick(Qt::Key_Right);
+    typing.addKeyClick(Qt::Key_Right);
+    typing.addKeyClick(Qt::Key_Right);
+    typing.addKeyClicks(QStringLiteral("9"));
+    typing.addKeyClick(Qt::Key_Return);
+    typing.addKeyClick(Qt::Key_Left);
+    typing.addKeyClick(Qt::Key_Left);
+    typing.addKeyClick(Qt::Key_Left);
+    QTest::newRow("typing in another cell of the row") << typing << 3;
+}
+
+void TestWindowFind::whatBreaksTheRun()
+{
+    QFETCH(QTestEventList, between);
+    QFETCH(int, steps);
+    FormProbe p = probe();
+    const int before = history()->count();
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Up, Qt::AltModifier);
+    between.simulate(p.StringGrid1());
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(p.cell(ObjectTable::Y, 1), QStringLiteral("302"));
+    QCOMPARE(history()->count(), before + steps);
+}
+
+void TestWindowFind::movesKeepToTheTrack_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ten");
+    QTest::addColumn<QString>("state"); // "", "help" (the help text shown), "editor" (a cell editor open)
+    QTest::addColumn<int>("toX");
+    QTest::addColumn<int>("toY");
+    QTest::newRow("Alt+Shift+Up at Y 795") << 200 << 795 << int(Qt::Key_Up) << true << "" << 200 << 800;
+    QTest::newRow("Alt+Shift+Left at X 5") << 5 << 300 << int(Qt::Key_Left) << true << "" << 0 << 300;
+    QTest::newRow("Alt+Down at Y 1") << 200 << 1 << int(Qt::Key_Down) << false << "" << 200 << 1;
+    QTest::newRow("Alt+Right at X 799") << 799 << 300 << int(Qt::Key_Right) << false << "" << 799 << 300;
+    QTest::newRow("Alt+Right, outside at X 900") << 900 << 300 << int(Qt::Key_Right) << false << "" << 900 << 300;
+    QTest::newRow("Alt+Left, outside at X 900") << 900 << 300 << int(Qt::Key_Left) << false << "" << 899 << 300;
+    QTest::newRow("Alt+Shift+Down, outside at Y 1000") << 200 << 1000 << int(Qt::Key_Down) << true << "" << 200 << 990;
+    QTest::newRow("Alt+Shift+Up, outside at Y -50") << 200 << -50 << int(Qt::Key_Up) << true << "" << 200 << -40;
+    QTest::newRow("with the help text shown") << 200 << 300 << int(Qt::Key_Right) << false << "help" << 200 << 300;
+    QTest::newRow("with a cell editor open") << 200 << 300 << int(Qt::Key_Right) << false << "editor" << 200 << 300;
+}
+
+void TestWindowFind::movesKeepToTheTrack()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, key);
+    QFETCH(bool, ten);
+    QFETCH(QString, state);
+    QFETCH(int, toX);
+    QFETCH(int, toY);
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", QString::number(x), QString::number(y), "40" });
+    p.redraw();
+    const int before = history()->count();
+    if (state == QLatin1String("help"))
+        p.toggleHelp();
+    QWidget *keys = p.StringGrid1();
+    if (state == QLatin1String("editor")) {
+        p.StringGrid1()->setCurrentCell(0, 3);
+        QTest::keyClick(p.StringGrid1(), Qt::Key_F2);
+        QTRY_VERIFY(p.StringGrid1()->openEditor());
+        keys = p.StringGrid1()->openEditor();
+    }
+    QTest::keyClick(keys, Qt::Key(key), ten ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QString::number(toX));
+    QCOMPARE(p.cell(ObjectTable::Y, 1), QString::number(toY));
+    QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("40"));
+    QCOMPARE(history()->count(), before + (toX != x || toY != y));
+    QVERIFY(dialogs().errors.isEmpty());
+}
+
+namespace {
+
+QList<std::pair<QObject *, QAccessible::Event>> announced;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    announced.append({ event->object(), event->type() });
+}
+
+QString descriptionOf(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+} // namespace
+
+// The frame's object is in the map's description; a move is told, once, as
+// a result, and a cell that is no number is reported once.
+void TestWindowFind::aScreenReaderHearsIt()
+{
+    FormProbe p = probe();
+    QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 200, Y 300")));
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: e-kocka 1, X 500, Y 600")));
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Up);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+    QVERIFY2(descriptionOf(p.StringGrid1()).startsWith(QStringLiteral("szikla 1 áthelyezve: X 201, Y 300")),
+             qPrintable(descriptionOf(p.StringGrid1())));
+    QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 201, Y 300")));
+    // On the map, the result comes first in the map's own description.
+    p.Image1()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(p.Image1()->hasFocus());
+    QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+    QTRY_VERIFY2(descriptionOf(p.Image1()).startsWith(QStringLiteral("szikla 1 áthelyezve: X 201, Y 310. ")),
+                 qPrintable(descriptionOf(p.Image1())));
+    QVERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 201, Y 310")));
+    QVERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Alt+nyilak")));
+
+    // Told once: one event for the move.
+    QAccessible::setActive(true);
+    if (QAccessible::isActive()) {
+        announced.clear();
+        QAccessible::installUpdateHandler(recordEvent);
+        QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::AltModifier);
+        QTest::qWait(50);
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(announced.count({ p.Image1(), QAccessible::DescriptionChanged }), 1);
+    }
+    QAccessible::setActive(false);
+    p.StringGrid1()->setFocus();
+
+    p.setRow(1, { "szikla 1", "abc", "300", "40" });
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(dialogs().errors.size(), 1);
+    QCOMPARE(dialogs().errors[0].text, QStringLiteral("'abc' is not a valid integer value."));
+}
+
+namespace {
+
+QString pdfText(const QString &file)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { file, QStringLiteral("-") });
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
+
+// Ctrl+P on a saved table, printed to a file: the pages terkep sheet makes
+// of the file. Changed afterwards, the sheet says so.
+void TestWindowFind::printedToAFileIsTheSheet()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("needs pdftoppm and pdftotext (scripts/setup test installs poppler-utils)");
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("palya.bin"));
+    dialogs().files << map;
+    p.save();
+    QVERIFY(QFileInfo::exists(map));
+
+    const QString printed = dir.filePath(QStringLiteral("nyomtatott.pdf"));
+    QPageLayout offered;
+    bool fullPage = false;
+    dialogs().printers << [&](QPrinter &printer) {
+        offered = printer.pageLayout();
+        fullPage = printer.fullPage();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(dialogs().printers.isEmpty());
+    QVERIFY(dialogs().errors.isEmpty());
+    QCOMPARE(offered.pageSize().id(), QPageSize::A4);
+    QCOMPARE(offered.orientation(), QPageLayout::Portrait);
+    QCOMPARE(offered.margins(), QMarginsF(0, 0, 0, 0));
+    QVERIFY(fullPage);
+
+    const QString sheet = dir.filePath(QStringLiteral("terkep.pdf"));
+    QProcess terkep;
+    terkep.start(QStringLiteral(TERKEP_CLI), { QStringLiteral("sheet"), map, sheet });
+    QVERIFY(terkep.waitForFinished());
+    QCOMPARE(terkep.exitCode(), 0);
+    const QList<QImage> pages = pdfPages(printed, 50, dir.path(), QStringLiteral("printed"));
+    const QList<QImage> expected = pdfPages(sheet, 50, dir.path(), QStringLiteral("terkep"));
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.size(), expected.size());
+    for (int page = 0; page < pages.size(); ++page)
+        QVERIFY2(pages[page] == expected[page], qPrintable(QStringLiteral("page %1").arg(page + 1)));
+    QVERIFY(!pdfText(printed).contains(QStringLiteral("nem mentett")));
+
+    // A change not saved yet: the same sheet, with the words.
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+    dialogs().printers << [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(dialogs().errors.isEmpty());
+    const QString text = pdfText(printed);
+    QVERIFY2(text.contains(QStringLiteral("palya.bin – nem mentett változások")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("201")));
+}
+
+void TestWindowFind::printRefusals_data()
+{
+    QTest::addColumn<QString>("output"); // under the test's folder
+    QTest::addColumn<int>("writeFails"); // the errno of the write, or 0
+    QTest::addColumn<QString>("cell");   // X of the first row
+    QTest::addColumn<QString>("error");  // the box's text, the folder as %1; empty: none
+    QTest::newRow("cancelled") << QString() << 0 << "200" << QString();
+    QTest::newRow("a map file's name") << "palya.bin" << 0 << "200"
+                                       << "A(z) %1/palya.bin neve nem .pdf végű; a lapokat csak PDF-fájlba írom, hogy "
+                                          "térképfájlt ne cseréljek le velük.";
+    QTest::newRow("a full disk") << "lap.pdf" << ENOSPC << "200"
+                                 << "A(z) %1/lap.pdf írása nem sikerült (Disk full – no "
+                                    "space is left on the disk that holds the file); a fájl nem jött létre.";
+    QTest::newRow("a cell that is no number, before any dialog")
+            << "lap.pdf" << 0 << "abc" << "'abc' is not a valid integer value.";
+}
+
+void TestWindowFind::printRefusals()
+{
+    QFETCH(QString, output);
+    QFETCH(int, writeFails);
+    QFETCH(QString, cell);
+    QFETCH(QString, error);
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", cell, "300", "40" });
+    QTemporaryDir dir;
+    const QByteArray mapBytes("a map another team relies on");
+    writeAll(dir.filePath(QStringLiteral("palya.bin")), mapBytes);
+    if (output.isEmpty())
+        dialogs().printers << nullptr;
+    else
+        dialogs().printers << [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.filePath(output));
+        };
+    if (writeFails)
+        calls().failNext(FaultyCalls::Write, 1, writeFails);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs().errors.size(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty())
+        QCOMPARE(dialogs().errors[0].text, error.arg(dir.path()));
+    // Nothing written: no file of the name, the map as it was.
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("palya.bin"))), mapBytes);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("lap.pdf"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "palya.bin" });
+    // A bad cell leaves the dialog unopened.
+    QCOMPARE(dialogs().printers.size(), cell == QLatin1String("abc") ? 1 : 0);
+}
+
+QTEST_MAIN(TestWindowFind)
+#include "tst_windowfind.moc"
