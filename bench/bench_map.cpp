@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 void fill(ObjectTable &table)
@@ -100,12 +102,13 @@ void BM_WallRedraw198(benchmark::State &state)
 BENCHMARK(BM_WallRedraw198)->Unit(benchmark::kMillisecond);
 
 template<class Table>
-void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1)
+void moveOverMap(benchmark::State &state, const Table &table, qreal viewScale = 1, std::optional<int> framed = {})
 {
     TrackedMap view;
     ViewRenderer renderer;
     renderer.setScale(viewScale);
     view.maprajzol(table);
+    view.setMarkedRow(framed);
     const EntryCache entries(table);
     const int movesPerFrame = int(state.range(0));
     int i = 0;
@@ -148,6 +151,38 @@ void BM_MouseMove198Grid(benchmark::State &state)
     moveOverMap(state, table);
 }
 BENCHMARK(BM_MouseMove198Grid)->Arg(1)->Arg(16);
+
+// The same moves with the largest rock framed as the table's current row:
+// every restore draws the frame again.
+void BM_MouseMove198Framed(benchmark::State &state)
+{
+    MemoryTable table;
+    fill(table);
+    int largest = 1;
+    for (int row = 1; row < ObjectTable::RowCount; ++row)
+        if (isRock(table.cell(ObjectTable::Name, row))
+            && table.cell(ObjectTable::R, row).toInt() > table.cell(ObjectTable::R, largest).toInt())
+            largest = row;
+    moveOverMap(state, table, 1, largest);
+}
+BENCHMARK(BM_MouseMove198Framed)->Arg(1)->Arg(16);
+
+// Walking the table: the frame moves from row to row under a crosshair.
+void BM_FrameRowChange198(benchmark::State &state)
+{
+    MemoryTable table;
+    fill(table);
+    TrackedMap view;
+    view.maprajzol(table);
+    view.moveOverMap(400, 400);
+    int row = 0;
+    for (auto _ : state) {
+        row = row % 198 + 1;
+        view.setMarkedRow(row);
+        benchmark::DoNotOptimize(view.takeChangedRegion());
+    }
+}
+BENCHMARK(BM_FrameRowChange198);
 
 } // namespace
 
