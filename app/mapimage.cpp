@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 MapImage::MapImage(MapPicture *map, QWidget *parent) : QWidget(parent), m_map(map)
@@ -142,19 +143,19 @@ void MapImage::paintMark(QPainter &painter, const QRect &clip) const
     const std::optional<Outline> marked = m_map->markedOutline();
     if (!marked)
         return;
-    // The picture's frame, its pixels scaled as the view scales the picture's.
+    // The picture's frame scaled as the view scales the picture, never
+    // thinner than two pixels.
     const QRectF box = MapPicture::markBox(*marked);
-    const qreal w = MapPicture::MarkWidth;
+    const QRectF outer(box.left() * m_zoom, box.top() * m_zoom, box.width() * m_zoom, box.height() * m_zoom);
+    const qreal w = std::max<qreal>(MapPicture::MarkWidth * m_zoom, 2);
     const QRectF strips[] = {
-        { box.left(), box.top(), box.width(), w },
-        { box.left(), box.bottom() - w, box.width(), w },
-        { box.left(), box.top(), w, box.height() },
-        { box.right() - w, box.top(), w, box.height() },
+        { outer.left(), outer.top(), outer.width(), w },
+        { outer.left(), outer.bottom() - w, outer.width(), w },
+        { outer.left(), outer.top(), w, outer.height() },
+        { outer.right() - w, outer.top(), w, outer.height() },
     };
     for (const QRectF &strip : strips) {
-        const QRectF shown = QRectF(strip.x() * m_zoom, strip.y() * m_zoom, strip.width() * m_zoom,
-                                    strip.height() * m_zoom)
-                & QRectF(clip);
+        const QRectF shown = strip & QRectF(clip);
         if (!shown.isEmpty())
             painter.fillRect(shown, mapstyle::markColour());
     }

@@ -135,6 +135,12 @@ got = press('ctrl+z')
 check(len(described(got)) == 1, 'an undo, one description change (%d)' % len(described(got)))
 check(themap.description.startswith('Visszavonva: e-kocka 1.'), 'the undo is told: %s' % themap.description[:60])
 check('Y 400, Marsi homok.' in themap.description, 'the cursor no longer names the removed e-cube')
+# The table's current row, szikla 1, drawn since the placement: framed, and moved by Alt+Right.
+check('Kijelölve: szikla 1, X 5, Y 5' in themap.description, 'the framed object is named: %s' % themap.description)
+got = press('alt+Right')
+check(len(described(got)) == 1, 'a move, one description change (%d)' % len(described(got)))
+check(themap.description.startswith('szikla 1 áthelyezve: X 6, Y 5.'), 'the move is told: %s' % themap.description[:60])
+check('Kijelölve: szikla 1, X 6, Y 5' in themap.description, 'the frame went with it: %s' % themap.description)
 
 print('%d failed' % len(failures))
 sys.exit(1 if failures else 0)

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtMath>
 #include <QUndoStack>
 
 #include <cerrno>
@@ -29,6 +30,8 @@ private slots:
     void cleanup() { WindowTestCase::cleanup(); }
     void theRowsObjectIsFramed_data();
     void theRowsObjectIsFramed();
+    void theFrameAtAZoom();
+    void aTypedEditDoesNotMoveIt();
     void noFrameAndNoBox_data();
     void noFrameAndNoBox();
     void movesAreOneStep_data();
@@ -162,6 +165,53 @@ void TestWindowFind::theRowsObjectIsFramed()
     QMouseEvent move(QEvent::MouseMove, off, p.clientArea()->mapToGlobal(off), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.clientArea(), &move);
     checkFrame(frame);
+}
+
+// Zoomed, the view draws the map smooth and the frame over it, scaled.
+void TestWindowFind::theFrameAtAZoom()
+{
+    FormProbe p = probe();
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Minus, Qt::ControlModifier);
+    const qreal zoom = p.Image1()->zoom();
+    QVERIFY(zoom < 1);
+    const QRect box = frameAround(200, 300, 20);
+    const QRect scaled = QRectF(box.x() * zoom, box.y() * zoom, box.width() * zoom, box.height() * zoom)
+                                 .toAlignedRect()
+                                 .adjusted(-1, -1, 1, 1);
+    QImage view = shown();
+    const int framed = countPixels(view, Mark);
+    QCOMPARE(countPixels(view, Mark, scaled), framed);
+    // Each side of it, at least two pixels wide.
+    const int side = int(box.width() * zoom) - 2;
+    QVERIFY(countPixels(view, Mark, QRect(scaled.left(), scaled.top(), scaled.width(), 4)) >= 2 * side);
+    QVERIFY(countPixels(view, Mark, QRect(scaled.left(), scaled.bottom() - 3, scaled.width(), 4)) >= 2 * side);
+    QVERIFY(countPixels(view, Mark, QRect(scaled.left(), scaled.top(), 4, scaled.height())) >= 2 * side);
+    QVERIFY(countPixels(view, Mark, QRect(scaled.right() - 3, scaled.top(), 4, scaled.height())) >= 2 * side);
+    // Gone with the row, and nothing left of it.
+    QTest::keyClick(p.StringGrid1(), Qt::Key_PageDown);
+    QTRY_COMPARE(countPixels(shown(), Mark), 0);
+}
+
+// The frame is where the map shows the object: typing draws nothing, so it
+// stays until the map is drawn again.
+void TestWindowFind::aTypedEditDoesNotMoveIt()
+{
+    FormProbe p = probe();
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Right);
+    QTest::keyClicks(p.StringGrid1(), QStringLiteral("2"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("250"));
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Up);
+    checkFrame(frameAround(200, 300, 20));
+    QVERIFY(QAccessible::queryAccessibleInterface(p.Image1())
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("Kijelölve: szikla 1, X 200, Y 300")));
+    // Drawn again, the map shows it at 250, framed there.
+    p.redraw();
+    checkFrame(frameAround(250, 300, 20));
 }
 
 void TestWindowFind::noFrameAndNoBox_data()
