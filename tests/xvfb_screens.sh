@@ -81,6 +81,23 @@ check_screen() {
         grep -qF "$expected" "$work"/terkepszerkeszto/recovery-*.json 2>/dev/null \
             || fail "a right click at device pixel $x,$y did not add $expected: $(head -c 200 "$work"/terkepszerkeszto/recovery-*.json 2>/dev/null)"
     done
+    # The first row's object, e-kocka 1 at X 400, Y 600, is the current row's:
+    # framed in its own colour on the screen, 4 map pixels off its 4 cm box.
+    sleep 0.3
+    import -window root "$work/placed.png" 2>/dev/null
+    local frame expected_frame
+    frame=$(convert "$work/placed.png" -alpha off -fill black +opaque 'rgb(0,120,255)' -fill white \
+        -opaque 'rgb(0,120,255)' -format '%@' info: | tr 'x+' '  ')
+    expected_frame=$(awk -v o="$origin" -v z="$zoom" -v s="$scale" \
+        'BEGIN { printf "%d %d %d %d", (o + 394 * z) * s, (o + 406 * z) * s, (o + 194 * z) * s, (o + 206 * z) * s }')
+    if ! awk -v f="$frame" -v e="$expected_frame" 'BEGIN {
+            split(f, a, " "); split(e, b, " ")
+            w = a[1]; h = a[2]; l = a[3]; t = a[4]
+            ok = w > 4 && h > 4
+            ok = ok && (l - b[1]) ^ 2 <= 9 && (l + w - b[2]) ^ 2 <= 9 && (t - b[3]) ^ 2 <= 9 && (t + h - b[4]) ^ 2 <= 9
+            exit !ok }'; then
+        fail "the current row's frame shows at ${frame:-nowhere}, not at $expected_frame (left right top bottom)"
+    fi
     # What the organiser sees now, for anyone who runs this with the variable set.
     [ -n "${TERKEP_SCREENSHOTS:-}" ] && import -window root "$TERKEP_SCREENSHOTS/screen-$screen-$scale-placed.png" 2>/dev/null
     stop_editor_and_xvfb
