@@ -144,11 +144,14 @@ check_mode() {
         shoot && read -r map_w map_h map_l map_t < <(sand_box) || continue
         if rock_shows 200 600 50 && ! has_ink 400 425; then moved=1; break; fi
     done
-    [ $moved -eq 1 ] || fail "$mode: the rewritten file was not shown"
+    if [ $moved -eq 1 ]; then
+        echo "$mode: shown at ${map_w}x${map_h}, the new version followed"
+    else
+        fail "$mode: the rewritten file was not shown"
+    fi
     kill "$editor_pid" 2>/dev/null
     wait "$editor_pid" 2>/dev/null
     editor_pid=
-    echo "$mode: shown at ${map_w}x${map_h}, the new version followed"
 }
 
 check_mode editor env QT_QPA_PLATFORM=wayland "$program"
