@@ -112,7 +112,7 @@ void QtDialogs::messageBox(const QString &caption, const QString &text, Severity
 bool QtDialogs::choosePrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, m_parent);
-    // The sheet is whole pages at a stated scale: no range, no copies apart.
+    // The sheet's pages belong together: no page range, current page or selection.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
