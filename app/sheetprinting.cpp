@@ -11,9 +11,8 @@ void printBuildersSheet(MapSession &session)
     const ObjectTable &table = session.document().table();
     const QString title = session.sheetTitle();
     const SheetOptions options;
-    // Made first: a cell the sheet cannot read is told before any dialog.
-    QByteArray pdf;
-    if (!session.guarded([&] { pdf = buildersSheet(table, title, options); }))
+    // A cell the sheet cannot read is told before any dialog.
+    if (!session.guarded([&] { requireSheetCells(table); }))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
@@ -23,7 +22,9 @@ void printBuildersSheet(MapSession &session)
         return;
     // Qt's PDF output reports no failed write: the file is written as a map is.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        session.writeSheet(printer.outputFileName(), pdf);
+        QByteArray pdf;
+        if (session.guarded([&] { pdf = buildersSheet(table, title, options); }))
+            session.writeSheet(printer.outputFileName(), pdf);
         return;
     }
     session.guarded([&] {

@@ -24,6 +24,15 @@ qint32 nudged(qint32 value, int step, qint32 first, qint32 last)
     return qint32(to);
 }
 
+// Whether row is a row of the table that names a rock or an e-cube.
+bool namesAnObject(const ObjectTable &table, std::optional<int> row)
+{
+    if (!row || *row < 1 || *row >= ObjectTable::RowCount)
+        return false;
+    const QString name = table.cell(ObjectTable::Name, *row);
+    return isRock(name) || isCube(name);
+}
+
 } // namespace
 
 CurrentObjectTool::CurrentObjectTool(MapSession &session, MapPicture &picture) : m_session(session), m_picture(picture)
@@ -51,18 +60,15 @@ void CurrentObjectTool::frame()
 {
     const ObjectTable &table = m_session.document().table();
     bool framed = false;
-    if (m_row && *m_row >= 1 && *m_row < ObjectTable::RowCount) {
-        const QString name = table.cell(ObjectTable::Name, *m_row);
-        // A row the map cannot read is no object to show: quietly, as the
-        // map reports it when it is drawn.
+    // A row the map cannot read is no object to show: quietly, as the map
+    // reports it when it is drawn.
+    if (namesAnObject(table, m_row)) {
         try {
-            if (isRock(name) || isCube(name)) {
-                readCell(table, ObjectTable::X, *m_row);
-                readCell(table, ObjectTable::Y, *m_row);
-                if (isRock(name))
-                    readCell(table, ObjectTable::R, *m_row);
-                framed = true;
-            }
+            readCell(table, ObjectTable::X, *m_row);
+            readCell(table, ObjectTable::Y, *m_row);
+            if (isRock(table.cell(ObjectTable::Name, *m_row)))
+                readCell(table, ObjectTable::R, *m_row);
+            framed = true;
         } catch (const Failure &) {
         }
     }
@@ -71,16 +77,12 @@ void CurrentObjectTool::frame()
 
 void CurrentObjectTool::nudge(int columns, int up)
 {
-    if (m_session.viewing() || m_helpShown || !m_row)
-        return;
-    const int row = *m_row;
     MapDocument &document = m_session.document();
     ObjectTable &table = document.table();
-    if (row < 1 || row >= ObjectTable::RowCount)
+    if (m_session.viewing() || m_helpShown || !namesAnObject(table, m_row))
         return;
+    const int row = *m_row;
     const QString name = table.cell(ObjectTable::Name, row);
-    if (!isRock(name) && !isCube(name))
-        return;
     qint32 x = 0, y = 0;
     bool moved = false;
     m_session.guarded([&] {

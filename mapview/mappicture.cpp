@@ -101,20 +101,21 @@ void MapPicture::restore()
         return;
     case Shown::Crosshair:
         // The column was read with the frame on it; the row comes from
-        // mapcache, and the frame is drawn on it again.
+        // mapcache, and the frame's pixels on it are drawn again.
         raster::copyRect(m_picture, m_mapcache, QRect(0, m_crosshair.y(), Size, 1));
+        drawMark(m_crosshair.y());
         raster::writeColumn(m_picture, m_crosshair.x(), m_underColumn);
         m_touched = true;
         break;
     case Shown::Other:
         raster::copyPicture(m_picture, m_mapcache);
         setPictureOutlines(m_cacheOutlines);
+        drawMark();
         m_changed += m_picture.rect();
         m_touched = true;
         break;
     }
     m_shown = Shown::Mapcache;
-    drawMark();
 }
 
 QRectF MapPicture::markBox(const Outline &outline)
@@ -125,15 +126,28 @@ QRectF MapPicture::markBox(const Outline &outline)
     return QRectF(QPointF(x - h - off, cy - h - off), QPointF(x + h + off, cy + h + off));
 }
 
-void MapPicture::drawMark()
+void MapPicture::drawMark(std::optional<int> onlyRow)
 {
     if (!m_marked)
         return;
     const QRectF box = markBox(*m_marked);
     const QRgb colour = mapstyle::markColour().rgb();
-    for (int ring = 0; ring < MarkWidth; ++ring)
-        raster::rectangleOutline(m_picture, qint64(box.left()) + ring, qint64(box.top()) + ring,
-                                 qint64(box.right()) - ring, qint64(box.bottom()) - ring, colour);
+    for (int ring = 0; ring < MarkWidth; ++ring) {
+        const qint64 left = qint64(box.left()) + ring, top = qint64(box.top()) + ring;
+        const qint64 right = qint64(box.right()) - ring, bottom = qint64(box.bottom()) - ring;
+        if (!onlyRow) {
+            raster::rectangleOutline(m_picture, left, top, right, bottom, colour);
+            continue;
+        }
+        // One row of the ring: a whole side, or a pixel of each upright side.
+        const qint64 row = *onlyRow;
+        if (row == top || row == bottom - 1) {
+            raster::horizontalLine(m_picture, row, left, right, colour);
+        } else if (row > top && row < bottom - 1) {
+            raster::verticalLine(m_picture, left, row, row + 1, colour);
+            raster::verticalLine(m_picture, right - 1, row, row + 1, colour);
+        }
+    }
 }
 
 void MapPicture::markChanged()

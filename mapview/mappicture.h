@@ -77,7 +77,8 @@ private:
     // What the picture shows beside mapcache.
     enum class Shown { Mapcache, Crosshair, Other };
     void setPictureOutlines(std::vector<Outline> outlines);
-    void drawMark();
+    // The frame on the picture, or only its pixels on one picture row.
+    void drawMark(std::optional<int> onlyRow = std::nullopt);
     std::optional<Outline> shownOutline(std::optional<int> row) const;
     // The frame's pixels on the picture, clipped to it, as changed.
     void markChanged();

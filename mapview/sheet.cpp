@@ -437,6 +437,11 @@ void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options, bool l
 
 } // namespace
 
+void requireSheetCells(const ObjectTable &table)
+{
+    sheetEntries(table);
+}
+
 void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options)
 {
     setSheetPage(device, options, sheetLayout(options).second);

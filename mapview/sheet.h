@@ -41,5 +41,7 @@ QByteArray buildersSheet(const ObjectTable &table, const QString &title, const S
 // anything is painted.
 bool paintBuildersSheet(QPagedPaintDevice &device, const ObjectTable &table, const QString &title,
                         const SheetOptions &options);
+// Throws Failure for the first cell the sheet cannot read, as buildersSheet would.
+void requireSheetCells(const ObjectTable &table);
 // Sets device's page layout to the sheet's, for a print dialog to show.
 void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options);

@@ -69,6 +69,14 @@ void MapSession::showNotice(const QString &message, Prompts::Severity severity)
     m_prompts.messageBox(caption(), errorBoxText(message), severity);
 }
 
+QString MapSession::notWritten(const QString &what, bool existed, const QString &message)
+{
+    // Nothing is replaced before the new file is whole: the box says so.
+    return (existed ? QStringLiteral("%1 nem sikerült (%2); a fájl korábbi tartalma változatlan")
+                    : QStringLiteral("%1 nem sikerült (%2); a fájl nem jött létre"))
+            .arg(what, message);
+}
+
 bool MapSession::save()
 {
     const HiddenRows hidden = hiddenRows(m_document.table());
@@ -103,10 +111,7 @@ bool MapSession::save()
     try {
         warning = m_document.save(path);
     } catch (const Failure &failure) {
-        // Nothing is replaced before the new file is whole: the box says so.
-        showError((existed ? QStringLiteral("A(z) %1 mentése nem sikerült (%2); a fájl korábbi tartalma változatlan")
-                           : QStringLiteral("A(z) %1 mentése nem sikerült (%2); a fájl nem jött létre"))
-                          .arg(path, failure.message()));
+        showError(notWritten(QStringLiteral("A(z) %1 mentése").arg(path), existed, failure.message()));
         return false;
     }
     m_follower.follow(path);
@@ -370,9 +375,7 @@ bool MapSession::writeSheet(const QString &given, const QByteArray &pdf)
     } catch (const fileio::UnsyncedSave &unsynced) {
         showNotice(QStringLiteral("%1: %2").arg(path, unsynced.message()), Prompts::Severity::Warning);
     } catch (const Failure &failure) {
-        showError((existed ? QStringLiteral("A(z) %1 írása nem sikerült (%2); a fájl korábbi tartalma változatlan")
-                           : QStringLiteral("A(z) %1 írása nem sikerült (%2); a fájl nem jött létre"))
-                          .arg(path, failure.message()));
+        showError(notWritten(QStringLiteral("A(z) %1 írása").arg(path), existed, failure.message()));
         return false;
     }
     tell(QStringLiteral("A lapok a(z) %1 fájlba kerültek").arg(QFileInfo(path).fileName()));

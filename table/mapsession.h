@@ -125,6 +125,8 @@ signals:
 
 private:
     bool ask(const QString &message, Prompts::Answer byDefault = Prompts::Answer::Yes);
+    // A failed write of a file: what was tried, and what is safe.
+    static QString notWritten(const QString &what, bool existed, const QString &message);
     void shown();
     void compareWithShown();
     void failedToShow(const QString &message);

@@ -14,14 +14,6 @@
 
 namespace {
 
-QTestEventList keyList(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list)
-{
-    QTestEventList events;
-    for (const auto &[key, modifiers] : list)
-        events.addKeyClick(key, modifiers);
-    return events;
-}
-
 constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 

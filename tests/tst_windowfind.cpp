@@ -117,27 +117,16 @@ void TestWindowFind::theRowsObjectIsFramed_data()
     QTest::addColumn<QRect>("frame"); // null: none
 
     const QRect rock = frameAround(200, 300, 20), cube = frameAround(500, 600, 2);
-    QTestEventList none;
-    QTest::newRow("the first row, as the window opens") << 0 << none << rock;
-    QTest::newRow("a click on the second row") << 2 << none << cube;
-    QTestEventList down;
-    down.addKeyClick(Qt::Key_Down);
-    QTest::newRow("Down") << 0 << down << cube;
-    QTestEventList downUp = down;
-    downUp.addKeyClick(Qt::Key_Up);
-    QTest::newRow("Down, Up") << 0 << downUp << rock;
-    QTestEventList pageDown;
-    pageDown.addKeyClick(Qt::Key_PageDown);
-    QTest::newRow("Page Down, to an empty row") << 0 << pageDown << QRect();
-    QTestEventList endHome;
-    endHome.addKeyClick(Qt::Key_End, Qt::ControlModifier);
-    endHome.addKeyClick(Qt::Key_Home, Qt::ControlModifier);
-    endHome.addKeyClick(Qt::Key_Down);
-    QTest::newRow("Ctrl+End, Ctrl+Home, Down") << 0 << endHome << cube;
-    QTestEventList right;
-    right.addKeyClick(Qt::Key_Right);
-    right.addKeyClick(Qt::Key_Right);
-    QTest::newRow("Right, in the same row") << 0 << right << rock;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("the first row, as the window opens") << 0 << QTestEventList() << rock;
+    QTest::newRow("a click on the second row") << 2 << QTestEventList() << cube;
+    QTest::newRow("Down") << 0 << keyList({ { Qt::Key_Down, none } }) << cube;
+    QTest::newRow("Down, Up") << 0 << keyList({ { Qt::Key_Down, none }, { Qt::Key_Up, none } }) << rock;
+    QTest::newRow("Page Down, to an empty row") << 0 << keyList({ { Qt::Key_PageDown, none } }) << QRect();
+    QTest::newRow("Ctrl+End, Ctrl+Home, Down")
+            << 0 << keyList({ { Qt::Key_End, ctrl }, { Qt::Key_Home, ctrl }, { Qt::Key_Down, none } }) << cube;
+    QTest::newRow("Right, in the same row") << 0 << keyList({ { Qt::Key_Right, none }, { Qt::Key_Right, none } })
+                                            << rock;
 }
 
 void TestWindowFind::theRowsObjectIsFramed()
@@ -157,8 +146,11 @@ void TestWindowFind::theRowsObjectIsFramed()
     QCOMPARE(countPixels(p.map().mapcache(), Mark), 0);
     // Pointer moves over the map and off it again restore the picture, the
     // frame with it.
+    // Through the rock's and the e-cube's upright sides, then along their top rings.
     p.moveOverMap(200, 480);
     p.moveOverMap(510, 200);
+    p.moveOverMap(300, 476);
+    p.moveOverMap(300, 194);
     // Sent as the map's moves are: the real pointer may stand there already,
     // from the last window.
     const QPointF off(830, 400);
@@ -284,26 +276,14 @@ void TestWindowFind::whatBreaksTheRun_data()
 {
     QTest::addColumn<QTestEventList>("between");
     QTest::addColumn<int>("steps"); // that two moves make
-    QTestEventList nothing;
-    QTest::newRow("nothing") << nothing << 1;
-    QTestEventList rowChange;
-    rowChange.addKeyClick(Qt::Key_Down);
-    rowChange.addKeyClick(Qt::Key_Up);
-    QTest::newRow("a row change") << rowChange << 2;
-    QTestEventList undoRedo;
-    undoRedo.addKeyClick(Qt::Key_Z, Qt::ControlModifier);
-    undoRedo.addKeyClick(Qt::Key_Y, Qt::ControlModifier);
-    QTest::newRow("an undo and a redo") << undoRedo << 2;
-    QTestEventList typing;
-    typing.addKeyClick(Qt::Key_Right);
-    typing.addKeyClick(Qt::Key_Right);
-    typing.addKeyClick(Qt::Key_Right);
-    typing.addKeyClicks(QStringLiteral("9"));
-    typing.addKeyClick(Qt::Key_Return);
-    typing.addKeyClick(Qt::Key_Left);
-    typing.addKeyClick(Qt::Key_Left);
-    typing.addKeyClick(Qt::Key_Left);
-    QTest::newRow("typing in another cell of the row") << typing << 3;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("nothing") << QTestEventList() << 1;
+    QTest::newRow("a row change") << keyList({ { Qt::Key_Down, none }, { Qt::Key_Up, none } }) << 2;
+    QTest::newRow("an undo and a redo") << keyList({ { Qt::Key_Z, ctrl }, { Qt::Key_Y, ctrl } }) << 2;
+    QTest::newRow("typing in another cell of the row")
+            << keyList({ { Qt::Key_Right, none }, { Qt::Key_Right, none }, { Qt::Key_Right, none }, { Qt::Key_9, none },
+                         { Qt::Key_Return, none }, { Qt::Key_Left, none }, { Qt::Key_Left, none }, { Qt::Key_Left, none } })
+            << 3;
 }
 
 void TestWindowFind::whatBreaksTheRun()
@@ -372,13 +352,6 @@ void TestWindowFind::movesKeepToTheTrack()
 
 namespace {
 
-QList<std::pair<QObject *, QAccessible::Event>> announced;
-
-void recordEvent(QAccessibleEvent *event)
-{
-    announced.append({ event->object(), event->type() });
-}
-
 QString descriptionOf(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
@@ -411,12 +384,10 @@ void TestWindowFind::aScreenReaderHearsIt()
     // Told once: one event for the move.
     QAccessible::setActive(true);
     if (QAccessible::isActive()) {
-        announced.clear();
-        QAccessible::installUpdateHandler(recordEvent);
+        const AnnouncedEvents announced;
         QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::AltModifier);
         QTest::qWait(50);
-        QAccessible::installUpdateHandler(nullptr);
-        QCOMPARE(announced.count({ p.Image1(), QAccessible::DescriptionChanged }), 1);
+        QCOMPARE(announced.count(p.Image1(), QAccessible::DescriptionChanged), 1);
     }
     QAccessible::setActive(false);
     p.StringGrid1()->setFocus();

@@ -267,17 +267,6 @@ void TestWindowKeyboard::aScreenReadersNames()
     QVERIFY(QAccessible::queryAccessibleInterface(p.Image1())->state().focusable);
 }
 
-namespace {
-
-QList<std::pair<QObject *, QAccessible::Event>> announced;
-
-void recordEvent(QAccessibleEvent *event)
-{
-    announced.append({ event->object(), event->type() });
-}
-
-} // namespace
-
 void TestWindowKeyboard::theCursorIsAnnounced()
 {
     FormProbe p = probe();
@@ -286,19 +275,21 @@ void TestWindowKeyboard::theCursorIsAnnounced()
     tabToTheMap();
     QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).startsWith(
             QStringLiteral("1 szikla és 0 e-kocka; X 400, Y 400, szikla 1. ")));
-    announced.clear();
     // As when a screen reader listens: Qt passes the events on only while a
     // platform bridge to one (AT-SPI on a desktop session) is active.
     QAccessible::setActive(true);
     if (!QAccessible::isActive())
         QSKIP("no accessibility bridge is active on this platform");
-    QAccessible::installUpdateHandler(recordEvent);
-    QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::ShiftModifier);
-    QAccessible::installUpdateHandler(nullptr);
+    int told = 0;
+    {
+        const AnnouncedEvents announced;
+        QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::ShiftModifier);
+        told = announced.count(p.Image1(), QAccessible::DescriptionChanged);
+    }
     QAccessible::setActive(false);
     QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).startsWith(
             QStringLiteral("1 szikla és 0 e-kocka; X 410, Y 400, Marsi homok. ")));
-    QVERIFY(announced.contains({ p.Image1(), QAccessible::DescriptionChanged }));
+    QVERIFY(told > 0);
 }
 
 // Only Tab takes the keyboard to the map: a click there places, and what is
@@ -374,13 +365,15 @@ void TestWindowKeyboard::eachArrowIsToldOnce()
     QAccessible::setActive(true);
     if (!QAccessible::isActive())
         QSKIP("no accessibility bridge is active on this platform");
-    announced.clear();
-    QAccessible::installUpdateHandler(recordEvent);
-    QTest::keyClick(p.Image1(), Qt::Key_Right);
-    QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::ShiftModifier);
-    QAccessible::installUpdateHandler(nullptr);
+    int told = 0;
+    {
+        const AnnouncedEvents announced;
+        QTest::keyClick(p.Image1(), Qt::Key_Right);
+        QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::ShiftModifier);
+        told = announced.count(p.Image1(), QAccessible::DescriptionChanged);
+    }
     QAccessible::setActive(false);
-    QCOMPARE(announced.count({ p.Image1(), QAccessible::DescriptionChanged }), 2);
+    QCOMPARE(told, 2);
 }
 
 // The table's current cell, while the table has the keys, is framed; a

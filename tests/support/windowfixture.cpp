@@ -14,6 +14,41 @@
 #include <QTest>
 #include <QTimer>
 
+QTestEventList keyList(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list)
+{
+    QTestEventList events;
+    for (const auto &[key, modifiers] : list)
+        events.addKeyClick(key, modifiers);
+    return events;
+}
+
+namespace {
+
+QList<std::pair<QObject *, QAccessible::Event>> announced;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    announced.append({ event->object(), event->type() });
+}
+
+} // namespace
+
+AnnouncedEvents::AnnouncedEvents()
+{
+    announced.clear();
+    QAccessible::installUpdateHandler(recordEvent);
+}
+
+AnnouncedEvents::~AnnouncedEvents()
+{
+    QAccessible::installUpdateHandler(nullptr);
+}
+
+int AnnouncedEvents::count(QObject *object, QAccessible::Event type) const
+{
+    return int(announced.count({ object, type }));
+}
+
 void whenModalOpens(std::function<void(QWidget *)> check)
 {
     auto *timer = new QTimer;
