@@ -848,8 +848,9 @@ void TestCli::noBinaryToATerminal()
     QTemporaryDir dir;
     for (const char *name : { "known.bin", "track.csv" })
         QVERIFY(QFile::copy(QStringLiteral(TERKEP_FIXTURES "/") + QLatin1String(name), dir.filePath(QLatin1String(name))));
-    // script gives the program a terminal of its own and copies what it shows.
-    const Run run = shell(QStringLiteral("script -qec \"$T %1\" typescript; echo \"status $?\"").arg(command), dir.path());
+    // script gives the program a terminal of its own and copies what it shows;
+    // it starts the command with $SHELL, which for a system account is nologin.
+    const Run run = shell(QStringLiteral("SHELL=/bin/sh script -qec \"$T %1\" typescript; echo \"status $?\"").arg(command), dir.path());
     QVERIFY2(run.out.startsWith(err), run.out.constData());
     QVERIFY2(run.out.endsWith("status 2\n"), run.out.constData());
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,25 +55,31 @@ void TestFileIo::readOnlyFolderKeepsFile()
 {
     const QByteArray before = record(1, 2, 3, 4);
 
-    // Root writes past permissions, so a read-only file system stands in for them.
+    // Root writes past permissions, so there a read-only file system stands
+    // in for them; a normal user meets the permissions themselves.
     Tmpfs fs(QStringLiteral("size=64k"));
     QTemporaryDir plain;
     QString path;
+    QString expected;
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
     if (fs.mounted()) {
         path = fs.path(QStringLiteral("map.bin"));
         writeAll(path, before);
         QVERIFY(fs.makeReadOnly());
+        expected = QStringLiteral("File access denied – the file system is read-only");
     } else if (geteuid() != 0) {
         path = plain.filePath(QStringLiteral("map.bin"));
         writeAll(path, before);
         QVERIFY(QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        expected = QStringLiteral("File access denied");
     } else {
         QSKIP("running as root where no tmpfs can be mounted");
     }
-    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(known); }), QStringLiteral("File access denied – the file system is read-only"));
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(known); }), expected);
     QCOMPARE(readAll(path), before);
-    QFile::setPermissions(plain.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestFileIo::diskFullKeepsFile()
