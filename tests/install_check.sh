@@ -129,11 +129,19 @@ PATH=$root/usr/bin:\$PATH TERKEP_SAMPLE=$sample AUTOPKGTEST_TMP=$work/autopkgtes
 tail -n 1 "$work/autopkgtest.log"
 INSIDE
 if [ "$(id -u)" -eq 0 ]; then hide=(unshare --mount --propagation private); else hide=(unshare --map-root-user --mount); fi
-"${hide[@]}" bash "$work/installed.sh"
-case $? in
-    0) ;;
-    3) echo "NOTE: the checkout could not be hidden here; the programs ran beside it"
-       bash -c "$(sed '2,5d' "$work/installed.sh")" || fail "installed programs" ;;
-    *) fail "installed programs" ;;
-esac
+beside() { bash -c "$(sed '2,5d' "$work/installed.sh")" || fail "installed programs"; }
+# A chroot or a container may refuse namespaces: then the checkout stays in
+# sight, and the programs run beside it.
+if ! refused=$("${hide[@]}" true 2>&1); then
+    echo "NOTE: ${hide[*]} is refused here (${refused:-no reason given}); the programs run beside the checkout"
+    beside
+else
+    "${hide[@]}" bash "$work/installed.sh"
+    case $? in
+        0) ;;
+        3) echo "NOTE: the checkout could not be hidden here; the programs ran beside it"
+           beside ;;
+        *) fail "installed programs" ;;
+    esac
+fi
 exit $failed
