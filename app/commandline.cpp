@@ -34,7 +34,12 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(
             QStringLiteral("The map editor of the rover-model contest's test track. With FILE, the window opens with "
                            "that map file loaded, as Betöltés loads it."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Qt's --help-all would list Qt's own options: taken, but not offered.
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    QCommandLineOption helpAll(QStringLiteral("help-all"));
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(helpAll);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file to open."),
                                  QStringLiteral("[FILE]"));
@@ -46,6 +51,10 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
                                         QStringLiteral("With --view: start full screen, as a wall screen with no "
                                                        "window manager and no one at the keyboard needs it."));
     parser.addOption(fullScreen);
+    const QCommandLineOption askFile(QStringLiteral("ask-file"),
+                                     QStringLiteral("With --view and no FILE: ask for the map file with the open "
+                                                    "dialog, as the desktop's Megjelenítés action does; Cancel quits."));
+    parser.addOption(askFile);
     addQtOptions(parser);
 
     EditorCommand command;
@@ -56,8 +65,7 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
     };
     if (!parser.parse(arguments))
         return usage(parser.errorText());
-    // Qt's own options are Qt's to tell of; --help-all shows the program's.
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
         command.action = EditorCommand::Help;
         command.text = parser.helpText();
         return command;
@@ -73,7 +81,10 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
         return usage(QStringLiteral("Only one map file can be opened, not %1.").arg(files.size()));
     command.file = files.value(0);
     command.view = parser.isSet(view);
-    if (command.view && command.file.isEmpty())
+    command.askFile = parser.isSet(askFile);
+    if (command.askFile && !command.view)
+        return usage(QStringLiteral("--ask-file is for the display: give it with --view."));
+    if (command.view && command.file.isEmpty() && !command.askFile)
         return usage(QStringLiteral("--view needs the map file to show."));
     command.fullScreen = parser.isSet(fullScreen);
     if (command.fullScreen && !command.view)

@@ -12,6 +12,7 @@ struct EditorCommand
     QString file; // Run: the map file to open, or empty
     bool view = false; // Run: show file read-only, as the ground centre's display
     bool fullScreen = false; // Run: the display starts full screen
+    bool askFile = false; // Run: a display with no file asks for one with the open dialog
     QString text; // Help and Version: what goes to standard output; Usage: the error
 };
 

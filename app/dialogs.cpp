@@ -109,12 +109,17 @@ void QtDialogs::messageBox(const QString &caption, const QString &text, Severity
 }
 
 
-bool QtDialogs::choosePrinter(QPrinter &printer)
+bool QtDialogs::choosePrinter(QPrinter &printer, const QString &pdfName)
 {
     QPrintDialog dialog(&printer, m_parent);
     // The sheet's pages belong together: no page range, current page or selection.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    // Qt proposes a file in the home or working folder; the sheet belongs
+    // beside its map. Setting the printer's own file name instead would
+    // make printing to a file the dialog's first choice.
+    if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+        name->setText(pdfName);
     return dialog.exec() == QDialog::Accepted;
 }

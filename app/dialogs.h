@@ -16,7 +16,7 @@ public:
     bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(FileDialogState &dialog) override;
     void messageBox(const QString &caption, const QString &text, Severity severity) override;
-    bool choosePrinter(QPrinter &printer) override;
+    bool choosePrinter(QPrinter &printer, const QString &pdfName) override;
 
 private:
     QWidget *m_parent;

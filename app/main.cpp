@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/dialogs.h"
 #include "app/displayprobe.h"
 #include "app/qttranslation.h"
 #include "app/tform1.h"
@@ -11,6 +12,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("terkepszerkeszto"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERKEP_VERSION));
+    // The desktop entry's name: a Wayland compositor and a launcher's
+    // startup notice match the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.marsjaroverseny.terkepszerkeszto"));
     EditorCommand command;
     {
         // The command line is read before there is a window, so that --help
@@ -42,9 +46,18 @@ int main(int argc, char *argv[])
         }
         qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
     }
+    useHungarianLocale();
     QApplication application(argc, argv);
     installQtTranslation(application);
     installProgramTranslation(application);
+    if (command.askFile && command.file.isEmpty()) {
+        // Started from a menu, with no terminal to tell a missing file to.
+        FileDialogState chosen(FileDialogState::Open);
+        QtDialogs boxes(nullptr);
+        if (!boxes.execute(chosen))
+            return 0;
+        command.file = chosen.fileName;
+    }
     TForm1 Form1(nullptr, nullptr, command.view ? TForm1::Mode::View : TForm1::Mode::Edit);
     if (!command.file.isEmpty())
         Form1.openWhenShown(command.file);

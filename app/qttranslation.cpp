@@ -25,3 +25,16 @@ bool installProgramTranslation(QCoreApplication &application)
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+void useHungarianLocale()
+{
+    const bool had = qEnvironmentVariableIsSet("LC_ALL");
+    const QByteArray was = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "hu_HU.UTF-8");
+    (void)QLocale::system().name();
+    if (had)
+        qputenv("LC_ALL", was);
+    else
+        qunsetenv("LC_ALL");
+    QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+}

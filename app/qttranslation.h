@@ -15,3 +15,11 @@ bool installQtTranslation(QCoreApplication &application,
 // the editor's one language, Hungarian, whatever the locale. Returns whether
 // the translation loaded.
 bool installProgramTranslation(QCoreApplication &application);
+
+// Makes Hungarian the locale Qt's dialogs format by: the file dialog's sizes
+// and dates and the print dialog's numbers follow the system's locale,
+// which Qt reads from the environment once, when it is first asked. Call
+// before the QApplication, once the C library's locale is set (a
+// QCoreApplication has set it); the environment is left as it was, for
+// whatever the editor starts.
+void useHungarianLocale();

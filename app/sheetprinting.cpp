@@ -18,7 +18,7 @@ void printBuildersSheet(MapSession &session)
     printer.setDocName(title);
     printer.setCreator(QStringLiteral("terkepszerkeszto"));
     setSheetPage(printer, options);
-    if (!session.prompts().choosePrinter(printer))
+    if (!session.prompts().choosePrinter(printer, session.sheetFileName()))
         return;
     // Qt's PDF output reports no failed write: the file is written as a map is.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {

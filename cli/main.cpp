@@ -1,5 +1,6 @@
 // terkep: the map file outside the editor, with the editor's own rules.
 #include "cli/commands.h"
+#include "cli/plumbing.h"
 #include "table/failure.h"
 
 #include <QCommandLineParser>
@@ -68,7 +69,7 @@ int run(QStringList arguments)
         names << QLatin1String(command.name);
     parser.addPositionalArgument(QStringLiteral("command"), names.join(QStringLiteral(", ")) + QLatin1Char('.'),
                                  QStringLiteral("COMMAND [options] ARGS"));
-    parser.addHelpOption();
+    commands::addHelpOption(parser);
     parser.addVersionOption();
     // Options after the command are the command's: they are read once it is known.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);

@@ -182,6 +182,14 @@ QCommandLineOption delimiterOption(const QString &what)
     return QCommandLineOption({ QStringLiteral("d"), QStringLiteral("delimiter") }, what, QStringLiteral("char"));
 }
 
+void addHelpOption(QCommandLineParser &parser)
+{
+    parser.addOption({ { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Displays this help.") });
+    QCommandLineOption all(QStringLiteral("help-all"));
+    all.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(all);
+}
+
 bool helpAsked(const QStringList &arguments)
 {
     return arguments.contains(QLatin1String("-h")) || arguments.contains(QLatin1String("--help"))

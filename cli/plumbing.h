@@ -17,6 +17,10 @@ class ObjectTable;
 // reading of their command lines.
 namespace commands {
 
+// -h and --help; Qt's own --help-all, which would list the options of Qt's
+// that terkep never reads, is still taken, but not offered.
+void addHelpOption(QCommandLineParser &parser);
+
 // What a name stands for in messages: the file, or standard input or output.
 QString shown(const QString &path, const char *stream = "standard input");
 

@@ -68,6 +68,11 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
                                    QStringLiteral("Enlarge by whole pixels, 1 to 16 times."), QStringLiteral("N"),
                                    QStringLiteral("1"));
     parser.addOption(scale);
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Draw the picture N x N pixels, 16 to 4096, smoothly scaled, as a "
+                                                 "file manager asks for a thumbnail."),
+                                  QStringLiteral("N"));
+    parser.addOption(size);
     // Asking Qt for every format loads its image plugins: only the help and
     // a format Qt has no writer of its own for ask.
     const QCommandLineOption format({ QStringLiteral("f"), QStringLiteral("format") },
@@ -88,6 +93,14 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
     const int factor = parser.value(scale).toInt(&ok);
     if (!ok || factor < 1 || factor > 16)
         throw UsageError{ QStringLiteral("the scale must be a whole number from 1 to 16") };
+    int side = 0;
+    if (parser.isSet(size)) {
+        side = parser.value(size).toInt(&ok);
+        if (!ok || side < 16 || side > 4096)
+            throw UsageError{ QStringLiteral("the size must be a whole number of pixels from 16 to 4096") };
+        if (parser.isSet(scale))
+            throw UsageError{ QStringLiteral("--size and --scale both set the picture's size: give one") };
+    }
     QString formatName = parser.value(format).toLower();
     if (formatName.isEmpty()) {
         formatName = arguments[1] == QLatin1String("-") ? QStringLiteral("png") : QFileInfo(arguments[1]).suffix().toLower();
@@ -105,8 +118,8 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
         // Two files: the YAML named, and the image beside it.
         if (arguments[1] == QLatin1String("-"))
             throw UsageError{ QStringLiteral("the occupancy map is two files: name the YAML, as track.yaml") };
-        if (parser.isSet(scale))
-            throw UsageError{ QStringLiteral("the occupancy map is 1 cm a pixel: --scale is not for it") };
+        if (parser.isSet(scale) || side)
+            throw UsageError{ QStringLiteral("the occupancy map is 1 cm a pixel: --scale and --size are not for it") };
         load(arguments[0], table);
         const QFileInfo yaml(arguments[1]);
         const QString image = yaml.completeBaseName() + QStringLiteral(".pgm");
@@ -117,8 +130,8 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
         return Done;
     }
     if (imageFormat == "svg") {
-        if (parser.isSet(scale))
-            throw UsageError{ QStringLiteral("an SVG has no pixels to enlarge: --scale is not for it") };
+        if (parser.isSet(scale) || side)
+            throw UsageError{ QStringLiteral("an SVG has no pixels to size: --scale and --size are not for it") };
         load(arguments[0], table);
         writeOutput(arguments[1], aboutFile(shown(arguments[0]), [&] { return mapSvg(table); }));
         return Done;
@@ -130,6 +143,8 @@ int render(QCommandLineParser &parser, const QStringList &commandLine)
     QImage picture = aboutFile(shown(arguments[0]), [&] {
         return MapPicture::rendering(table, baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
     });
+    if (side)
+        picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // The map has a handful of colours: as a palette picture, lightly
     // compressed, a PNG takes a fraction of the time, every pixel the same.
     if (imageFormat == "png")

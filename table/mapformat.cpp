@@ -8,8 +8,9 @@ class RecordFormat : public MapFormat
 {
 public:
     QString suffix() const override { return QStringLiteral("bin"); }
-    // Shown as its description only; the pattern still filters.
-    QString filter() const override { return QStringLiteral("térképfájl (*.%1)").arg(suffix()); }
+    // Shown as its description only; the patterns still filter. *.terkep is
+    // the suffix the desktop's type for map files knows beside map.bin.
+    QString filter() const override { return QStringLiteral("térképfájl (*.%1 *.terkep)").arg(suffix()); }
     QString defaultFileName() const override { return QStringLiteral("map.") + suffix(); }
     QByteArray read(const QString &path, fileio::SystemCalls &calls) const override
     {

@@ -360,6 +360,14 @@ QString MapSession::sheetTitle() const
     return m_document.isModified() ? QStringLiteral("%1 – nem mentett változások").arg(name) : name;
 }
 
+QString MapSession::sheetFileName() const
+{
+    const QString file = fileio::absolutePath(m_document.lastFile().isEmpty() ? m_save.fileName : m_document.lastFile());
+    const QFileInfo info(file);
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return file.left(file.size() - info.fileName().size()) + base + QStringLiteral(".pdf");
+}
+
 bool MapSession::writeSheet(const QString &given, const QByteArray &pdf)
 {
     const QString path = fileio::absolutePath(given);

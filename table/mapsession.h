@@ -80,6 +80,9 @@ public:
     // the file last loaded or saved (else the one Mentés offers), and
     // "nem mentett változások" when the table differs from it.
     QString sheetTitle() const;
+    // Where "Nyomtatás fájlba" proposes the sheet: beside that file, under
+    // its name with .pdf in place of its suffix.
+    QString sheetFileName() const;
     // A printed sheet sent to a file: writes pdf at path as a save writes a
     // map, whole or not at all, and only under a .pdf name, so that no map
     // file is ever replaced by it. Reports a failure; returns whether written.

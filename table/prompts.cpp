@@ -44,9 +44,9 @@ void TrackedPrompts::messageBox(const QString &caption, const QString &text, Sev
     open([&] { m_boxes.messageBox(caption, text, severity); });
 }
 
-bool TrackedPrompts::choosePrinter(QPrinter &printer)
+bool TrackedPrompts::choosePrinter(QPrinter &printer, const QString &pdfName)
 {
-    return open([&] { return m_boxes.choosePrinter(printer); });
+    return open([&] { return m_boxes.choosePrinter(printer, pdfName); });
 }
 
 QString applicationTitle(const QString &executablePath)

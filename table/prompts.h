@@ -41,8 +41,9 @@ public:
     // On OK stores the chosen full path in dialog.fileName and returns true.
     virtual bool execute(FileDialogState &dialog) = 0;
     virtual void messageBox(const QString &caption, const QString &text, Severity severity) = 0;
-    // The print dialog on printer, set up as the sheet wants it; true for Print.
-    virtual bool choosePrinter(QPrinter &printer) = 0;
+    // The print dialog on printer, set up as the sheet wants it, printing to
+    // a file proposing pdfName; true for Print.
+    virtual bool choosePrinter(QPrinter &printer, const QString &pdfName) = 0;
     void errorBox(const QString &caption, const QString &text) { messageBox(caption, text, Severity::Error); }
 };
 
@@ -61,7 +62,7 @@ public:
     bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(FileDialogState &dialog) override;
     void messageBox(const QString &caption, const QString &text, Severity severity) override;
-    bool choosePrinter(QPrinter &printer) override;
+    bool choosePrinter(QPrinter &printer, const QString &pdfName) override;
 
 private:
     template<class Box> auto open(Box &&box);

@@ -100,4 +100,47 @@ for argument in "$work/missing.bin" "$work/fifo.bin"; do
         stop
     fi
 done
+
+# The desktop's display action, started from a menu with no file: the open
+# dialog, in Hungarian; Escape quits with status 0, a chosen file is shown.
+action=$(sed -n '/^\[Desktop Action megjelenites\]/,/^\[/s/^Exec=terkepszerkeszto //p' \
+         "$here/../resources/example.marsjaroverseny.terkepszerkeszto.desktop")
+read -r -a action <<<"${action% %f}"
+ask() {
+    QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work XDG_CONFIG_HOME=$work \
+        "$program" "${action[@]}" >"$work/ask.log" 2>&1 &
+    editor_pid=$!
+    dialog=
+    for _ in $(seq 1 100); do
+        dialog=$(xdotool search --onlyvisible --pid "$editor_pid" --name 'Megnyitás' 2>/dev/null | head -n 1)
+        [ -n "$dialog" ] && break
+        kill -0 "$editor_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || { fail "the display action: no open dialog ($(cat "$work/ask.log"))"; stop; return 1; }
+    sleep 0.3
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+}
+ended() {
+    for _ in $(seq 1 50); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$editor_pid" 2>/dev/null; then stop; return 1; fi
+    wait "$editor_pid"; local status=$?; editor_pid=; return $status
+}
+if ask; then
+    xdotool key --window "$dialog" Escape
+    ended; status=$?
+    [ $status -eq 0 ] || fail "the display action: Cancel gave status $status"
+fi
+if ask; then
+    xdotool type --window "$dialog" "$fixtures/known.bin"
+    xdotool key --window "$dialog" Return
+    shown=
+    for _ in $(seq 1 50); do
+        shown=$(xdotool search --onlyvisible --pid "$editor_pid" --name 'known.bin' 2>/dev/null | head -n 1)
+        [ -n "$shown" ] && break
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "the display action: the chosen file is not shown"
+    stop
+fi
 exit $failed

@@ -8,7 +8,7 @@
 set -u
 source=$(cd "$1" && pwd)
 for tool in dpkg-buildpackage dpkg-checkbuilddeps dh lintian hardening-check desktop-file-validate appstreamcli \
-            identify Xvfb xdotool import unshare; do
+            identify Xvfb xdotool import unshare update-mime-database update-desktop-database xdg-mime mimetype; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (scripts/setup test installs it)"; exit 77; }
 done
 (cd "$source" && dpkg-checkbuilddeps) || { echo "SKIPPED: the build dependencies are not installed"; exit 77; }
@@ -34,14 +34,21 @@ for deb in "$terkep_deb" "$editor_deb"; do dpkg-deb -x "$deb" "$root" || fail "d
 # What a user of each package needs is there; later additions are welcome.
 contents() { dpkg-deb -c "$1" | awk '{ print $6 }' | sed 's|^\./||'; }
 for file in usr/bin/terkep usr/share/man/man1/terkep.1.gz usr/share/bash-completion/completions/terkep \
+            usr/share/zsh/vendor-completions/_terkep usr/share/fish/vendor_completions.d/terkep.fish \
             usr/share/doc/terkep/copyright usr/share/doc/terkep/changelog.gz; do
     contents "$terkep_deb" | grep -qx "$file" || fail "terkep has no $file"
 done
-for file in usr/bin/terkepszerkeszto usr/share/applications/terkepszerkeszto.desktop \
-            usr/share/icons/hicolor/48x48/apps/terkepszerkeszto.png \
-            usr/share/icons/hicolor/128x128/apps/terkepszerkeszto.png \
-            usr/share/icons/hicolor/256x256/apps/terkepszerkeszto.png \
+desktop=usr/share/applications/example.marsjaroverseny.terkepszerkeszto.desktop
+icons=
+for size in 16 32 48 64 128 256; do
+    icons+=" usr/share/icons/hicolor/${size}x$size/apps/terkepszerkeszto.png"
+    icons+=" usr/share/icons/hicolor/${size}x$size/mimetypes/application-x-terkep-map.png"
+done
+# shellcheck disable=SC2086
+for file in usr/bin/terkepszerkeszto $desktop $icons \
             usr/share/icons/hicolor/scalable/apps/terkepszerkeszto.svg \
+            usr/share/icons/hicolor/scalable/mimetypes/application-x-terkep-map.svg \
+            usr/share/mime/packages/terkepszerkeszto.xml usr/share/thumbnailers/terkep.thumbnailer \
             usr/share/metainfo/example.marsjaroverseny.terkepszerkeszto.metainfo.xml \
             usr/share/man/man1/terkepszerkeszto.1.gz \
             usr/share/doc/terkepszerkeszto/copyright usr/share/doc/terkepszerkeszto/changelog.gz \
@@ -64,11 +71,41 @@ grep -v 'running with root privileges' "$work/lintian.txt"
 # Debian 12's C library starts every program without the control-flow
 # protection note, so no program built on it passes that one check.
 hardening-check --nocfprotection "$root"/usr/bin/* || fail "hardening-check"
-desktop-file-validate "$root/usr/share/applications/terkepszerkeszto.desktop" || fail "desktop entry"
-grep -q '^Exec=terkepszerkeszto %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
-    || fail "the desktop entry passes no file"
-grep -q '^Exec=terkepszerkeszto --view --full-screen %f$' "$root/usr/share/applications/terkepszerkeszto.desktop" \
-    || fail "the desktop entry has no display action"
+desktop-file-validate "$root/$desktop" || fail "desktop entry"
+grep -q '^Exec=terkepszerkeszto %f$' "$root/$desktop" || fail "the desktop entry passes no file"
+grep -q '^Exec=terkepszerkeszto --view --full-screen --ask-file %f$' "$root/$desktop" \
+    || fail "the desktop entry has no display action that asks for a file"
+for key in TryExec=terkepszerkeszto StartupNotify=true MimeType=application/x-terkep-map\; 'Keywords=map;'; do
+    grep -q "^$key" "$root/$desktop" || fail "the desktop entry has no $key"
+done
+# The map file's type as a desktop finds it: the MIME database and the
+# desktop entries' cache made from the unpacked root alone.
+update-mime-database "$root/usr/share/mime" || fail "update-mime-database"
+update-desktop-database "$root/usr/share/applications" || fail "update-desktop-database"
+mkdir -p "$work/files" "$work/home"
+cp "$root/usr/share/doc/terkepszerkeszto/examples/map.bin" "$work/files/map.bin"
+cp "$work/files/map.bin" "$work/files/palya.terkep"
+mimetypes() {
+    HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_DATA_DIRS=$root/usr/share \
+        XDG_CURRENT_DESKTOP=X-Generic xdg-mime "$@"
+}
+for file in map.bin palya.terkep; do
+    type=$(mimetypes query filetype "$work/files/$file")
+    [ "$type" = application/x-terkep-map ] || fail "xdg-mime gives $file the type '$type'"
+done
+opener=$(mimetypes query default application/x-terkep-map)
+[ "$opener" = "$(basename "$desktop")" ] || fail "xdg-mime opens a map file with '$opener'"
+# The thumbnailer's command, its %s, %i and %o filled in as a file manager
+# fills them, gives a picture of the asked size that shows the map's sand.
+command=$(sed -n 's/^Exec=//p' "$root/usr/share/thumbnailers/terkep.thumbnailer")
+command=${command//%s/128}; command=${command//%i/$work\/files\/map.bin}; command=${command//%o/$work\/thumbnail.png}
+# shellcheck disable=SC2086
+env -u DISPLAY PATH="$root/usr/bin:$PATH" $command || fail "the thumbnailer: $command"
+[ "$(identify -format %m:%wx%h "$work/thumbnail.png" 2>/dev/null)" = PNG:128x128 ] \
+    || fail "the thumbnailer gave no 128 x 128 PNG"
+sand=$(convert "$work/thumbnail.png" -alpha off -fill black +opaque 'rgb(255,190,105)' -fill white \
+       -opaque 'rgb(255,190,105)' -format '%[fx:mean]' info: 2>/dev/null)
+awk -v s="${sand:-0}" 'BEGIN { exit !(s > 0.8) }' || fail "the thumbnail shows no map ($sand of it sand)"
 appstreamcli validate --no-net "$root/usr/share/metainfo/"*.metainfo.xml || fail "AppStream metadata"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
     # The pages are UTF-8 (ő, ű): rendered in a UTF-8 locale, whatever the caller's is.

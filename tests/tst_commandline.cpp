@@ -48,6 +48,13 @@ void TestCommandLine::parse_data()
     QTest::newRow("a display") << QStringList{ "--view", "map.bin" } << run << "map.bin" << "";
     QTest::newRow("a display, full screen") << QStringList{ "--full-screen", "--view", "map.bin" } << run << "map.bin"
                                             << "";
+    QTest::newRow("the desktop's display, no file") << QStringList{ "--view", "--full-screen", "--ask-file" } << run
+                                                    << "" << "";
+    QTest::newRow("the desktop's display, a file") << QStringList{ "--view", "--full-screen", "--ask-file", "map.bin" }
+                                                   << run << "map.bin" << "";
+    QTest::newRow("a display from a terminal, no file") << QStringList{ "--view" } << usage << ""
+                                                        << "--view needs the map file";
+    QTest::newRow("asking, no display") << QStringList{ "--ask-file" } << usage << "" << "--ask-file is for the display";
     QTest::newRow("full screen, no display") << QStringList{ "--full-screen", "map.bin" } << usage << "map.bin"
                                              << "--full-screen is for the display";
 }
@@ -64,9 +71,12 @@ void TestCommandLine::parse()
     QCOMPARE(command.view, arguments.contains(QStringLiteral("--view")));
     if (action == EditorCommand::Run)
         QCOMPARE(command.fullScreen, arguments.contains(QStringLiteral("--full-screen")));
+    if (action == EditorCommand::Run)
+        QCOMPARE(command.askFile, arguments.contains(QStringLiteral("--ask-file")));
     QVERIFY2(text.isEmpty() ? command.text.isEmpty() : command.text.startsWith(text), qPrintable(command.text));
     if (action == EditorCommand::Help)
-        QVERIFY(command.text.contains(QStringLiteral("[FILE]")) && !command.text.contains(QStringLiteral("-platform")));
+        QVERIFY(command.text.contains(QStringLiteral("[FILE]")) && !command.text.contains(QStringLiteral("-platform"))
+                && !command.text.contains(QStringLiteral("--help-all")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -22,7 +22,7 @@ void TestMapFormat::names()
     const MapFormat &format = mapFormat();
     QCOMPARE(&format, &MapFormat::records());
     QCOMPARE(format.suffix(), QStringLiteral("bin"));
-    QCOMPARE(format.filter(), QStringLiteral("térképfájl (*.bin)"));
+    QCOMPARE(format.filter(), QStringLiteral("térképfájl (*.bin *.terkep)"));
     QCOMPARE(format.defaultFileName(), QStringLiteral("map.bin"));
 }
 

@@ -118,7 +118,7 @@ void TestPrompts::trackedPromptsKnowWhatIsOpen()
 void TestPrompts::dialogsOfferTheMapFormat()
 {
     const FileDialogState open(FileDialogState::Open);
-    QCOMPARE(open.filter, QStringLiteral("térképfájl (*.bin)"));
+    QCOMPARE(open.filter, QStringLiteral("térképfájl (*.bin *.terkep)"));
     QCOMPARE(open.fileName, QStringLiteral("map.bin"));
 }
 

@@ -8,8 +8,10 @@
 #include <QDialogButtonBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPrinter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +31,7 @@ class TestQtTranslation : public QObject
 private slots:
     void texts_data();
     void texts();
+    void fileDialogFormatsInHungarian();
     void coreMessagesInHungarian_data();
     void coreMessagesInHungarian();
     void everyMessageIsTranslated();
@@ -109,6 +112,7 @@ void TestQtTranslation::texts()
     QCOMPARE(asked, questions);
     // Ctrl+P's dialog.
     QStringList printDialog;
+    QString proposed;
     QTimer::singleShot(0, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
         QVERIFY(dialog);
@@ -124,14 +128,38 @@ void TestQtTranslation::texts()
             printDialog << buttons()->button(QDialogButtonBox::Ok)->text()
                         << buttons()->button(QDialogButtonBox::Cancel)->text()
                         << printers()->itemText(printers()->count() - 1);
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+            proposed = name->text();
         dialog->close();
     });
     QPrinter printer;
-    QVERIFY(!boxes.choosePrinter(printer));
+    QVERIFY(!boxes.choosePrinter(printer, QStringLiteral("/pálya/palya.pdf")));
     QCOMPARE(printDialog, printing);
+    // Printing to a file proposes the sheet beside its map.
+    QCOMPARE(proposed, QStringLiteral("/pálya/palya.pdf"));
     for (QTranslator *translator : qApp->findChildren<QTranslator *>())
         QCoreApplication::removeTranslator(translator), delete translator;
     QLocale::setDefault(QLocale::c());
+}
+
+void TestQtTranslation::fileDialogFormatsInHungarian()
+{
+    // The file dialog's sizes and dates follow the system's locale, whatever
+    // LANG says: set up before the application, as the editor's main does.
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("map.bin")), QByteArray(64, '\0'));
+    QFileDialog box(nullptr, QString(), dir.path());
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    auto *model = box.findChild<QFileSystemModel *>();
+    QVERIFY(model);
+    const QModelIndex folder = model->index(dir.path());
+    QTRY_COMPARE(model->rowCount(folder), 1);
+    const QModelIndex file = model->index(0, 0, folder);
+    QCOMPARE(file.siblingAtColumn(1).data().toString(), QStringLiteral("64 bájt"));
+    // As 2027. 01. 04. 13:27
+    const QString modified = file.siblingAtColumn(3).data().toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}\\. \\d{2}\\. \\d{2}\\. \\d{1,2}:\\d{2}$")).match(modified).hasMatch(),
+             qPrintable(modified));
 }
 
 void TestQtTranslation::coreMessagesInHungarian_data()
@@ -224,5 +252,15 @@ void TestQtTranslation::everyMessageIsInTheTranslation()
     QCOMPARE(QSet<QString>(now).subtract(kept), QSet<QString>());
 }
 
-QTEST_MAIN(TestQtTranslation)
+int main(int argc, char *argv[])
+{
+    {
+        QCoreApplication reader(argc, argv);
+    }
+    useHungarianLocale();
+    QApplication application(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TestQtTranslation test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_qttranslation.moc"

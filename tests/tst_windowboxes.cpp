@@ -313,7 +313,7 @@ void TestWindowBoxes::realFileDialogs()
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QFileDialog *>(modal);
         QVERIFY(box);
-        QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin)") });
+        QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin *.terkep)") });
         // The filter shows its description only.
         auto *types = box->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types);
@@ -343,7 +343,7 @@ void TestWindowBoxes::realFileDialogs()
         QVERIFY(box);
         QCOMPARE(box->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(box->fileMode(), QFileDialog::AnyFile);
-        QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin)") });
+        QCOMPARE(box->nameFilters(), QStringList{ QStringLiteral("térképfájl (*.bin *.terkep)") });
         auto *name = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         // The open dialog remembers apart from the save dialog.

@@ -98,7 +98,7 @@ void TestWindowFiles::dialogsRememberPaths()
              QStringLiteral("File not found – the file or a folder on its path does not exist (%1); a táblázat "
                             "változatlan.")
                      .arg(opened));
-    QCOMPARE(dialogs().filters, QStringList(7, QStringLiteral("térképfájl (*.bin)")));
+    QCOMPARE(dialogs().filters, QStringList(7, QStringLiteral("térképfájl (*.bin *.terkep)")));
 }
 
 void TestWindowFiles::loadFailureRedraws()
@@ -271,7 +271,7 @@ void TestWindowFiles::desktopKeys()
     QCOMPARE(dialogs().offered.size(), 1);
     QTest::keyClick(p.StringGrid1(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialogs().offered.size(), 2);
-    QCOMPARE(dialogs().filters.last(), QStringLiteral("térképfájl (*.bin)"));
+    QCOMPARE(dialogs().filters.last(), QStringLiteral("térképfájl (*.bin *.terkep)"));
     // Ctrl+Q closes as the close box does: unsaved work asks first.
     dialogs().saveAnswers << Prompts::Answer::Cancel;
     QTest::keyClick(p.StringGrid1(), Qt::Key_Q, Qt::ControlModifier);

@@ -46,8 +46,9 @@ void ScriptedDialogs::messageBox(const QString &caption, const QString &text, Se
         onError();
 }
 
-bool ScriptedDialogs::choosePrinter(QPrinter &printer)
+bool ScriptedDialogs::choosePrinter(QPrinter &printer, const QString &pdfName)
 {
+    proposedPdf.append(pdfName);
     const std::function<void(QPrinter &)> answer = printers.isEmpty() ? nullptr : printers.takeFirst();
     if (!answer)
         return false;

@@ -41,6 +41,7 @@ public:
     QStringList filters;
     QList<Box> errors;                   // every message box, whatever its icon
     QList<Severity> severities;          // the icon of each
+    QStringList proposedPdf;             // what each print dialog proposed for a file
 
     QString inputBox(const QString &title, const QString &prompt, const QString &initial) override;
     bool confirm(const QString &message) override;
@@ -48,5 +49,5 @@ public:
     bool ask(const QString &caption, const QString &message, Answer byDefault = Answer::Yes) override;
     bool execute(FileDialogState &dialog) override;
     void messageBox(const QString &caption, const QString &text, Severity severity) override;
-    bool choosePrinter(QPrinter &printer) override;
+    bool choosePrinter(QPrinter &printer, const QString &pdfName) override;
 };
