@@ -15,7 +15,9 @@ fi
 start_xvfb 1280x1024x24 || exit 1
 export program here work launcher
 dbus-run-session -- bash -c '
-    "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+    # A process group of its own, so that the accessibility bus it starts
+    # ends with it.
+    XDG_RUNTIME_DIR=$work setsid "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
     launcher_pid=$!
     sleep 1
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work \
@@ -23,7 +25,8 @@ dbus-run-session -- bash -c '
     editor=$!
     /usr/bin/python3 "$here/atspi_probe.py"
     status=$?
-    kill -9 "$editor" "$launcher_pid" 2>/dev/null
+    kill -9 "$editor" 2>/dev/null
+    kill -TERM -- -"$launcher_pid" 2>/dev/null
     exit $status
 ' 2>&1 | grep -v "^dbus-daemon\|SpiRegistry"
 exit "${PIPESTATUS[0]}"
