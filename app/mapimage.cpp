@@ -228,6 +228,11 @@ void MapImage::keyPressEvent(QKeyEvent *event)
             break;
         emit keyPressed(Qt::RightButton);
         return;
+    case Qt::Key_F1:
+        if (!plain)
+            break;
+        emit hintsAsked();
+        return;
     case Qt::Key_Menu:
         // Taken here, it makes no context menu event as well.
         emit keyPressed(Qt::RightButton);
@@ -241,11 +246,11 @@ void MapImage::keyPressEvent(QKeyEvent *event)
 void MapImage::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    emit focusChanged(true);
+    emit focusChanged(true, event->reason());
 }
 
 void MapImage::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
-    emit focusChanged(false);
+    emit focusChanged(false, event->reason());
 }

@@ -54,7 +54,11 @@ signals:
     // focus come or gone.
     void cursorKey(int columns, int up);
     void keyPressed(Qt::MouseButton button);
-    void focusChanged(bool focused);
+    // reason tells a focus that came back with the window's activation
+    // from one a key or a click moved here.
+    void focusChanged(bool focused, Qt::FocusReason reason);
+    // F1: the map's keys, told again.
+    void hintsAsked();
     // Alt+arrows, ten with Alt+Shift: the table's current object moved.
     void nudgeKey(int columns, int up);
 

@@ -32,6 +32,8 @@ public:
     void setZoom(qreal zoom);
     // Shown only: no key or click opens a cell.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Tells a screen reader that the cell's description changed.
+    void tellDescription(const QModelIndex &index) { tellCell(QAccessible::DescriptionChanged, index); }
 
 signals:
     // A cell's editor closed: what the cell held when it opened, and holds now.

@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/announcer.h"
 #include "app/clientarea.h"
 #include "app/dialogs.h"
 #include "app/editoractions.h"
@@ -57,7 +58,7 @@ QAccessibleInterface *windowInterface(const QString &className, QObject *object)
 // How the map is used from the keyboard, for its tooltip and for a screen reader.
 const QString MapKeys = QStringLiteral("Nyilak: 1 cm, Shift+nyilak: 10 cm; Enter vagy Szóköz: szikla; "
                                        "Shift+F10 vagy Menü: e-kocka; Alt+nyilak: a kijelölt objektum áthelyezése "
-                                       "1 cm-rel, Alt+Shift+nyilak: 10 cm-rel");
+                                       "1 cm-rel, Alt+Shift+nyilak: 10 cm-rel; F1: ezek a billentyűk újra");
 
 } // namespace
 
@@ -86,9 +87,13 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     m_tool = std::make_unique<PlacingTool>(*m_session, *m_pointer);
     m_current = std::make_unique<CurrentObjectTool>(*m_session, *m_map);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
-    connect(m_session, &MapSession::told, this, &TForm1::tellResult);
+    m_announcer = new Announcer(Image1, StringGrid1, m_document->table(), m_core->viewing() ? QString() : MapKeys,
+                                [this] { return mapDescription(); }, [this] { return m_document->isEditing(); },
+                                this);
+    connect(m_session, &MapSession::told, m_announcer, &Announcer::tell);
+    connect(Image1, &MapImage::hintsAsked, m_announcer, &Announcer::repeatHints);
     // A result is news until the table changes again.
-    connect(m_document, &MapDocument::cellChanged, this, &TForm1::forgetResult);
+    connect(m_document, &MapDocument::cellChanged, m_announcer, &Announcer::forget);
     FormCreate();
     m_actions = new EditorActions(*m_core, StringGrid1, this);
     connect(m_actions, &EditorActions::fullScreenToggled, this, &TForm1::toggleFullScreen);
@@ -105,7 +110,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
             const int row = StringGrid1->currentRow();
             m_current->setRow(row >= 0 ? std::optional<int>(row + 1) : std::nullopt);
             repaintMap();
-            describeMap();
+            m_announcer->describeMap();
         };
         connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
         follow();
@@ -273,18 +278,25 @@ void TForm1::createControls()
     connect(Image1, &MapImage::cursorKey, this, [this](int columns, int up) {
         if (m_idle)
             m_idle->moved();
-        forgetResult();
+        m_announcer->forget();
+        m_announcer->dropHints();
         m_tool->moveCursor(columns, up);
         showPosition();
     });
     connect(Image1, &MapImage::keyPressed, this, &TForm1::placeAtCursor);
-    connect(Image1, &MapImage::focusChanged, this, [this](bool focused) {
+    connect(Image1, &MapImage::focusChanged, this, [this](bool focused, Qt::FocusReason reason) {
         m_client->setFocusFrame(focused ? std::optional<QRect>(Image1->geometry()) : std::nullopt);
         if (focused) {
+            // Its keys once, as a key or a click brings the focus here (not
+            // as the window comes back from a box); and the description
+            // ready before Qt tells a screen reader of the focus.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_announcer->giveHints();
             m_tool->moveCursor(0, 0);
             showPosition();
+            m_announcer->describeMapNow();
         } else {
-            describeMap();
+            m_announcer->describeMap();
         }
     });
     BitBtn3->setEnabled(false);
@@ -390,7 +402,7 @@ void TForm1::FormDestroy()
 
 void TForm1::Image1MouseMove(int column, int row)
 {
-    forgetResult();
+    m_announcer->forget();
     m_tool->moveTo(column, row);
     showPosition();
 }
@@ -405,71 +417,32 @@ void TForm1::showPosition()
     // The position is the description's only while the map has the focus:
     // a pointer move over an unfocused map changes nothing a reader hears.
     if (Image1->hasFocus())
-        describeMap();
+        m_announcer->describeMap();
 }
 
-void TForm1::describeMap()
+QString TForm1::mapDescription() const
 {
-    // Once for all a key's changes (the drawing, the read-outs, the result):
-    // a screen reader hears each description change.
-    if (std::exchange(m_describing, true))
-        return;
-    QTimer::singleShot(0, this, [this] {
-        m_describing = false;
-        if (Image1)
-            describeMapNow();
-    });
-}
-
-void TForm1::describeMapNow()
-{
+    // With the focus, what a key changed comes first: where the cursor
+    // stands, and what is there.
     QStringList parts;
-    if (Image1->hasFocus() && !m_result.isEmpty())
-        parts << m_result;
-    // A screen reader follows the keyboard cursor through the description.
-    parts << (Image1->hasFocus() ? QStringLiteral("%1; X %2, Y %3, %4")
-                                           .arg(m_mapSummary, egerx->text(), egery->text(), objektum->text())
-                                 : m_mapSummary);
+    if (Image1->hasFocus())
+        parts << QStringLiteral("X %1, Y %2, %3").arg(egerx->text(), egery->text(), objektum->text());
+    parts << m_mapSummary;
     if (const QString marked = m_current->description(); !marked.isEmpty())
         parts << marked;
-    if (!m_core->viewing())
-        parts << MapKeys;
-    // Qt tells a screen reader of the change itself, once.
-    Image1->setAccessibleDescription(parts.join(QStringLiteral(". ")));
-}
-
-void TForm1::tellResult(const QString &result)
-{
-    m_result = result;
-    QWidget *focused = QApplication::focusWidget();
-    if (focused == Image1 || !focused || focused->window() != this) {
-        describeMap();
-        return;
-    }
-    // Any other control: its own description, after the result.
-    if (!focused->property("plainDescription").isValid())
-        focused->setProperty("plainDescription", focused->accessibleDescription());
-    const QString plain = focused->property("plainDescription").toString();
-    focused->setAccessibleDescription(plain.isEmpty() ? result : QStringLiteral("%1. %2").arg(result, plain));
-    m_toldTo = focused;
-}
-
-void TForm1::forgetResult()
-{
-    if (m_result.isEmpty())
-        return;
-    m_result.clear();
-    if (m_toldTo)
-        m_toldTo->setAccessibleDescription(m_toldTo->property("plainDescription").toString());
-    else if (Image1)
-        describeMap();
-    m_toldTo = nullptr;
+    return parts.join(QStringLiteral(". "));
 }
 
 void TForm1::placeAtCursor(Qt::MouseButton button)
 {
     StringGrid1->recordTyping();
     m_tool->pressAtCursor(button);
+    // With no window manager nothing gives the focus back once the diameter
+    // box has closed: the keys, and the result, belong on the map.
+    if (Image1 && !QApplication::focusWidget()) {
+        activateWindow();
+        Image1->setFocus(Qt::ActiveWindowFocusReason);
+    }
     showPosition();
 }
 
@@ -545,7 +518,7 @@ void TForm1::maprajzol(MapDocument::Failures failures)
     if (Image1->hasFocus() && !(m_idle && m_idle->hidden()))
         m_tool->moveCursor(0, 0);
     showPosition();
-    describeMap();
+    m_announcer->describeMap();
 }
 
 void TForm1::Image1MouseDown(Qt::MouseButton button)

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 
+class Announcer;
 class ClientArea;
 class CurrentObjectTool;
 class EditorActions;
@@ -102,18 +103,13 @@ private:
     // The read-outs, the crosshair and the object's name at the map's
     // position, as a pointer move or the keyboard cursor left it.
     void showPosition();
-    // The map's accessible description: what it shows, and with the focus
-    // where the cursor stands.
-    void describeMap();
+    // The map's description as a screen reader hears it, the result and
+    // the keys left to the announcer.
+    QString mapDescription() const;
     void placeAtCursor(Qt::MouseButton button);
     // The display's status line and title, as the session reports them.
     void showStatus();
     void showOnWall();
-    // What was just done, at the start of the focused control's description
-    // until the next move or result.
-    void tellResult(const QString &result);
-    void describeMapNow();
-    void forgetResult();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
@@ -158,8 +154,6 @@ private:
     bool m_fullScreen = false;
     // A display's: the screen kept on while it is shown, the pointer hidden when idle.
     ScreenAwake *m_awake = nullptr;
-    QString m_result;
-    bool m_describing = false;
-    QPointer<QWidget> m_toldTo;
+    Announcer *m_announcer = nullptr;
     IdlePointer *m_idle = nullptr;
 };

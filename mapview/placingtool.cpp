@@ -36,6 +36,11 @@ void PlacingTool::moveCursor(int columns, int up)
 
 void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
 {
+    // A placement waiting on its diameter holds a row with a name and no
+    // place: a focus change meanwhile (a window manager gives the window its
+    // activation back) names nothing rather than report that row.
+    if (m_session.document().isEditing())
+        return;
     try {
         m_map.hitTest(m_entries, show);
         m_moveFailure.reset();

@@ -44,11 +44,30 @@ void MapDocument::setReadOnly(bool readOnly)
     m_table.setEditable(!readOnly);
 }
 
+namespace {
+
+QString typedStep(int column)
+{
+    switch (column) {
+    case ObjectTable::Name:
+        return QStringLiteral("Név");
+    case ObjectTable::X:
+        return QStringLiteral("X");
+    case ObjectTable::Y:
+        return QStringLiteral("Y");
+    default:
+        return QStringLiteral("Átmérő");
+    }
+}
+
+} // namespace
+
 void MapDocument::recordCellEdit(int column, int row, const QString &before, const QString &after)
 {
     if (before != after && !m_readOnly)
-        // Typing never redraws the map, so neither does undoing it.
-        m_history.push(new TableCommand(QStringLiteral("Gépelés"), m_table, { { column, row, before, after } }, [] {}));
+        // Typing never redraws the map, so neither does undoing it. The step
+        // is named for the cell's column, as a screen reader hears it.
+        m_history.push(new TableCommand(typedStep(column), m_table, { { column, row, before, after } }, [] {}));
 }
 
 QByteArray MapDocument::load(const QString &path)

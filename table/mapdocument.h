@@ -75,6 +75,11 @@ public:
         return edit(text, std::forward<Work>(work));
     }
     void setReadOnly(bool readOnly);
+    // Whether an edit is running, its table half changed (a placement waits
+    // on its diameter box with the new row's name written): whatever reads
+    // the table meanwhile, for a focus change or a screen reader, reads
+    // nothing of it.
+    bool isEditing() const { return m_editBefore != nullptr; }
     // Asks for the map to be drawn again with the table as it is.
     void requestRedraw() { emit redrawRequested(Failures::Shown); }
     // A cell editor closed on one cell: its typing is one step of the history,

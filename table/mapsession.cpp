@@ -136,8 +136,7 @@ namespace {
 QString aboutStep(const QUndoCommand *step)
 {
     const auto *command = dynamic_cast<const TableCommand *>(step);
-    const QString name = command ? command->objectName() : QString();
-    return name.isEmpty() && step ? step->text() : name;
+    return command ? command->about() : step->text();
 }
 
 } // namespace
@@ -222,7 +221,12 @@ bool MapSession::mayClose()
         return true;
     bool closing = true;
     if (m_document.isModified()) {
-        switch (m_prompts.askToSave(caption(), QStringLiteral("A térkép változott. Mentsem a változásokat?"))) {
+        // Which file, or that there is none yet.
+        const QString file = QFileInfo(m_document.lastFile()).fileName();
+        const QString question = file.isEmpty()
+                ? QStringLiteral("A térkép még nincs fájlba mentve. Mentsem a változásokat?")
+                : QStringLiteral("A(z) %1 változott. Mentsem a változásokat?").arg(file);
+        switch (m_prompts.askToSave(caption(), question)) {
         case Prompts::Answer::Yes:
             closing = save();
             break;

@@ -31,9 +31,49 @@ int ObjectTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+void ObjectTableModel::setToldResult(int column, int row, const QString &result)
+{
+    m_toldColumn = column;
+    m_toldRow = row;
+    m_told = row >= 1 ? result : QString();
+}
+
+QString ObjectTableModel::accessibleName(const QModelIndex &index) const
+{
+    const QString text = m_cells.cell(index.column(), index.row() + 1);
+    return text.isEmpty() ? QStringLiteral("üres") : text;
+}
+
+QString ObjectTableModel::accessibleDescription(const QModelIndex &index) const
+{
+    const int row = index.row() + 1;
+    const auto text = [&](int column) {
+        const QString cell = m_cells.cell(column, row);
+        return cell.isEmpty() ? QStringLiteral("üres") : cell;
+    };
+    QString place;
+    if (m_cells.cell(Name, row).isEmpty() && m_cells.cell(X, row).isEmpty() && m_cells.cell(Y, row).isEmpty()
+        && m_cells.cell(R, row).isEmpty())
+        place = QStringLiteral("%1. sor, üres").arg(row);
+    else
+        place = QStringLiteral("%1: X %2, Y %3, R %4")
+                        .arg(m_cells.cell(Name, row).isEmpty() ? QStringLiteral("%1. sor").arg(row) : m_cells.cell(Name, row),
+                             text(X), text(Y), text(R));
+    if (index.column() == m_toldColumn && row == m_toldRow && !m_told.isEmpty())
+        return QStringLiteral("%1. %2").arg(m_told, place);
+    return place;
+}
+
 QVariant ObjectTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    // A screen reader hears an empty cell as empty, and where the row's object is.
+    if (role == Qt::AccessibleTextRole)
+        return accessibleName(index);
+    if (role == Qt::AccessibleDescriptionRole)
+        return accessibleDescription(index);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QString text = m_cells.cell(index.column(), index.row() + 1);
     // A cell never written holds nothing at all, as an empty grid cell does.

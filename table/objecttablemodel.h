@@ -19,6 +19,10 @@ public:
 
     // Whether a view may write its cells (a display's may not).
     void setEditable(bool editable) { m_editable = editable; }
+    // A result a screen reader is told in the description of the cell at
+    // column and row (the table's count), until another replaces it; a row
+    // below 1 takes it away.
+    void setToldResult(int column, int row, const QString &result);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -32,6 +36,13 @@ signals:
     void cellChanged(int column, int row);
 
 private:
+    // What a screen reader is told of a cell: its text, or that it is
+    // empty; and in its description, where its row's object is.
+    QString accessibleName(const QModelIndex &index) const;
+    QString accessibleDescription(const QModelIndex &index) const;
+
     MemoryTable m_cells;
+    int m_toldColumn = -1, m_toldRow = -1;
+    QString m_told;
     bool m_editable = true;
 };

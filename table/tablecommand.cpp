@@ -50,6 +50,17 @@ QString TableCommand::objectName() const
     return m_table.cell(ObjectTable::Name, row);
 }
 
+QString TableCommand::about() const
+{
+    QString kind = text();
+    if (kind.size() > 1)
+        kind[0] = kind[0].toLower();
+    const QString name = objectName();
+    if (name.isEmpty() || text() == QLatin1String("Betöltés"))
+        return kind;
+    return QStringLiteral("%1, %2").arg(kind, name);
+}
+
 bool TableCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *next = dynamic_cast<const TableCommand *>(other);

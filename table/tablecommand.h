@@ -35,6 +35,10 @@ public:
     // The name of the first row it changed, as the step leaves it, else as
     // the table holds it now; empty for a row with no name.
     QString objectName() const;
+    // What a screen reader is told the step was about: its kind in the
+    // history's words, then its object ("áthelyezés, e-kocka 1"); a load,
+    // which is about no one object, by its kind alone.
+    QString about() const;
 
 private:
     void write(bool forward);

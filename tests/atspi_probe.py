@@ -72,6 +72,37 @@ def described(heard_events, name='Pályatérkép'):
     return [e for e in heard_events if e[0] == 'object:property-change:accessible-description' and e[1] == name]
 
 
+def open_boxes():
+    return [(n.getRoleName(), n.name) for n in walk(application, [])
+            if n.getRoleName() in ('dialog', 'alert') and n.getState().contains(pyatspi.STATE_SHOWING)]
+
+
+def wait_for_box(seconds=5):
+    for _ in range(int(seconds * 10)):
+        boxes = open_boxes()
+        if boxes:
+            return boxes
+        pump(0.1)
+    return []
+
+
+def place_rock_by_keys(diameter):
+    """Enter on the map, the diameter typed into its box, Enter: as a blind
+    organiser places a rock. Returns what was heard after the box closed."""
+    events.clear()
+    subprocess.run(['xdotool', 'key', 'Return'], check=True)
+    boxes = wait_for_box()
+    check(bool(boxes), 'Enter on the map opens the diameter box: %s' % boxes)
+    typed(diameter)
+    got = press('Return')
+    pump(0.5)
+    check(not open_boxes(), 'no other box opens after the diameter: %s' % open_boxes())
+    return got
+
+
+mode = sys.argv[1] if len(sys.argv) > 1 else 'all'
+
+
 application = find_application('terkepszerkeszto')
 if application is None:
     print('FAIL the editor never reached the accessibility bus')
@@ -86,9 +117,28 @@ maps = [n for n in nodes if n.name == 'Pályatérkép']
 check(len(maps) == 1, 'the map is in the tree once')
 themap = maps[0]
 check(themap.getRoleName() == 'canvas', 'the map is a canvas (%s)' % themap.getRoleName())
-for keys in ('Nyilak: 1 cm', 'Shift+nyilak: 10 cm', 'Enter vagy Szóköz: szikla', 'Shift+F10 vagy Menü: e-kocka',
-             'Alt+nyilak: a kijelölt objektum áthelyezése 1 cm-rel'):
-    check(keys in themap.description, 'the description names "%s"' % keys)
+
+
+def tab_to_the_map():
+    for _ in range(10):
+        got = press('Tab')
+        if ('object:state-changed:focused', 'Pályatérkép', 'canvas') in got:
+            return got
+    return None
+
+
+if mode == 'placement':
+    # With no window manager nothing gives the focus back after the box:
+    # the map takes it, and the result is heard.
+    pump(1.0)
+    got = tab_to_the_map()
+    check(got is not None, 'Tab reaches the map')
+    got = place_rock_by_keys('30')
+    check(themap.description.startswith('szikla 1 hozzáadva: X 400, Y 400, R 30.'),
+          'the placement is told on the map: %s' % themap.description[:60])
+    check(('object:state-changed:focused', 'Pályatérkép', 'canvas') in got, 'the map has the focus again: %s' % got)
+    print('%d failed' % len(failures))
+    sys.exit(1 if failures else 0)
 
 # The table has the keys at the start: Enter opens its first cell.
 got = press('Return')
@@ -113,34 +163,70 @@ got = press('ctrl+y')
 cells = [e for e in got if e[0] == 'object:property-change:accessible-name' and e[2] == 'table cell']
 check(len(cells) == 1 and cells[0][1] == '5', 'a redone cell is told once, with its text: %s' % cells)
 
-# Tab round to the map.
-reached = False
-for _ in range(10):
-    got = press('Tab')
-    if ('object:state-changed:focused', 'Pályatérkép', 'canvas') in got:
-        reached = True
-        break
-check(reached, 'Tab reaches the map')
-if not reached:
-    for node in walk(application, []):
-        if node.getRoleName() in ('dialog', 'alert'):
-            print('     open:', node.getRoleName(), node.name)
+# Tab round to the map: its description is ready when its focus is told,
+# with its keys, and does not change again at once.
+got = tab_to_the_map()
+check(got is not None, 'Tab reaches the map')
+if got is None:
+    print('     open:', open_boxes())
+else:
+    after = got[got.index(('object:state-changed:focused', 'Pályatérkép', 'canvas')) + 1:]
+    check(not described(after), 'no second description after the focus: %s' % described(after))
+for keys in ('Nyilak: 1 cm', 'Shift+nyilak: 10 cm', 'Enter vagy Szóköz: szikla', 'Shift+F10 vagy Menü: e-kocka',
+             'Alt+nyilak: a kijelölt objektum áthelyezése 1 cm-rel', 'F1: ezek a billentyűk újra'):
+    check(keys in themap.description, 'with the focus the description names "%s"' % keys)
 got = press('Right')
 check(len(described(got)) == 1, 'one arrow key, one description change (%d)' % len(described(got)))
+check(themap.description.startswith('X 401, Y 400, Marsi homok. '),
+      'an arrow is heard position first: %s' % themap.description[:60])
+check('Nyilak' not in themap.description, 'and without the keys: %s' % themap.description)
+got = press('F1')
+check(len(described(got)) == 1 and 'F1: ezek a billentyűk újra' in themap.description,
+      'F1 gives the keys again, once (%d)' % len(described(got)))
+press('Left')
+press('Right')
 got = press('shift+F10')
 check(len(described(got)) == 1, 'a placement, one description change (%d)' % len(described(got)))
 check(themap.description.startswith('e-kocka 1 hozzáadva: X 401, Y 400.'),
       'the placement is told: %s' % themap.description[:60])
 got = press('ctrl+z')
 check(len(described(got)) == 1, 'an undo, one description change (%d)' % len(described(got)))
-check(themap.description.startswith('Visszavonva: e-kocka 1.'), 'the undo is told: %s' % themap.description[:60])
+check(themap.description.startswith('Visszavonva: elhelyezés, e-kocka 1.'), 'the undo says what: %s' % themap.description[:60])
 check('Y 400, Marsi homok.' in themap.description, 'the cursor no longer names the removed e-cube')
+got = press('ctrl+y')
+check(len(described(got)) == 1 and themap.description.startswith('Újra elvégezve: elhelyezés, e-kocka 1.'),
+      'the redo says what, once: %s' % themap.description[:60])
+press('ctrl+z')
 # The table's current row, szikla 1, drawn since the placement: framed, and moved by Alt+Right.
 check('Kijelölve: szikla 1, X 5, Y 5' in themap.description, 'the framed object is named: %s' % themap.description)
 got = press('alt+Right')
 check(len(described(got)) == 1, 'a move, one description change (%d)' % len(described(got)))
 check(themap.description.startswith('szikla 1 áthelyezve: X 6, Y 5.'), 'the move is told: %s' % themap.description[:60])
 check('Kijelölve: szikla 1, X 6, Y 5' in themap.description, 'the frame went with it: %s' % themap.description)
+
+# A rock placed from the keys, as a blind organiser places it: no false box,
+# whatever the window manager does on activation; the result heard once.
+got = place_rock_by_keys('30')
+check(themap.description.startswith('szikla 2 hozzáadva: X 401, Y 400, R 30.'),
+      'the rock is told: %s' % themap.description[:60])
+check(len(described(got)) <= 1, 'coming back from the box, one description: %s' % [e for e in got if e[1] == 'Pályatérkép'])
+focused = [e for e in got if e[0] == 'object:state-changed:focused' and e[1] == 'Pályatérkép']
+check(len(focused) <= 1, 'and one focus event (%d)' % len(focused))
+
+# In the table, the current row says where its object is, and a nudge is
+# told on the focused cell, once.
+cell = None
+for _ in range(10):
+    got = press('Tab')
+    cells = [e for e in got if e[0] == 'object:state-changed:focused' and e[2] == 'table cell']
+    if cells:
+        cell = cells[-1]
+        break
+check(cell is not None, 'Tab reaches the table')
+got = press('alt+Right')
+on_cells = [e for e in got if e[0] == 'object:property-change:accessible-description' and e[2] == 'table cell']
+on_table = [e for e in got if e[0] == 'object:property-change:accessible-description' and e[2] == 'table']
+check(len(on_cells) == 1 and not on_table, 'a nudge in the table is told once, on the cell: %s' % got)
 
 print('%d failed' % len(failures))
 sys.exit(1 if failures else 0)

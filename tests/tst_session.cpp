@@ -333,7 +333,7 @@ void TestSession::closeDecision()
     s.prompts.files << target;
     QCOMPARE(s.session.mayClose(), closes);
     QCOMPARE(s.prompts.savePrompts.size(), 1);
-    QCOMPARE(s.prompts.savePrompts[0].text, QStringLiteral("A térkép változott. Mentsem a változásokat?"));
+    QCOMPARE(s.prompts.savePrompts[0].text, QStringLiteral("A térkép még nincs fájlba mentve. Mentsem a változásokat?"));
     QCOMPARE(QFile::exists(target), saved);
     // Closed, nothing is left to keep; staying, the work is still kept.
     QCOMPARE(QFile::exists(recoveryFile()), !closes);
@@ -341,6 +341,11 @@ void TestSession::closeDecision()
     if (saved) {
         QVERIFY(s.session.mayClose());
         QCOMPARE(s.prompts.savePrompts.size(), 1);
+        // Changed again, the question names the file it was saved to.
+        s.table.setCell(ObjectTable::X, 1, QStringLiteral("5"));
+        s.prompts.saveAnswers << Prompts::Answer::Cancel;
+        QVERIFY(!s.session.mayClose());
+        QCOMPARE(s.prompts.savePrompts.last().text, QStringLiteral("A(z) closing.bin változott. Mentsem a változásokat?"));
     }
 }
 

@@ -431,7 +431,7 @@ void TestWindowBoxes::realSavePrompt()
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         QCOMPARE(looks(box),
-                 QStringLiteral("tst_windowboxes | A térkép változott. Mentsem a változásokat? | question | &No &Yes Cancel"));
+                 QStringLiteral("tst_windowboxes | A térkép még nincs fájlba mentve. Mentsem a változásokat? | question | &No &Yes Cancel"));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Yes"));
         checked = true;
         // Escape is Cancel: the window stays open.

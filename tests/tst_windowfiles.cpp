@@ -174,7 +174,7 @@ void TestWindowFiles::closing()
     QCOMPARE(dialogs().savePrompts.size(), edit ? 1 : 0);
     if (edit) {
         QCOMPARE(dialogs().savePrompts[0].caption, QStringLiteral("tst_windowfiles"));
-        QCOMPARE(dialogs().savePrompts[0].text, QStringLiteral("A térkép változott. Mentsem a változásokat?"));
+        QCOMPARE(dialogs().savePrompts[0].text, QStringLiteral("A térkép még nincs fájlba mentve. Mentsem a változásokat?"));
     }
     QCOMPARE(form().isVisible(), !closed);
     QCOMPARE(dialogs().errors.isEmpty() ? QString() : dialogs().errors[0].text,

@@ -357,6 +357,15 @@ QString descriptionOf(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
 }
 
+// The table's focus is on its current cell, and that is what a screen reader reads.
+QString currentCellDescription(ObjectGrid *grid)
+{
+    QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    const QModelIndex current = grid->currentIndex();
+    QAccessibleInterface *cell = cells->cellAt(current.row(), current.column());
+    return cell ? cell->text(QAccessible::Description) : QString();
+}
+
 } // namespace
 
 // The frame's object is in the map's description; a move is told, once, as
@@ -367,19 +376,40 @@ void TestWindowFind::aScreenReaderHearsIt()
     QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 200, Y 300")));
     QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
     QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: e-kocka 1, X 500, Y 600")));
+    // The focused cell says where its row's object is.
+    QCOMPARE(currentCellDescription(p.StringGrid1()), QStringLiteral("e-kocka 1: X 500, Y 600, R 4"));
     QTest::keyClick(p.StringGrid1(), Qt::Key_Up);
-    QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
-    QVERIFY2(descriptionOf(p.StringGrid1()).startsWith(QStringLiteral("szikla 1 áthelyezve: X 201, Y 300")),
+    QCOMPARE(currentCellDescription(p.StringGrid1()), QStringLiteral("szikla 1: X 200, Y 300, R 40"));
+    // A nudge in the table is told in the focused cell's description, once
+    // each time, and not in the table's.
+    QAccessible::setActive(true);
+    if (QAccessible::isActive()) {
+        for (int x : { 201, 202 }) {
+            const AnnouncedEvents announced;
+            QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+            QTest::qWait(20);
+            QCOMPARE(announced.count(p.StringGrid1(), QAccessible::DescriptionChanged), 1);
+            QCOMPARE(currentCellDescription(p.StringGrid1()),
+                     QStringLiteral("szikla 1 áthelyezve: X %1, Y 300. szikla 1: X %1, Y 300, R 40").arg(x));
+        }
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Left, Qt::AltModifier);
+    } else {
+        QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+    }
+    QAccessible::setActive(false);
+    QVERIFY2(!descriptionOf(p.StringGrid1()).contains(QStringLiteral("áthelyezve")),
              qPrintable(descriptionOf(p.StringGrid1())));
     QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 201, Y 300")));
-    // On the map, the result comes first in the map's own description.
+    // On the map, the result comes first in the map's own description; the
+    // keys were heard as it took the focus, and are not repeated.
     p.Image1()->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(p.Image1()->hasFocus());
+    QVERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Alt+nyilak")));
     QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
     QTRY_VERIFY2(descriptionOf(p.Image1()).startsWith(QStringLiteral("szikla 1 áthelyezve: X 201, Y 310. ")),
                  qPrintable(descriptionOf(p.Image1())));
     QVERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 201, Y 310")));
-    QVERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Alt+nyilak")));
+    QVERIFY(!descriptionOf(p.Image1()).contains(QStringLiteral("Alt+nyilak")));
 
     // Told once: one event for the move.
     QAccessible::setActive(true);

@@ -160,7 +160,17 @@ void TestWindowKeyboard::keysPlaceAtTheCursor()
     const QImage before = p.map().mapcache();
     // A rock asks its diameter, with its name already in the row.
     QString shown;
-    dialogs().whileAsking = [&] { shown = p.cell(ObjectTable::Name, 1); };
+    dialogs().whileAsking = [&] {
+        shown = p.cell(ObjectTable::Name, 1);
+        // A window manager gives the window its activation back while the
+        // box is open, and a screen reader asks what the map is.
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(p.Image1(), &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(p.Image1(), &in);
+        QCoreApplication::processEvents();
+        QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description);
+    };
     dialogs().inputs << QStringLiteral("25");
     QTest::keyClick(p.Image1(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(QStringList({ p.cell(ObjectTable::Name, 1), p.cell(ObjectTable::X, 1), p.cell(ObjectTable::Y, 1),
@@ -243,9 +253,10 @@ void TestWindowKeyboard::aScreenReadersNames()
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
     };
     QCOMPARE(name(p.Image1()), QStringLiteral("Pályatérkép"));
-    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("0 szikla és 0 e-kocka. ")));
-    // It says how the map is used, as its tooltip does.
-    QVERIFY(description(p.Image1()).endsWith(p.Image1()->toolTip()));
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("0 szikla és 0 e-kocka")));
+    // With the focus it says how the map is used, as its tooltip does.
+    p.Image1()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(description(p.Image1()).endsWith(p.Image1()->toolTip()));
     for (const char *key : { "Nyilak: 1 cm", "Shift+nyilak: 10 cm", "Enter vagy Szóköz: szikla", "Shift+F10 vagy Menü: e-kocka",
                              "Alt+nyilak: a kijelölt objektum áthelyezése 1 cm-rel", "Alt+Shift+nyilak: 10 cm-rel" })
         QVERIFY2(p.Image1()->toolTip().contains(QString::fromUtf8(key)), key);
@@ -273,8 +284,14 @@ void TestWindowKeyboard::theCursorIsAnnounced()
     p.setRow(1, { "szikla 1", "402", "400", "10" });
     p.redraw();
     tabToTheMap();
-    QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).startsWith(
-            QStringLiteral("1 szikla és 0 e-kocka; X 400, Y 400, szikla 1. ")));
+    // Where the cursor stands first, then what the map shows, then its keys.
+    const auto described = [&] { return QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description); };
+    QTRY_VERIFY2(described().startsWith(QStringLiteral("X 400, Y 400, szikla 1. 1 szikla és 0 e-kocka. ")),
+                 qPrintable(described()));
+    QVERIFY(described().endsWith(QStringLiteral("Nyilak: 1 cm, Shift+nyilak: 10 cm; Enter vagy Szóköz: szikla; "
+                                                "Shift+F10 vagy Menü: e-kocka; Alt+nyilak: a kijelölt objektum "
+                                                "áthelyezése 1 cm-rel, Alt+Shift+nyilak: 10 cm-rel; F1: ezek a "
+                                                "billentyűk újra")));
     // As when a screen reader listens: Qt passes the events on only while a
     // platform bridge to one (AT-SPI on a desktop session) is active.
     QAccessible::setActive(true);
@@ -287,8 +304,9 @@ void TestWindowKeyboard::theCursorIsAnnounced()
         told = announced.count(p.Image1(), QAccessible::DescriptionChanged);
     }
     QAccessible::setActive(false);
-    QTRY_VERIFY(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description).startsWith(
-            QStringLiteral("1 szikla és 0 e-kocka; X 410, Y 400, Marsi homok. ")));
+    // A move drops the keys: they were heard with the focus.
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
+                 QStringLiteral("X 410, Y 400, Marsi homok. 1 szikla és 0 e-kocka. Kijelölve: szikla 1, X 402, Y 400"));
     QVERIFY(told > 0);
 }
 
@@ -405,23 +423,38 @@ void TestWindowKeyboard::resultsAreTold()
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
     };
     dialogs().files << path;
+    // In the table, the focused cell's description tells it.
+    const auto cellDescription = [&] {
+        return p.StringGrid1()->currentIndex().data(Qt::AccessibleDescriptionRole).toString();
+    };
     QTest::keyClick(p.StringGrid1(), Qt::Key_S, Qt::ControlModifier);
-    QTRY_COMPARE(description(p.StringGrid1()), QStringLiteral("Mentve: palya.bin"));
+    QTRY_COMPARE(cellDescription(), QStringLiteral("Mentve: palya.bin. szikla 1: X 10, Y 20, R 30"));
     p.setRow(2, { "szikla 2", "10", "20", "30" });
-    QCOMPARE(description(p.StringGrid1()), QString());
+    QCOMPARE(cellDescription(), QStringLiteral("szikla 1: X 10, Y 20, R 30"));
     dialogs().files << path;
     QTest::keyClick(p.StringGrid1(), Qt::Key_O, Qt::ControlModifier);
-    QTRY_COMPARE(description(p.StringGrid1()), QStringLiteral("Betöltve: palya.bin"));
+    QTRY_COMPARE(cellDescription(), QStringLiteral("Betöltve: palya.bin. szikla 1: X 10, Y 20, R 30"));
+    QCOMPARE(description(p.StringGrid1()), QString());
     tabToTheMap();
     QTest::keyClick(p.Image1(), Qt::Key_Menu);
     QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("e-kocka 1 hozzáadva: X 400, Y 400. ")));
+    // Undo and redo say what the step was, and to which object.
     QTest::keyClick(p.Image1(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Visszavonva: e-kocka 1. ")));
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Visszavonva: elhelyezés, e-kocka 1. ")));
     QTest::keyClick(p.Image1(), Qt::Key_Y, Qt::ControlModifier);
-    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Újra elvégezve: e-kocka 1. ")));
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Újra elvégezve: elhelyezés, e-kocka 1. ")));
+    QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(p.Image1(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("Visszavonva: áthelyezés, szikla 1. ")));
     // The next move is news of its own.
     QTest::keyClick(p.Image1(), Qt::Key_Left);
-    QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("1 szikla és 1 e-kocka; X 399, Y 400")));
+    QTRY_VERIFY2(description(p.Image1()).startsWith(QStringLiteral("X 399, Y 400, e-kocka 1. 1 szikla és 1 e-kocka")),
+                 qPrintable(description(p.Image1())));
+    // F1 gives the keys again, and nothing else.
+    const QString before = p.cell(ObjectTable::X, 2);
+    QTest::keyClick(p.Image1(), Qt::Key_F1);
+    QVERIFY(description(p.Image1()).endsWith(QStringLiteral("F1: ezek a billentyűk újra")));
+    QCOMPARE(p.cell(ObjectTable::X, 2), before);
     QVERIFY(dialogs().errors.isEmpty());
 }
 
