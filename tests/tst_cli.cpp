@@ -597,6 +597,8 @@ void TestCli::helpEverywhere()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     QVERIFY2(QString::fromUtf8(run.out).startsWith(usage), run.out.constData());
+    // Qt's --help-all, for options terkep never reads, is not offered.
+    QVERIFY2(!run.out.contains("--help-all"), run.out.constData());
     // help COMMAND says just what COMMAND --help says.
     if (arguments.value(0) == QLatin1String("help"))
         QCOMPARE(run.out, terkep(arguments.mid(1) + QStringList{ "--help" }).out);

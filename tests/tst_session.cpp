@@ -346,6 +346,8 @@ void TestSession::closeDecision()
         s.prompts.saveAnswers << Prompts::Answer::Cancel;
         QVERIFY(!s.session.mayClose());
         QCOMPARE(s.prompts.savePrompts.last().text, QStringLiteral("A(z) closing.bin változott. Mentsem a változásokat?"));
+        // Its sheet is proposed beside it.
+        QCOMPARE(s.session.sheetFileName(), path(QStringLiteral("closing.pdf")));
     }
 }
 
