@@ -7,6 +7,9 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTimer>
+
+#include <algorithm>
 
 FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QObject *parent,
                            std::unique_ptr<Clock> clock)
@@ -14,10 +17,20 @@ FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QO
       m_document(document),
       m_calls(calls),
       m_watcher(new QFileSystemWatcher(this)),
-      m_clock(clock ? std::move(clock) : steadyClock())
+      m_clock(clock ? std::move(clock) : steadyClock()),
+      m_answer(new QTimer(this)),
+      m_poll(new QTimer(this))
 {
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileFollower::changed);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileFollower::changed);
+    m_answer->setSingleShot(true);
+    m_answer->setInterval(AnswerMs);
+    connect(m_answer, &QTimer::timeout, this, [this] {
+        m_hung = true;
+        // The display's words: terkep follows no file.
+        fail(QStringLiteral("A(z) %1 nem válaszol").arg(m_path));
+    });
+    connect(m_poll, &QTimer::timeout, this, &FileFollower::poll);
 }
 
 QString FileFollower::emptyMessage(const QString &path)
@@ -36,29 +49,21 @@ void FileFollower::follow(const QString &path)
 {
     stop();
     m_path = path;
-    watch();
+    m_first = m_displaying;
+    m_poll->start(WatchedPollMs);
+    // Where and how to watch is known once the file has been looked at; a
+    // display shows its first version from this look.
+    check();
 }
 
-void FileFollower::watch()
+void FileFollower::watch(const FileLook &look)
 {
     // The file for writes in place, its folder for a rename over it and for
     // its coming back. A folder that is not there, or went and came back
     // (a stick not yet in, a share remounted), is waited for from the
-    // nearest folder above it that is.
-    QStringList wanted;
-    if (fileio::exists(m_path, m_calls))
-        wanted << m_path;
-    for (QString folder = QFileInfo(m_path).absolutePath(); !folder.isEmpty();) {
-        const std::optional<fileio::FileStatus> status = fileio::status(folder, m_calls);
-        if (status && status->folder) {
-            wanted << folder;
-            break;
-        }
-        const QString above = QFileInfo(folder).absolutePath();
-        if (above == folder)
-            break;
-        folder = above;
-    }
+    // nearest folder above it that is. On a share nothing is watched.
+    m_remote = look.remote;
+    const QStringList wanted = m_remote ? QStringList() : look.watchable;
     const QStringList watched = m_watcher->files() + m_watcher->directories();
     for (const QString &path : watched)
         if (!wanted.contains(path))
@@ -66,6 +71,9 @@ void FileFollower::watch()
     for (const QString &path : wanted)
         if (!watched.contains(path))
             m_watcher->addPath(path);
+    const int period = m_remote ? SharePollMs : WatchedPollMs;
+    if (m_poll->interval() != period)
+        m_poll->start(period);
 }
 
 void FileFollower::stop()
@@ -77,10 +85,65 @@ void FileFollower::stop()
     m_declined.clear();
     m_failure.reset();
     m_failing = false;
+    m_first = false;
+    m_polled.reset();
+    m_known.reset();
+    m_answer->stop();
+    m_poll->stop();
+    m_waitingSince.reset();
+    setWaiting(false);
     if (!m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+}
+
+bool FileFollower::startLook(bool withBytes, std::function<void(const FileLook &)> done)
+{
+    if (m_runner.running()) {
+        m_again = true;
+        return false;
+    }
+    const QString path = m_path;
+    const MapFormat &format = m_document.format();
+    fileio::SystemCalls &calls = m_calls;
+    m_answer->start();
+    return m_runner.start([path, &format, &calls, withBytes] { return lookAt(path, format, calls, withBytes); },
+                                        [this, path, done = std::move(done)](FileLook look) {
+                                            m_answer->stop();
+                                            // Answering again, the file is looked at anew: what
+                                            // it holds now may be newer than what was read.
+                                            const bool answered = std::exchange(m_hung, false);
+                                            if (path != m_path)
+                                                return;
+                                            if (answered)
+                                                m_failure.reset();
+                                            if (answered || std::exchange(m_again, false))
+                                                lookAgainAfter(SettleMs);
+                                            done(look);
+                                        });
+}
+
+void FileFollower::poll()
+{
+    if (m_path.isEmpty() || m_runner.running())
+        return;
+    startLook(false, [this](const FileLook &look) {
+        if (look.info != m_polled) {
+            const bool first = !m_polled && !look.info;
+            m_polled = look.info;
+            if (!first)
+                changed();
+        }
+        if (m_remote != look.remote)
+            watch(look);
+    });
+}
+
+void FileFollower::setWaiting(bool newer)
+{
+    if (std::exchange(m_waiting, newer) != newer)
+        emit waiting(newer);
 }
 
 void FileFollower::changed()
@@ -114,57 +177,85 @@ void FileFollower::check()
 {
     if (m_path.isEmpty())
         return;
-    watch();
-    const int stable = m_declined.isEmpty() ? StableMs : StableAfterNoMs;
     // A question or another box is open: what changes meanwhile is looked at
     // once it is answered and its handler has finished.
     if (m_asking || (m_busy && m_busy())) {
         lookAgainAfter(SettleMs);
         return;
     }
-    int err = 0;
-    const std::optional<fileio::FileStatus> info = fileio::status(m_path, m_calls, &err);
-    if (!info) {
+    // A look that has not come back yet (a share that hangs): once it does,
+    // the file is looked at again.
+    startLook(true, [this](const FileLook &look) { decide(look); });
+}
+
+void FileFollower::decide(const FileLook &look)
+{
+    watch(look);
+    m_polled = look.info;
+    if (m_first) {
+        showFirst(look);
+        return;
+    }
+    const int stable = m_declined.isEmpty() ? StableMs : StableAfterNoMs;
+    if (!look.info) {
         if (!m_displaying) {
             stop();
             return;
         }
-        // Its folder's watch tells when it is back.
+        // Its folder's watch, or the poll, tells when it is back.
         m_look.reset();
-        fail(fileio::missingText(m_path, err, QCoreApplication::translate("FileFollower", "%1 is not there").arg(m_path)));
+        fail(fileio::missingText(m_path, look.statError,
+                                 QCoreApplication::translate("FileFollower", "%1 is not there").arg(m_path)));
         return;
     }
-    QByteArray now;
-    try {
-        now = m_document.format().read(m_path, m_calls);
-    } catch (const Failure &failure) {
-        fail(failure.message());
+    if (!look.readFailure.isEmpty()) {
+        fail(look.readFailure);
         return;
     }
+    const QByteArray &now = look.bytes;
     // The editor's own saves leave the file as it knows it.
     if (now == m_document.knownBytes(m_path)) {
         m_look.reset();
         m_partialSince.reset();
+        m_waitingSince.reset();
+        m_known = look.info;
+        m_versionTime = look.info->modified;
+        setWaiting(false);
         if (std::exchange(m_failing, false))
             emit current();
         return;
     }
     if (m_declined.contains(hashOf(now)))
         return;
+    if (!m_waitingSince)
+        m_waitingSince = m_clock->now();
+    setWaiting(true);
     if (m_displaying && now.isEmpty()) {
         // A writer that truncated it and has not written yet, as likely as an empty map.
         fail(emptyMessage(m_path));
         return;
     }
+    const bool whole = m_document.format().trailingBytes(now) == 0;
+    // A version renamed over the file is whole as it appears: another
+    // inode, changed after its last write. Nor does a file written in place
+    // again and again wait for ever: once a newer version has waited long
+    // enough, one that ends at a record is shown.
+    const bool renamed = m_known && look.info->inode != m_known->inode
+            && look.info->changedNs > look.info->modifiedNs;
+    const bool waitedLong = m_clock->now() - *m_waitingSince >= LongestWaitMs;
+    // Only for a version taken unasked: one that would be asked about keeps
+    // the rests, so a busy file brings one question, not one per version.
+    const bool unasked = !m_document.isModified() && m_declined.isEmpty();
     // Only a version that stays as it is is taken: another program may be
     // writing it still.
-    const Look look{ info->size, info->modified, now };
-    if (!(m_look && *m_look == look)) {
-        m_look = look;
-        lookAgainAfter(stable);
+    const Look seen{ look.info->size, look.info->modified, now };
+    if (!(unasked && whole && (renamed || waitedLong)) && !(m_look && *m_look == seen)) {
+        m_look = seen;
+        const qint64 left = LongestWaitMs - (m_clock->now() - *m_waitingSince);
+        lookAgainAfter(unasked ? int(std::clamp<qint64>(left, SettleMs, stable)) : stable);
         return;
     }
-    if (m_document.format().trailingBytes(now) != 0) {
+    if (!whole) {
         if (!m_partialSince)
             m_partialSince = m_clock->now();
         if (m_clock->now() - *m_partialSince < PartialMs) {
@@ -187,10 +278,42 @@ void FileFollower::check()
         m_asking = false;
         if (!yes) {
             m_declined.insert(hashOf(now));
+            m_waitingSince.reset();
+            setWaiting(false);
             return;
         }
         chosen = true;
     }
+    take(now, *look.info, chosen);
+}
+
+void FileFollower::showFirst(const FileLook &look)
+{
+    // At the start as later: a version that may be half written is not
+    // shown, and nothing before it was.
+    if (!look.info) {
+        fail(fileio::missingText(m_path, look.statError,
+                                 QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(m_path)));
+        return;
+    }
+    if (!look.readFailure.isEmpty()) {
+        fail(look.readFailure);
+        return;
+    }
+    if (look.bytes.isEmpty()) {
+        fail(emptyMessage(m_path));
+        return;
+    }
+    if (m_document.format().trailingBytes(look.bytes) != 0) {
+        fail(cutAtStartMessage(m_path));
+        return;
+    }
+    m_first = false;
+    take(look.bytes, *look.info, true);
+}
+
+void FileFollower::take(const QByteArray &now, const fileio::FileStatus &info, bool chosen)
+{
     const int before = m_document.table().endRow() - 1;
     try {
         // What was read is what is loaded: the file is not read a second time.
@@ -203,6 +326,10 @@ void FileFollower::check()
     m_failing = false;
     m_declined.clear();
     m_look.reset();
+    m_waitingSince.reset();
+    m_known = info;
+    m_versionTime = info.modified;
+    setWaiting(false);
     const int after = m_document.format().objectCount(now);
     if (!chosen && before > 0 && after < (before + 1) / 2)
         emit shrank(QCoreApplication::translate("FileFollower", "The new version of %1 holds %2 objects where the "

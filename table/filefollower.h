@@ -2,6 +2,7 @@
 
 #include "table/clock.h"
 #include "table/failure.h"
+#include "table/filelook.h"
 #include "table/fileio.h"
 
 #include <QByteArray>
@@ -15,13 +16,21 @@
 
 class MapDocument;
 class QFileSystemWatcher;
+class QTimer;
 
 // Follows the map file last loaded or saved: when another program leaves a
 // new version of it on disk, the document takes it, after asking whoever
 // set the question when the table holds unsaved changes. Only a version
 // that has stayed the same for a while is taken, so a file being written is
 // never shown half; after a No, only one that has stayed for longer, so a
-// busy file brings one question, not one per version.
+// busy file brings one question, not one per version. A version renamed
+// over the file is whole as it appears, and is taken at once.
+//
+// Every look at the file runs on a thread of its own (LookRunner): a share
+// that stops answering is told, never waited for. Where inotify hears every
+// writer the file is watched, and looked at every 5 seconds besides; on a
+// share or a user-space file system, where another machine's writes reach
+// no inotify, it is looked at every second.
 class FileFollower : public QObject
 {
     Q_OBJECT
@@ -44,6 +53,14 @@ public:
     void follow(const QString &path);
     void stop();
     QString path() const { return m_path; }
+    // Looks at the file now, as a change would make it look.
+    void lookNow() { changed(); }
+    // The modification time of the version the document holds from the
+    // file, as its last look found it.
+    QDateTime versionTime() const { return m_versionTime; }
+    // Whether the file's folder is on a share or a user-space file system,
+    // where it is looked at every second instead of watched.
+    bool polling() const { return m_remote; }
 
     // How long a version must stay the same, in milliseconds, before it is
     // taken; after a No, before it is asked about; and how long a file may
@@ -53,6 +70,14 @@ public:
     static constexpr int PartialMs = 5000;
     // How long a burst of changes is let settle before the file is looked at.
     static constexpr int SettleMs = 100;
+    // A file written in place again and again is still shown, at a record
+    // boundary, once a newer version has waited this long.
+    static constexpr int LongestWaitMs = 2000;
+    // How long a look may take before the file is told as not answering.
+    static constexpr int AnswerMs = 3000;
+    // How often the file is looked at: on a share, and where it is watched.
+    static constexpr int SharePollMs = 1000;
+    static constexpr int WatchedPollMs = 5000;
 
     // What a display says of a version it does not show: an empty one, and
     // one that ends inside a record when the display starts.
@@ -66,6 +91,9 @@ signals:
     void failed(const QString &message);
     // After a failure, the file holds again what the document shows.
     void current();
+    // A newer version than the one shown is there and waits: written still,
+    // or asked about.
+    void waiting(bool waiting);
     // A version taken unasked that empties the table or drops most of its
     // rows: the file holds it, and whoever shows the map must be able to tell.
     void shrank(const QString &message);
@@ -73,10 +101,20 @@ signals:
 private:
     void changed();
     void check();
+    // What the look found, decided on the window's thread.
+    void decide(const FileLook &look);
+    // The first version a display shows, or why it shows none yet.
+    void showFirst(const FileLook &look);
+    void take(const QByteArray &bytes, const fileio::FileStatus &info, bool chosen);
     void fail(const QString &message);
     void lookAgainAfter(int milliseconds);
-    // Watches the file and its folder as they are now.
-    void watch();
+    // Starts a look, told as not answering after AnswerMs; false while one
+    // still runs.
+    bool startLook(bool withBytes, std::function<void(const FileLook &)> done);
+    void poll();
+    void setWaiting(bool newer);
+    // Watches the file and its folder as the look found them, or polls.
+    void watch(const FileLook &look);
 
     MapDocument &m_document;
     fileio::SystemCalls &m_calls;
@@ -111,4 +149,22 @@ private:
     bool m_displaying = false;
     // Whether the last look at the file failed.
     bool m_failing = false;
+    // A display has shown no version of the file yet.
+    bool m_first = false;
+    LookRunner m_runner;
+    QTimer *m_answer;
+    QTimer *m_poll;
+    bool m_remote = false;
+    bool m_hung = false;
+    // A look was asked for while one still ran.
+    bool m_again = false;
+    // What the last poll found, to tell a change by.
+    std::optional<fileio::FileStatus> m_polled;
+    // The status of the version last taken or known: another inode with a
+    // change after its last write is a version renamed over the file.
+    std::optional<fileio::FileStatus> m_known;
+    QDateTime m_versionTime;
+    // Since when a newer version than the one shown has waited.
+    std::optional<qint64> m_waitingSince;
+    bool m_waiting = false;
 };

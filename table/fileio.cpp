@@ -25,6 +25,10 @@ int SystemCalls::stat(const char *path, struct stat *info)
 {
     return ::stat(path, info);
 }
+int SystemCalls::statfs(const char *path, struct statfs *info)
+{
+    return ::statfs(path, info);
+}
 int SystemCalls::lstat(const char *path, struct stat *info)
 {
     return ::lstat(path, info);
@@ -221,7 +225,12 @@ std::optional<FileStatus> status(const QString &path, SystemCalls &calls, int *e
         return std::nullopt;
     }
     const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    return FileStatus{ qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(ms), S_ISDIR(info.st_mode) };
+    FileStatus found{ qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(ms), S_ISDIR(info.st_mode) };
+    found.device = quint64(info.st_dev);
+    found.inode = quint64(info.st_ino);
+    found.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    found.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    return found;
 }
 
 bool exists(const QString &path, SystemCalls &calls)

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 namespace fileio {
@@ -39,6 +40,7 @@ public:
     virtual int mkdir(const char *path, mode_t mode);
     // The names in a folder, or false with errno set.
     virtual bool listFolder(const char *path, QList<QByteArray> &names);
+    virtual int statfs(const char *path, struct statfs *info);
 
     // The calls as the system makes them.
     static SystemCalls &system();
@@ -72,6 +74,19 @@ struct FileStatus
     qint64 size;
     QDateTime modified;
     bool folder;
+    // Enough to tell a new version from the old when the time stamps are
+    // coarse: a rename over the file brings another inode, a write in
+    // place another change time.
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStatus &other) const
+    {
+        return size == other.size && folder == other.folder && device == other.device && inode == other.inode
+                && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+    }
+    bool operator!=(const FileStatus &other) const { return !(*this == other); }
 };
 std::optional<FileStatus> status(const QString &path, SystemCalls &calls, int *error = nullptr);
 // Why status found no file at path, given its errno: notThere, the

@@ -33,9 +33,12 @@ MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKe
                    Prompts::Answer::No);
     });
     connect(&m_follower, &FileFollower::failed, this, [this](const QString &message) {
-        if (m_viewing)
+        if (m_viewing) {
             failedToShow(message);
-        else
+            // A display that has shown nothing yet draws the empty map.
+            if (!m_hasShown && !std::exchange(m_drewEmpty, true))
+                m_document.requestRedraw();
+        } else
             showError(tableUnchanged(message, m_follower.path()));
     });
     connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) {
@@ -285,24 +288,15 @@ void MapSession::display(const QString &given)
     const QString path = fileio::absolutePath(given);
     m_open.fileName = path;
     m_shownFile = path;
+    // The follower shows the first whole version, or says why there is none
+    // yet; no call on the file is made here, where a share that hangs would
+    // hold the window.
     try {
-        int err = 0;
-        if (!fileio::status(path, m_document.calls(), &err))
-            throw Failure(fileio::missingText(
-                    path, err, QStringLiteral("A(z) %1 még nem létezik; megjelenik, amint elkészül").arg(path)));
         fileio::requireFaithfulName(path);
-        const QByteArray bytes = m_document.format().read(path, m_document.calls());
-        // At the start as later: a version that may be half written is not
-        // shown, and nothing before it was.
-        if (bytes.isEmpty())
-            throw Failure(FileFollower::emptyMessage(path));
-        if (m_document.format().trailingBytes(bytes) != 0)
-            throw Failure(FileFollower::cutAtStartMessage(path));
-        m_document.reload(path, bytes);
-        shown();
     } catch (const Failure &failure) {
         failedToShow(failure.message());
         m_document.requestRedraw();
+        return;
     }
     m_follower.follow(path);
 }
@@ -310,8 +304,7 @@ void MapSession::display(const QString &given)
 void MapSession::shown()
 {
     m_shownFile = m_document.lastFile();
-    const std::optional<fileio::FileStatus> status = fileio::status(m_shownFile, m_document.calls());
-    m_shownModified = status ? status->modified : QDateTime();
+    m_shownModified = m_follower.versionTime();
     m_problem.clear();
     if (m_viewing)
         compareWithShown();

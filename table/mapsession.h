@@ -150,6 +150,7 @@ private:
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
     std::vector<PlacedObject> m_objects;
     bool m_hasShown = false;
+    bool m_drewEmpty = false;
     VersionChanges m_changes;
     std::unique_ptr<Clock> m_markClock = steadyClock();
 };
