@@ -44,7 +44,7 @@ EditorCommand parseEditorCommandLine(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The map file to open."),
                                  QStringLiteral("[FILE]"));
     const QCommandLineOption view(QStringLiteral("view"),
-                                  QStringLiteral("Show FILE read-only, full screen with F11, always its latest "
+                                  QStringLiteral("Show FILE (or an http:// or https:// URL) read-only, full screen with F11, always its latest "
                                                  "version: the ground centre's display."));
     parser.addOption(view);
     const QCommandLineOption fullScreen(QStringLiteral("full-screen"),

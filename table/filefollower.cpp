@@ -13,7 +13,7 @@
 
 FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QObject *parent,
                            std::unique_ptr<Clock> clock)
-    : QObject(parent),
+    : MapSource(parent),
       m_document(document),
       m_calls(calls),
       m_watcher(new QFileSystemWatcher(this)),
@@ -132,8 +132,9 @@ void FileFollower::poll()
         if (look.info != m_polled) {
             const bool first = !m_polled && !look.info;
             m_polled = look.info;
-            if (!first)
-                changed();
+            // The poll saw the change already: the file is read at once.
+            if (!first && !m_clock->waiting())
+                lookAgainAfter(0);
         }
         if (m_remote != look.remote)
             watch(look);
@@ -236,12 +237,12 @@ void FileFollower::decide(const FileLook &look)
         return;
     }
     const bool whole = m_document.format().trailingBytes(now) == 0;
-    // A version renamed over the file is whole as it appears: another
-    // inode, changed after its last write. Nor does a file written in place
-    // again and again wait for ever: once a newer version has waited long
-    // enough, one that ends at a record is shown.
-    const bool renamed = m_known && look.info->inode != m_known->inode
-            && look.info->changedNs > look.info->modifiedNs;
+    // A version renamed over the file is whole as it appears: another inode
+    // in its place (a write in place, truncating or not, keeps the inode).
+    // Nor does a file written in place again and again wait for ever: once
+    // a newer version has waited long enough, one that ends at a record is
+    // shown.
+    const bool renamed = m_known && (look.info->inode != m_known->inode || look.info->device != m_known->device);
     const bool waitedLong = m_clock->now() - *m_waitingSince >= LongestWaitMs;
     // Only for a version taken unasked: one that would be asked about keeps
     // the rests, so a busy file brings one question, not one per version.

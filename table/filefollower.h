@@ -4,6 +4,7 @@
 #include "table/failure.h"
 #include "table/filelook.h"
 #include "table/fileio.h"
+#include "table/mapsource.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -31,7 +32,7 @@ class QTimer;
 // writer the file is watched, and looked at every 5 seconds besides; on a
 // share or a user-space file system, where another machine's writes reach
 // no inotify, it is looked at every second.
-class FileFollower : public QObject
+class FileFollower : public MapSource
 {
     Q_OBJECT
 public:
@@ -52,12 +53,12 @@ public:
 
     void follow(const QString &path);
     void stop();
-    QString path() const { return m_path; }
+    QString path() const override { return m_path; }
     // Looks at the file now, as a change would make it look.
     void lookNow() { changed(); }
     // The modification time of the version the document holds from the
     // file, as its last look found it.
-    QDateTime versionTime() const { return m_versionTime; }
+    QDateTime versionTime() const override { return m_versionTime; }
     // Whether the file's folder is on a share or a user-space file system,
     // where it is looked at every second instead of watched.
     bool polling() const { return m_remote; }
@@ -69,7 +70,7 @@ public:
     static constexpr int StableAfterNoMs = 3000;
     static constexpr int PartialMs = 5000;
     // How long a burst of changes is let settle before the file is looked at.
-    static constexpr int SettleMs = 100;
+    static constexpr int SettleMs = 25;
     // A file written in place again and again is still shown, at a record
     // boundary, once a newer version has waited this long.
     static constexpr int LongestWaitMs = 2000;
@@ -85,15 +86,6 @@ public:
     static QString cutAtStartMessage(const QString &path);
 
 signals:
-    // The document took a new version of the file.
-    void reloaded();
-    // The file could not be read or loaded; said once until it changes or loads.
-    void failed(const QString &message);
-    // After a failure, the file holds again what the document shows.
-    void current();
-    // A newer version than the one shown is there and waits: written still,
-    // or asked about.
-    void waiting(bool waiting);
     // A version taken unasked that empties the table or drops most of its
     // rows: the file holds it, and whoever shows the map must be able to tell.
     void shrank(const QString &message);

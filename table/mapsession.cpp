@@ -5,6 +5,7 @@
 #include "table/correction.h"
 #include "table/fileio.h"
 #include "table/filefollower.h"
+#include "table/urlfollower.h"
 #include "table/intconv.h"
 #include "table/mapdocument.h"
 #include "table/recoverykeeper.h"
@@ -32,7 +33,20 @@ MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKe
         return ask(QStringLiteral("A(z) %1 megváltozott a lemezen. Betöltsem az új változatot?").arg(path),
                    Prompts::Answer::No);
     });
-    connect(&m_follower, &FileFollower::failed, this, [this](const QString &message) {
+    m_source = &m_follower;
+    connectSource(m_follower);
+    connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) {
+        if (!m_viewing)
+            showNotice(message);
+    });
+    connect(&m_follower, &FileFollower::reloaded, &m_keeper, &RecoveryKeeper::write);
+    connect(&m_keeper, &RecoveryKeeper::failed, this, &MapSession::showError);
+    connect(&m_keeper, &RecoveryKeeper::moved, this, [this](const QString &message) { showNotice(message); });
+}
+
+void MapSession::connectSource(MapSource &source)
+{
+    connect(&source, &MapSource::failed, this, [this](const QString &message) {
         if (m_viewing) {
             failedToShow(message);
             // A display that has shown nothing yet draws the empty map.
@@ -41,15 +55,12 @@ MapSession::MapSession(MapDocument &document, FileFollower &follower, RecoveryKe
         } else
             showError(tableUnchanged(message, m_follower.path()));
     });
-    connect(&m_follower, &FileFollower::shrank, this, [this](const QString &message) {
-        if (!m_viewing)
-            showNotice(message);
+    connect(&source, &MapSource::reloaded, this, &MapSession::shown);
+    connect(&source, &MapSource::current, this, &MapSession::shown);
+    connect(&source, &MapSource::waiting, this, [this](bool waiting) {
+        if (std::exchange(m_newerWaiting, waiting) != waiting && m_viewing)
+            emit statusChanged();
     });
-    connect(&m_follower, &FileFollower::reloaded, &m_keeper, &RecoveryKeeper::write);
-    connect(&m_follower, &FileFollower::reloaded, this, &MapSession::shown);
-    connect(&m_follower, &FileFollower::current, this, &MapSession::shown);
-    connect(&m_keeper, &RecoveryKeeper::failed, this, &MapSession::showError);
-    connect(&m_keeper, &RecoveryKeeper::moved, this, [this](const QString &message) { showNotice(message); });
 }
 
 QString MapSession::caption() const
@@ -285,6 +296,17 @@ void MapSession::setViewing(bool viewing)
 
 void MapSession::display(const QString &given)
 {
+    if (UrlFollower::isUrl(given)) {
+        m_shownFile = given;
+        if (!m_web) {
+            m_web = new UrlFollower(m_document, this);
+            connectSource(*m_web);
+        }
+        m_source = m_web;
+        m_web->follow(given);
+        return;
+    }
+    m_source = &m_follower;
     const QString path = fileio::absolutePath(given);
     m_open.fileName = path;
     m_shownFile = path;
@@ -304,7 +326,7 @@ void MapSession::display(const QString &given)
 void MapSession::shown()
 {
     m_shownFile = m_document.lastFile();
-    m_shownModified = m_follower.versionTime();
+    m_shownModified = m_source->versionTime();
     m_problem.clear();
     if (m_viewing)
         compareWithShown();
@@ -347,7 +369,11 @@ QString MapSession::statusLine() const
                                  .arg(counts.rocks)
                                  .arg(counts.cubes);
     const QString changed = m_changes.summary(m_objects);
-    return changed.isEmpty() ? line : QStringLiteral("%1 – %2").arg(line, changed);
+    QString status = changed.isEmpty() ? line : QStringLiteral("%1 – %2").arg(line, changed);
+    // The wall is behind: say so, rather than show an old time as current.
+    if (m_newerWaiting)
+        status += QStringLiteral(" – újabb változat érkezik");
+    return status;
 }
 
 QString MapSession::sheetTitle() const

@@ -13,6 +13,8 @@
 #include <memory>
 
 class FileFollower;
+class MapSource;
+class UrlFollower;
 class MapDocument;
 class RecoveryKeeper;
 
@@ -131,6 +133,8 @@ private:
     // A failed write of a file: what was tried, and what is safe.
     static QString notWritten(const QString &what, bool existed, const QString &message);
     void shown();
+    // Takes what a display's source tells.
+    void connectSource(MapSource &source);
     void compareWithShown();
     void failedToShow(const QString &message);
 
@@ -150,6 +154,10 @@ private:
     std::function<QDateTime()> m_now = &QDateTime::currentDateTime;
     std::vector<PlacedObject> m_objects;
     bool m_hasShown = false;
+    // What a display shows: the file followed, or a web server's map.
+    MapSource *m_source = nullptr;
+    UrlFollower *m_web = nullptr;
+    bool m_newerWaiting = false;
     bool m_drewEmpty = false;
     VersionChanges m_changes;
     std::unique_ptr<Clock> m_markClock = steadyClock();

@@ -30,6 +30,9 @@ private slots:
     void aVersionChosenBringsNoNotice_data();
     void aVersionChosenBringsNoNotice();
     void aFolderMadeLaterIsFollowed();
+    void aRenamedVersionIsTakenAtOnce();
+    void aSteadyWriterIsNeverWaitedFor_data();
+    void aSteadyWriterIsNeverWaitedFor();
 
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
@@ -69,6 +72,60 @@ void TestFileFollower::cleanup()
     m_follower.reset();
     m_document.reset();
     m_dir.reset();
+}
+
+// A save by rename makes the new file whole at once: no rest is waited for.
+void TestFileFollower::aRenamedVersionIsTakenAtOnce()
+{
+    QSignalSpy waiting(m_follower.get(), &MapSource::waiting);
+    replace(record(2, 200, 200, 20));
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 2"); }, FileFollower::StableMs));
+    QVERIFY2(m_clock->now() <= FileFollower::SettleMs + 50, qPrintable(QString::number(m_clock->now())));
+    // Written in place, the same rests hold as before.
+    writeAll(m_path, record(3, 300, 300, 30));
+    const qint64 written = m_clock->now();
+    QVERIFY(passUntil([&] { return name() == QStringLiteral("szikla 3"); }, 2000));
+    QVERIFY2(m_clock->now() - written >= FileFollower::StableMs, qPrintable(QString::number(m_clock->now() - written)));
+    // While it rested, a newer version was said to wait; then no more.
+    QVERIFY(waiting.size() >= 2);
+    QCOMPARE(waiting.last().at(0).toBool(), false);
+    QVERIFY(std::any_of(waiting.begin(), waiting.end(), [](const QList<QVariant> &told) { return told[0].toBool(); }));
+}
+
+// A writer that never rests: renamed every 0.55 s, every version is shown;
+// written in place every 0.3 s, never resting the half second a version
+// written in place waits for, a whole one is shown at least every 2 s.
+void TestFileFollower::aSteadyWriterIsNeverWaitedFor_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<int>("period");
+    QTest::newRow("by rename") << false << 550;
+    QTest::newRow("in place") << true << 300;
+}
+
+void TestFileFollower::aSteadyWriterIsNeverWaitedFor()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(int, period);
+    QList<qint64> shown;
+    connect(m_follower.get(), &MapSource::reloaded, this, [&] { shown << m_clock->now(); });
+    const int versions = 20000 / period;
+    for (int i = 0; i < versions; ++i) {
+        const QByteArray bytes = record(quint16(2 + i % 2), 200, 200, quint16(i));
+        if (inPlace)
+            writeAll(m_path, bytes);
+        else
+            replace(bytes);
+        pass(period);
+    }
+    if (!inPlace) {
+        QCOMPARE(shown.size(), versions);
+        return;
+    }
+    QVERIFY2(shown.size() >= 20000 / FileFollower::LongestWaitMs - 1, qPrintable(QString::number(shown.size())));
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        QVERIFY2(shown[i] - shown[i - 1] <= FileFollower::LongestWaitMs + period,
+                 qPrintable(QStringLiteral("%1 ms between two versions").arg(shown[i] - shown[i - 1])));
 }
 
 void TestFileFollower::replace(const QByteArray &bytes)

@@ -1,0 +1,158 @@
+#include "support/files.h"
+#include "support/maps.h"
+#include "table/editorcore.h"
+#include "table/filefollower.h"
+#include "table/mapsession.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
+#include <unistd.h>
+
+// The ground centre's display on a machine of its own: the organisers'
+// folder mounted through FUSE (bindfs, which no inotify here hears when the
+// folder underneath is written, as with NFS, SMB or sshfs), written
+// underneath as the organisers' machine writes it.
+class TestShare : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyWholeVersionIsShown_data();
+    void everyWholeVersionIsShown();
+    void aShareThatHangsIsToldAndNeverFreezes();
+
+private:
+    QString under(const QString &name) const { return m_dir->filePath(QStringLiteral("under/") + name); }
+    QString mounted(const QString &name) const { return m_dir->filePath(QStringLiteral("share/") + name); }
+    void renameInto(const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_bindfs;
+    bool m_mounted = false;
+};
+
+void TestShare::init()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("bindfs")).isEmpty())
+        QSKIP("needs bindfs (scripts/setup test installs it)");
+    if (access("/dev/fuse", R_OK | W_OK) != 0)
+        QSKIP("needs /dev/fuse, which only root may open here");
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir().mkpath(under(QString()));
+    QDir().mkpath(mounted(QString()));
+    writeAll(under(QStringLiteral("map.bin")), record(1, 100, 100, 10));
+    // In the foreground, so that the test holds its process and can stop it.
+    // A share's own attribute cache (NFS's acregmin, FUSE's attr_timeout of
+    // a second) comes on top of the display's poll: taken out here, so that
+    // what is measured is the display's part.
+    m_bindfs = std::make_unique<QProcess>();
+    m_bindfs->start(QStringLiteral("bindfs"), { QStringLiteral("-f"), QStringLiteral("-o"),
+                                               QStringLiteral("attr_timeout=0,entry_timeout=0"), under(QString()),
+                                               mounted(QString()) });
+    QVERIFY(m_bindfs->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mounted(QStringLiteral("map.bin"))), 5000);
+    m_mounted = true;
+}
+
+void TestShare::cleanup()
+{
+    if (!m_bindfs)
+        return;
+    // Whatever failed, the mount ends: a stopped bindfs is let go on first.
+    ::kill(pid_t(m_bindfs->processId()), SIGCONT);
+    if (m_mounted)
+        QProcess::execute(QStringLiteral("fusermount"), { QStringLiteral("-u"), QStringLiteral("-z"), mounted(QString()) });
+    m_bindfs->terminate();
+    if (!m_bindfs->waitForFinished(3000))
+        m_bindfs->kill();
+    m_bindfs.reset();
+    m_mounted = false;
+    m_dir.reset();
+}
+
+void TestShare::renameInto(const QByteArray &bytes)
+{
+    const QString temporary = under(QStringLiteral(".map.bin.new"));
+    writeAll(temporary, bytes);
+    QCOMPARE(std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(under(QStringLiteral("map.bin"))).constData()), 0);
+}
+
+void TestShare::everyWholeVersionIsShown_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("saved by rename") << false;
+    QTest::newRow("written in place") << true;
+}
+
+void TestShare::everyWholeVersionIsShown()
+{
+    QFETCH(bool, inPlace);
+    ScriptedDialogs prompts;
+    FileDialogState open{ FileDialogState::Open }, save{ FileDialogState::Save };
+    EditorCore core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save,
+                    m_dir->filePath(QStringLiteral("recovery")));
+    core.start(mounted(QStringLiteral("map.bin")));
+    QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QVERIFY(core.follower().polling());
+    for (quint16 n = 2; n <= 4; ++n) {
+        QElapsedTimer since;
+        since.start();
+        if (inPlace)
+            writeAll(under(QStringLiteral("map.bin")), record(n, 100, 100, 10));
+        else
+            renameInto(record(n, 100, 100, 10));
+        const QString name = QStringLiteral("szikla %1").arg(n);
+        QTRY_COMPARE_WITH_TIMEOUT(core.document().table().cell(ObjectTable::Name, 1), name, 4000);
+        // Within the poll's period, and the rest for a file written in place.
+        const int limit = FileFollower::SharePollMs + 300 + (inPlace ? FileFollower::StableMs + FileFollower::SettleMs : 0);
+        QVERIFY2(since.elapsed() <= limit, qPrintable(QStringLiteral("%1 ms").arg(since.elapsed())));
+    }
+    QVERIFY(!core.session().statusFailing());
+}
+
+void TestShare::aShareThatHangsIsToldAndNeverFreezes()
+{
+    ScriptedDialogs prompts;
+    FileDialogState open{ FileDialogState::Open }, save{ FileDialogState::Save };
+    EditorCore core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save,
+                    m_dir->filePath(QStringLiteral("recovery")));
+    core.start(mounted(QStringLiteral("map.bin")));
+    QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    // The server stops answering: every call on the share blocks.
+    QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGSTOP) == 0);
+    renameInto(record(5, 100, 100, 10));
+    // The event loop goes on meanwhile: a timer of the window's keeps firing.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QElapsedTimer since;
+    since.start();
+    QTRY_VERIFY_WITH_TIMEOUT(core.session().statusFailing(), 6000);
+    QVERIFY2(since.elapsed() < 4000 + FileFollower::SharePollMs, qPrintable(QString::number(since.elapsed())));
+    QVERIFY2(core.session().statusLine().contains(QStringLiteral("nem válaszol")), qPrintable(core.session().statusLine()));
+    QVERIFY2(core.session().statusLine().contains(QStringLiteral("map.bin")), qPrintable(core.session().statusLine()));
+    QVERIFY2(ticks >= since.elapsed() / 50 / 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(since.elapsed())));
+    // The last good map stays.
+    QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    // Answering again, its latest version is shown and the line is well.
+    QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGCONT) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 5"), 5000);
+    QTRY_VERIFY(!core.session().statusFailing());
+}
+
+QTEST_GUILESS_MAIN(TestShare)
+#include "tst_share.moc"
