@@ -1,5 +1,7 @@
 #include "app/mapimage.h"
 
+#include <QScreen>
+
 #include "app/clientarea.h"
 #include "app/nudgekeys.h"
 #include "mapview/mappicture.h"
@@ -39,6 +41,8 @@ void MapImage::setZoom(qreal zoom)
 void MapImage::followScale()
 {
     m_renderer.setScale(m_zoom * devicePixelRatioF());
+    if (m_wall && screen())
+        m_wall->setScreenHeight(screen()->geometry().height() * screen()->devicePixelRatio());
     if (m_wall && m_wall->scale() != m_renderer.scale()) {
         m_wall->setScale(m_renderer.scale());
         emit wallLaidOut();
@@ -55,6 +59,8 @@ void MapImage::showOnWall(const std::vector<PlacedObject> &objects, const Versio
     if (!m_wall) {
         m_wall = std::make_unique<WallView>();
         m_wall->setScale(m_renderer.scale());
+        if (screen())
+            m_wall->setScreenHeight(screen()->geometry().height() * screen()->devicePixelRatio());
     }
     m_wall->setScene(objects, changes, m_map->baseFont(), m_map->baseColour());
     update();

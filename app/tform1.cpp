@@ -55,10 +55,13 @@ QAccessibleInterface *windowInterface(const QString &className, QObject *object)
     return nullptr;
 }
 
-// How the map is used from the keyboard, for its tooltip and for a screen reader.
+// How the map is used from the keyboard, for a screen reader; the hint line
+// under the map gives the short form while the map has the keys. No tooltip
+// gives them: it would cover the place about to be clicked.
 const QString MapKeys = QStringLiteral("Nyilak: 1 cm, Shift+nyilak: 10 cm; Enter vagy Szóköz: szikla; "
                                        "Shift+F10 vagy Menü: e-kocka; Alt+nyilak: a kijelölt objektum áthelyezése "
                                        "1 cm-rel, Alt+Shift+nyilak: 10 cm-rel; F1: ezek a billentyűk újra");
+const QString MapKeysShort = QStringLiteral("Nyilak, Enter: szikla, Shift+F10: e-kocka, Alt+nyilak, F1");
 
 } // namespace
 
@@ -292,11 +295,19 @@ void TForm1::createControls()
             // ready before Qt tells a screen reader of the focus.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_announcer->giveHints();
+            if (!m_core->viewing()) {
+                Label5->setFittedText(MapKeysShort);
+                Label6->hide();
+            }
             m_tool->moveCursor(0, 0);
             showPosition();
             m_announcer->describeMapNow();
         } else {
             m_announcer->describeMap();
+            if (!m_core->viewing()) {
+                Label5->setFittedText(QStringLiteral("szikla: bal egérgomb"));
+                Label6->show();
+            }
         }
     });
     BitBtn3->setEnabled(false);
@@ -318,7 +329,6 @@ void TForm1::createControls()
 
     // What a screen reader says of the controls that show no text of their own.
     Image1->setAccessibleName(QStringLiteral("Pályatérkép"));
-    Image1->setToolTip(MapKeys);
     StringGrid1->setAccessibleName(QStringLiteral("Objektumok"));
     BitBtn4->setAccessibleName(QStringLiteral("Súgó"));
     egerx->setAccessibleDescription(QStringLiteral("X koordináta"));

@@ -20,6 +20,14 @@ constexpr qreal NameDistance = 5;
 
 } // namespace
 
+void WallView::setScreenHeight(qreal devicePixels)
+{
+    if (devicePixels <= 0 || devicePixels == m_screenHeight)
+        return;
+    m_screenHeight = devicePixels;
+    layOut();
+}
+
 void WallView::setScale(qreal scale)
 {
     if (scale == m_scale)
@@ -45,13 +53,13 @@ void WallView::setScene(const std::vector<PlacedObject> &objects, const VersionC
 
 qreal WallView::penWidth() const
 {
-    return std::max(MinPen, m_scale);
+    return std::max(MinPen * grow(), m_scale);
 }
 
 QRectF WallView::boxOf(const PlacedObject &object) const
 {
     const qreal radius = object.kind == Kind::Rock ? qreal(half(object.r)) : CubeDiameter / 2;
-    const qreal side = std::max(MinSide, 2 * std::abs(radius) * m_scale);
+    const qreal side = std::max(MinSide * grow(), 2 * std::abs(radius) * m_scale);
     const QPointF centre(qreal(object.x) * m_scale, (Size - qreal(object.y)) * m_scale);
     return QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
 }
@@ -63,7 +71,11 @@ void WallView::layOut()
     m_labels.clear();
     m_leftOut = 0;
     const qreal side = Size * m_scale;
-    m_labelFont = sansFont(std::max(10, qRound(LabelHeight * m_scale)));
+    // Names as tall in ink (capital letters) as a sixtieth of the screen.
+    const QFont probe = sansFont(100);
+    const qreal capShare = QFontMetricsF(probe).capHeight() / 100;
+    const int forScreen = capShare > 0 ? int(std::ceil(m_screenHeight * NameShare / capShare)) : 0;
+    m_labelFont = sansFont(std::max({ qRound(10 * grow()), qRound(LabelHeight * m_scale), forScreen }));
     const QFontMetricsF metrics(m_labelFont);
     Room room(QRectF(0, 0, side, side), metrics.height() / 2);
     const qreal pen = penWidth();

@@ -14,6 +14,9 @@
 // object smaller than 8 device pixels, each object's name beside it where
 // there is room, and what the latest version changed marked: a ring around
 // what it added, moved or resized, a dashed ghost where something was.
+// Those least sizes are a 1080-pixel screen's; a taller screen's grow with
+// its height, so that a 4K panel shows the map as large as a 1080p one of
+// the same size. Names stand at least a sixtieth of the screen tall.
 class WallView
 {
 public:
@@ -21,6 +24,10 @@ public:
     static constexpr qreal MinSide = 8;
 
     void setScale(qreal scale);
+    // The screen's height in device pixels, which the least sizes follow.
+    void setScreenHeight(qreal devicePixels);
+    static constexpr qreal BaseScreenHeight = 1080;
+    static constexpr qreal NameShare = 1.0 / 60;
     qreal scale() const { return m_scale; }
     void setScene(const std::vector<PlacedObject> &objects, const VersionChanges &changes, const QFont &baseFont,
                   const QColor &baseColour);
@@ -42,6 +49,9 @@ private:
     qreal penWidth() const;
 
     qreal m_scale = 1;
+    qreal m_screenHeight = BaseScreenHeight;
+    // How much larger than a 1080-pixel screen's the least sizes are.
+    qreal grow() const { return std::max<qreal>(1, m_screenHeight / BaseScreenHeight); }
     std::vector<PlacedObject> m_objects;
     VersionChanges m_changes;
     QFont m_baseFont;

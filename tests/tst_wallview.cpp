@@ -20,6 +20,7 @@ private slots:
     void legible_data();
     void legible();
     void marks();
+    void sizesFollowTheScreen();
 };
 
 namespace {
@@ -174,6 +175,47 @@ void TestWallView::marks()
     QVERIFY(near(400, 400, 20) > 20);  // and its ghost where it was
     QVERIFY(near(700, 700, 10) > 10);  // the e-cube removed
     QCOMPARE(near(100, 100, 25), 0);   // the rock left alone
+}
+
+// On a 4K wall, drawn as a 1080p wall of the same size shows it: the map
+// fills the screen's height, and outlines, e-cubes and names are twice as
+// many device pixels; names at least a sixtieth of the screen tall.
+void TestWallView::sizesFollowTheScreen()
+{
+    struct Measured
+    {
+        int outline, cube, name;
+    };
+    const auto measure = [](qreal screenHeight) {
+        WallView view;
+        view.setScreenHeight(screenHeight);
+        view.setScale(screenHeight / mapstyle::Size);
+        view.setScene({ rock(1, 400, 400, 40), cube(1, 200, 200) }, VersionChanges(), QFont(), QColor(Qt::black));
+        const QImage picture = view.render();
+        const qreal scale = view.scale();
+        // The rock's outline across its left side, the e-cube's fill across its middle.
+        const int row = int((mapstyle::Size - 400) * scale);
+        int outline = 0;
+        for (int x = int(350 * scale); x < int(400 * scale); ++x)
+            outline += qGray(picture.pixel(x, row)) < 128;
+        const int cubeRow = int((mapstyle::Size - 200) * scale);
+        int cubeWidth = 0;
+        for (int x = int(150 * scale); x < int(250 * scale); ++x)
+            cubeWidth += QColor(picture.pixel(x, cubeRow)) == mapstyle::wallCubeColour();
+        int name = 0;
+        for (const Label &label : view.labels())
+            name = std::max(name, int(label.rect.height()));
+        return Measured{ outline, cubeWidth, name };
+    };
+    const Measured hd = measure(1080), uhd = measure(2160);
+    QVERIFY2(hd.outline >= 3 && hd.cube >= 8 && hd.outline <= 4, qPrintable(QStringLiteral("%1 %2").arg(hd.outline).arg(hd.cube)));
+    const auto twice = [](int small, int large) { return large >= 2 * small - 2 && large <= 2 * small + 2; };
+    QVERIFY2(twice(hd.outline, uhd.outline), qPrintable(QStringLiteral("outline %1, %2").arg(hd.outline).arg(uhd.outline)));
+    QVERIFY2(twice(hd.cube, uhd.cube), qPrintable(QStringLiteral("e-cube %1, %2").arg(hd.cube).arg(uhd.cube)));
+    QVERIFY2(uhd.name >= 2 * hd.name - 3 && uhd.name <= 2 * hd.name + 3,
+             qPrintable(QStringLiteral("names %1, %2").arg(hd.name).arg(uhd.name)));
+    // A sixtieth of 1080 pixels is 18: the name's box holds at least that much ink.
+    QVERIFY2(hd.name >= 18, qPrintable(QString::number(hd.name)));
 }
 
 QTEST_MAIN(TestWallView)

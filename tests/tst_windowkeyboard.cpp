@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 // The map from the keyboard: reached by Tab, a cursor moved by the arrows,
 // objects placed at it by the keys a keyboard has for the two buttons; and
@@ -254,12 +255,21 @@ void TestWindowKeyboard::aScreenReadersNames()
     };
     QCOMPARE(name(p.Image1()), QStringLiteral("Pályatérkép"));
     QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("0 szikla és 0 e-kocka")));
-    // With the focus it says how the map is used, as its tooltip does.
+    // With the focus it says how the map is used; the hint line under the
+    // map gives the short form, and no tooltip covers the map.
     p.Image1()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(description(p.Image1()).endsWith(p.Image1()->toolTip()));
     for (const char *key : { "Nyilak: 1 cm", "Shift+nyilak: 10 cm", "Enter vagy Szóköz: szikla", "Shift+F10 vagy Menü: e-kocka",
                              "Alt+nyilak: a kijelölt objektum áthelyezése 1 cm-rel", "Alt+Shift+nyilak: 10 cm-rel" })
-        QVERIFY2(p.Image1()->toolTip().contains(QString::fromUtf8(key)), key);
+        QTRY_VERIFY2(description(p.Image1()).contains(QString::fromUtf8(key)), key);
+    QVERIFY(p.Image1()->toolTip().isEmpty());
+    QCOMPARE(p.Label5()->text(), QStringLiteral("Nyilak, Enter: szikla, Shift+F10: e-kocka, Alt+nyilak, F1"));
+    QVERIFY(p.Label6()->isHidden());
+    QHelpEvent resting(QEvent::ToolTip, QPoint(400, 400), p.Image1()->mapToGlobal(QPoint(400, 400)));
+    QCoreApplication::sendEvent(p.Image1(), &resting);
+    QVERIFY(!QToolTip::isVisible());
+    p.StringGrid1()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(p.Label5()->text(), QStringLiteral("szikla: bal egérgomb"));
+    QVERIFY(p.Label6()->isVisible());
     QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->role(), QAccessible::Canvas);
     QCOMPARE(name(p.StringGrid1()), QStringLiteral("Objektumok"));
     QCOMPARE(name(p.BitBtn4()), QStringLiteral("Súgó"));
