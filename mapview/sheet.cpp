@@ -25,7 +25,7 @@ constexpr qreal Margin = 10;       // on every side, at least
 constexpr qreal TopBand = 16;      // the title and the stated scale
 constexpr qreal LeftBand = 10;     // the metre labels left of the track
 constexpr qreal RightBand = 4;     // room for the last bottom label's half
-constexpr qreal BelowTrack = 7;    // the metre labels below it
+constexpr qreal BelowTrack = 11;   // the metre labels below it, and the bases' names
 constexpr qreal ScaleBlock = 20;   // how to print, and the bar to check it by
 constexpr qreal FooterBand = 6;    // file, date and page number
 constexpr qreal LineHeight = 5.5;  // of the table
@@ -40,6 +40,13 @@ struct Entry
     QString name;
     qint32 x, y, r;
 };
+
+// From the bottom corner at x = cornerX to the object's centre, in whole
+// centimetres, as a tape held at the corner reads it.
+qint32 cornerDistance(const Entry &entry, qint32 cornerX)
+{
+    return qint32(std::llround(std::hypot(double(entry.x) - cornerX, double(entry.y))));
+}
 
 QSizeF paperSize(QPageSize::PageSizeId paper, bool landscape)
 {
@@ -100,9 +107,18 @@ public:
             m_outlines.push_back({ outline->shape, box });
             room.block(box.adjusted(-0.3, -0.3, 0.3, 0.3));
         }
+        // The bases' names under the bottom corners, where the map has them,
+        // clear of the objects and their names.
+        const QFontMetricsF baseMetrics(font(8, true), &m_writer);
+        for (int corner = 0; corner < 2; ++corner) {
+            const QString name = corner ? QStringLiteral("BÉTA MARSBÁZIS") : QStringLiteral("ALFA MARSBÁZIS");
+            const QSizeF size(baseMetrics.horizontalAdvance(name), baseMetrics.height());
+            const qreal x = corner ? m_track.right() - size.width() : m_track.left();
+            m_bases.push_back({ name, QRectF(QPointF(x, m_track.bottom() + 6.5), size), std::nullopt });
+        }
         room.outlinesDone();
 
-        const QFontMetricsF labels(font(LabelPoints), &m_writer);
+        const QFontMetricsF labels(font(labelPoints()), &m_writer);
         const auto sizeOf = [&](const QString &text) {
             return QSizeF(labels.horizontalAdvance(text), labels.height());
         };
@@ -157,18 +173,38 @@ public:
             const qreal offset = m * CmPerMetre;
             m_painter.drawLine(at(offset, 0), at(offset, TrackSize));
             m_painter.drawLine(at(0, offset), at(TrackSize, offset));
+            // The metre lines in centimetres, as the table gives X and Y;
+            // the origin corner says "0,0" itself.
             m_painter.setPen(Qt::black);
-            const QString label = QStringLiteral("%1 m").arg(m);
+            const QString label = QString::number(m * CmPerMetre);
             m_painter.drawText(QRectF(at(offset, 0) + QPointF(-8, 1.5), QSizeF(16, 5)), Qt::AlignCenter, label);
-            m_painter.drawText(QRectF(at(0, offset) + QPointF(-LeftBand, -2.5), QSizeF(LeftBand - 1.5, 5)),
-                               Qt::AlignRight | Qt::AlignVCenter, label);
+            if (m > 0)
+                m_painter.drawText(QRectF(at(0, offset) + QPointF(-LeftBand, -2.5), QSizeF(LeftBand - 1.5, 5)),
+                                   Qt::AlignRight | Qt::AlignVCenter, label);
         }
+        // A tick every 10 cm on every edge, inward, longer every 50 cm.
+        m_painter.setPen(QPen(Qt::black, 0.2));
+        for (int cm = 0; cm <= TrackSize; cm += 10) {
+            const qreal length = (cm % 50 ? TickShort : TickLong) / perCm;
+            m_painter.drawLine(at(cm, 0), at(cm, length));
+            m_painter.drawLine(at(cm, TrackSize), at(cm, TrackSize - length));
+            m_painter.drawLine(at(0, cm), at(length, cm));
+            m_painter.drawLine(at(TrackSize, cm), at(TrackSize - length, cm));
+        }
+        // The origin and the far corner, as the window's corner labels name them.
+        m_painter.setFont(font(8, true));
+        m_painter.drawText(QRectF(at(0, 0) + QPointF(-LeftBand, -2.5), QSizeF(LeftBand - 1.5, 5)),
+                           Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0,0"));
+        m_painter.drawText(QRectF(at(TrackSize, TrackSize) + QPointF(-30, -5), QSizeF(30, 4.5)),
+                           Qt::AlignRight | Qt::AlignBottom, QStringLiteral("800,800"));
+        for (const Label &base : m_bases)
+            m_painter.drawText(base.rect, Qt::AlignLeft | Qt::AlignVCenter, base.text);
 
         m_painter.save();
         m_painter.setClipRect(m_track);
         for (const auto &[shape, box] : m_outlines)
             paintOutline(m_painter, shape, box, 0.25);
-        m_painter.setFont(font(LabelPoints));
+        m_painter.setFont(font(labelPoints()));
         for (const Label &label : m_labels) {
             if (label.leader) {
                 m_painter.setPen(QPen(QColor(90, 90, 90), 0.12));
@@ -198,7 +234,9 @@ public:
         QStringList headers = ObjectTable::headerTexts();
         for (int column = ObjectTable::X; column < ObjectTable::ColumnCount; ++column)
             headers[column] += QStringLiteral(" (cm)");
-        const qreal widths[] = { 60, 30, 30, 30 };
+        // Two tapes from the two bottom corners meet at the object.
+        headers << QStringLiteral("bal saroktól") << QStringLiteral("jobb saroktól");
+        const qreal widths[] = { 46, 24, 24, 24, 36, 36 };
         int page = 1 + m_legendPages;
         for (int first = 0; first == 0 || first < entries.size(); first += m_rowsPerPage) {
             m_writer.newPage();
@@ -208,13 +246,20 @@ public:
             for (int i = first; i < std::min<int>(first + m_rowsPerPage, int(entries.size())); ++i) {
                 y += LineHeight;
                 const Entry &entry = entries[i];
-                row({ entry.name, integerText(entry.x), integerText(entry.y), integerText(entry.r) }, widths, y, false);
+                row({ entry.name, integerText(entry.x), integerText(entry.y), integerText(entry.r),
+                      integerText(cornerDistance(entry, 0)), integerText(cornerDistance(entry, TrackSize)) },
+                    widths, y, false);
             }
         }
     }
 
 private:
-    static constexpr qreal LabelPoints = 5;
+    // Object names: 8 pt at 1:50 on A4, growing and shrinking with the
+    // track's side on paper, never under 6 pt.
+    qreal labelPoints() const { return std::max(6.0, 8.0 * trackSide(m_scale) / 160); }
+    // The edge ticks, in mm: every 10 cm, and every 50 cm.
+    static constexpr qreal TickShort = 1;
+    static constexpr qreal TickLong = 2;
 
     // A font of so many points on the paper. Qt sizes a font by the device's
     // resolution and then applies the painter's scale to millimetres, so the
@@ -252,6 +297,10 @@ private:
         m_painter.drawText(QRectF(left, bar + 1.5, m_size.width() - left - Margin, 4), Qt::AlignLeft | Qt::AlignTop,
                            QStringLiteral("Ellenőrzés: ez a vonal %1 mm hosszú, ha a lap pontos méretben készült.")
                                    .arg(CheckBar));
+        // How to read a place off the field with a tape.
+        m_painter.drawText(QRectF(left, bar + 6, m_size.width() - left - Margin, 4), Qt::AlignLeft | Qt::AlignTop,
+                           QStringLiteral("X →: cm a bal széltől jobbra; Y ↑: cm az alsó széltől felfelé; "
+                                          "0,0 a bal alsó sarok (ALFA MARSBÁZIS)."));
     }
 
     // The list beside the map: numbered objects, then those off the track,
@@ -365,6 +414,7 @@ private:
     QRectF m_track;
     std::vector<std::pair<Outline::Shape, QRectF>> m_outlines;
     std::vector<Label> m_labels;
+    std::vector<Label> m_bases;
     QStringList m_numbered;
     QStringList m_offTrack;
     std::vector<LegendLine> m_legend;

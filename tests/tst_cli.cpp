@@ -917,9 +917,9 @@ void TestCli::sheet()
                                                    table.cell(ObjectTable::Y, row), table.cell(ObjectTable::R, row)));
         QVERIFY2(words.contains(line), qPrintable(name));
     });
-    // The labels' narrow blank may be read as none.
+    // The metre lines, labelled in centimetres.
     for (int metre = 0; metre <= 8; ++metre)
-        QVERIFY2(words.contains(QRegularExpression(QStringLiteral("\\b%1 ?m\\b").arg(metre))), qPrintable(QString::number(metre)));
+        QVERIFY2(words.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(metre * 100))), qPrintable(QString::number(metre)));
     for (const char *header : { "Objektum", "X (cm)", "Y (cm)", "R (cm)" })
         QVERIFY2(words.contains(QLatin1String(header)), header);
 }

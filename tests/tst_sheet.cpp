@@ -176,6 +176,8 @@ private slots:
     void scales();
     void aPrinterGetsTheSamePages_data();
     void aPrinterGetsTheSamePages();
+    void ticksEveryTenCentimetres();
+    void distancesFromTheCorners();
 };
 
 void TestSheet::init()
@@ -279,22 +281,25 @@ void TestSheet::sheetAsTheBuildersReadIt()
             }
         }
     }
-    // Every object is on it, labelled, numbered and listed, or listed off the track.
-    const QString text = QLatin1Char(' ') + joined(map) + QLatin1Char(' ');
+    // Every object is on it, labelled, numbered and listed, or listed off
+    // the track, on the map page and the list's pages after it.
+    QString text = QLatin1Char(' ') + joined(map) + QLatin1Char(' ');
+    for (int i = 1; i < pages.size() && !joined(pages[i]).startsWith(QLatin1String("Objektum")); ++i)
+        text += joined(pages[i]) + QLatin1Char(' ');
     for (const QStringList &row : rows)
         QVERIFY2(text.contains(QLatin1Char(' ') + row[0] + QLatin1Char(' ')), qPrintable(row[0]));
     QCOMPARE(text.contains(QStringLiteral(" A pályán kívül ")), !offTrack.isEmpty());
     for (const QString &line : offTrack)
         QVERIFY2(text.contains(QLatin1Char(' ') + line + QLatin1Char(' ')), qPrintable(line));
 
-    // The stated scale is the one drawn: 8 m between the first and last
-    // metre label below the track.
+    // The stated scale is the one drawn: 800 cm between the first and last
+    // metre label below the track, labelled in centimetres.
     QVERIFY2(text.contains(QStringLiteral(" Méretarány 1:%1 ").arg(scale)), qPrintable(text.left(200)));
     QMap<int, QVector<const Word *>> rowsOfLabels;
-    for (int i = 0; i + 1 < map.words.size(); ++i) {
+    for (int i = 0; i < map.words.size(); ++i) {
         bool number = false;
-        map.words[i].text.toInt(&number);
-        if (number && map.words[i + 1].text == QLatin1String("m"))
+        const int value = map.words[i].text.toInt(&number);
+        if (number && value % 100 == 0 && value <= 800)
             rowsOfLabels[qRound(map.words[i].box.top())].append(&map.words[i]);
     }
     const QVector<const Word *> *axis = nullptr;
@@ -311,6 +316,31 @@ void TestSheet::sheetAsTheBuildersReadIt()
     const qreal stated = 8000.0 / scale;
     QVERIFY2(std::abs(drawn - stated) <= stated * 0.01, qPrintable(QStringLiteral("%1 mm").arg(drawn)));
     QVERIFY(text.contains(QStringLiteral("100 %")));
+    // Which corner is which: the bases where the map has them, the origin
+    // and the far corner, and how X and Y are measured.
+    for (const char *words : { " ALFA MARSBÁZIS ", " BÉTA MARSBÁZIS ", " 0,0 ", " 800,800 ",
+                               " X →: cm a bal széltől jobbra; Y ↑: cm az alsó széltől felfelé; " })
+        QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+    const auto wordAt = [&](const QString &word) {
+        for (const Word &candidate : map.words)
+            if (candidate.text == word)
+                return candidate.box;
+        return QRectF();
+    };
+    const QRectF alfa = wordAt(QStringLiteral("ALFA")), beta = wordAt(QStringLiteral("BÉTA"));
+    const QRectF origin = wordAt(QStringLiteral("0,0")), far = wordAt(QStringLiteral("800,800"));
+    QVERIFY(alfa.center().x() < beta.center().x() && std::abs(alfa.center().y() - beta.center().y()) < 1);
+    QVERIFY(origin.center().x() < alfa.center().x() && origin.center().y() < alfa.center().y());
+    QVERIFY(far.center().x() > beta.center().x() && far.center().y() < origin.center().y());
+    // Every object's name at least 8 points tall (its box, ascent and
+    // descent, is about 1.15 times the font's size).
+    if (paper == QPageSize::A4 && scale == 50) {
+        for (const QStringList &row : rows) {
+            const QRectF box = wordAt(row[0].section(QLatin1Char(' '), 0, 0));
+            if (!box.isNull())
+                QVERIFY2(box.height() >= 8 * 1.1, qPrintable(QStringLiteral("%1: %2 pt").arg(row[0]).arg(box.height())));
+        }
+    }
 
     // Every page names the file and the date, and counts itself.
     for (int i = 0; i < pages.size(); ++i) {
@@ -319,6 +349,67 @@ void TestSheet::sheetAsTheBuildersReadIt()
         QVERIFY2(words.contains(QStringLiteral(" nyomtatva 2026-12-21 ")), qPrintable(QString::number(i + 1)));
         QVERIFY2(words.contains(QStringLiteral(" %1 / %2 ").arg(i + 1).arg(pages.size())), qPrintable(words.right(80)));
     }
+}
+
+// Along the bottom edge, inside the track, a tick every 10 cm: 81 of them,
+// counted from the rendered page at the sheet's stated scale.
+void TestSheet::ticksEveryTenCentimetres()
+{
+    QTemporaryDir dir;
+    const int dpi = 254; // 10 pixels a millimetre
+    const QList<QImage> images = pages(buildersSheet(tableOf({}), QStringLiteral("map.bin"), SheetOptions()), dpi, dir.path());
+    QVERIFY(!images.isEmpty());
+    const QImage &page = images[0];
+    // Half a millimetre above the bottom edge, where the short ticks reach too.
+    const int y = qRound((FieldTop + FieldSide - 0.5) * 10);
+    QList<int> ticks;
+    bool dark = false;
+    for (int x = qRound(FieldLeft * 10) - 5; x <= qRound((FieldLeft + FieldSide) * 10) + 5; ++x) {
+        const bool now = qGray(page.pixel(x, y)) < 100;
+        if (now && !dark)
+            ticks << x;
+        dark = now;
+    }
+    QCOMPARE(ticks.size(), 81);
+    // Evenly: 10 cm at 1:50 is 2 mm, 20 pixels.
+    for (int i = 1; i < ticks.size(); ++i)
+        QVERIFY2(std::abs(ticks[i] - ticks[i - 1] - 20) <= 1, qPrintable(QString::number(ticks[i] - ticks[i - 1])));
+    // The 50-cm ticks are longer: 1.5 mm up, only every fifth reaches.
+    int longOnes = 0;
+    for (int x : ticks)
+        longOnes += qGray(page.pixel(x + 1, qRound((FieldTop + FieldSide - 1.5) * 10))) < 100
+                || qGray(page.pixel(x, qRound((FieldTop + FieldSide - 1.5) * 10))) < 100;
+    QCOMPARE(longOnes, 17);
+}
+
+// The table's two tape columns: from the bottom-left and the bottom-right corner.
+void TestSheet::distancesFromTheCorners()
+{
+    QTemporaryDir dir;
+    const QVector<Page> sheet = wordsOf(buildersSheet(tableOf({ { "szikla 1", "300", "400", "30" },
+                                                                { "szikla 2", "800", "600", "20" },
+                                                                { "e-kocka 1", "0", "0", "4" } }),
+                                                      QStringLiteral("map.bin"), SheetOptions()),
+                                        dir.path());
+    QVERIFY(sheet.size() >= 2);
+    // The words of each line of the table, left to right.
+    QMap<int, QVector<Word>> lines;
+    for (const Word &word : sheet.last().words)
+        lines[qRound(word.box.center().y())].append(word);
+    QStringList rows;
+    for (QVector<Word> &line : lines) {
+        std::sort(line.begin(), line.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        QStringList words;
+        for (const Word &word : line)
+            words << word.text;
+        rows << words.join(QLatin1Char(' '));
+    }
+    const QString table = QLatin1Char(' ') + rows.join(QStringLiteral(" | ")) + QLatin1Char(' ');
+    QVERIFY2(table.contains(QStringLiteral(" bal saroktól jobb saroktól ")), qPrintable(table));
+    // 300, 400: 500 from the left corner, √(500² + 400²) = 640.3 from the right.
+    QVERIFY2(table.contains(QStringLiteral(" szikla 1 300 400 30 500 640 |")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral(" szikla 2 800 600 20 1000 600 |")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral(" e-kocka 1 0 0 4 0 800 |")), qPrintable(table));
 }
 
 void TestSheet::scales_data()
