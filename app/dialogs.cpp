@@ -1,5 +1,9 @@
 #include "app/dialogs.h"
 
+#include "table/fileio.h"
+
+#include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,6 +13,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <sys/stat.h>
 #include <QScreen>
 
 namespace {
@@ -109,9 +115,48 @@ void QtDialogs::messageBox(const QString &caption, const QString &text, Severity
 }
 
 
+namespace {
+
+// Qt's print dialog checks a file it is to print to by opening it, which
+// blocks on a FIFO, and asks its own question before replacing one. The
+// sheet's own writer looks at the file without opening it, and asks; so a
+// file to print to is taken here, and only a FIFO, a device or a socket is
+// refused at once.
+class SheetPrintDialog : public QPrintDialog
+{
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *name = findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!printers || !name || printers->currentIndex() != printers->count() - 1) {
+            QPrintDialog::accept();
+            return;
+        }
+        const QString path = fileio::absolutePath(name->text());
+        struct stat there;
+        if (::lstat(QFile::encodeName(path).constData(), &there) == 0 && !S_ISREG(there.st_mode)
+            && !S_ISLNK(there.st_mode)) {
+            QMessageBox box(QMessageBox::Critical, windowTitle(),
+                            QStringLiteral("A(z) %1 nem közönséges fájl; a lapokat nem írom a helyére, hogy "
+                                           "térképfájlt ne cseréljek le velük").arg(path),
+                            QMessageBox::Ok, this);
+            box.exec();
+            return;
+        }
+        printer()->setOutputFormat(QPrinter::PdfFormat);
+        printer()->setOutputFileName(path);
+        QDialog::accept();
+    }
+};
+
+} // namespace
+
 bool QtDialogs::choosePrinter(QPrinter &printer, const QString &pdfName)
 {
-    QPrintDialog dialog(&printer, m_parent);
+    SheetPrintDialog dialog(&printer, m_parent);
     // The sheet's pages belong together: no page range, current page or selection.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -41,11 +41,14 @@ CurrentObjectTool::CurrentObjectTool(MapSession &session, MapPicture &picture) :
         if (!m_moving)
             ++m_series;
     });
+    // A save ends a run of moves too: one undo goes back to the saved place.
+    m_saves = QObject::connect(&session.document(), &MapDocument::saved, [this] { ++m_series; });
 }
 
 CurrentObjectTool::~CurrentObjectTool()
 {
     QObject::disconnect(m_history);
+    QObject::disconnect(m_saves);
 }
 
 void CurrentObjectTool::setRow(std::optional<int> row)

@@ -45,4 +45,5 @@ private:
     quint64 m_series = 0;
     bool m_moving = false;
     QMetaObject::Connection m_history;
+    QMetaObject::Connection m_saves;
 };

@@ -109,11 +109,14 @@ QString MapDocument::save(const QString &path)
     remember(path, bytes);
     const QFileInfo saved(path);
     const QByteArray name = QFile::encodeName(saved.fileName());
+    // A killed print's temporaries too: nothing else would ever remove them.
     fileio::removeLeftoverTemporaries(
-            saved.absolutePath(), [&](const QByteArray &target) { return target == name; }, m_calls);
+            saved.absolutePath(), [&](const QByteArray &target) { return target == name || target.endsWith(".pdf"); },
+            m_calls);
     // The list is saved as typed; rows the file left out below it stay unsaved.
     m_savedCells = m_table.cells();
     std::fill(m_savedCells.begin() + (m_table.endRow() - 1) * ObjectTable::ColumnCount, m_savedCells.end(), QString());
+    emit this->saved();
     return warning;
 }
 
@@ -157,17 +160,20 @@ bool MapDocument::hasUnsavedWork() const
     return settledCells() != m_savedCells;
 }
 
-bool MapDocument::changedOnDisk(const QString &path) const
+bool MapDocument::changedOnDisk(const QString &path, QString *unreadable) const
 {
     const auto known = m_knownFiles.constFind(fileio::canonicalPath(path, m_calls));
     if (known == m_knownFiles.constEnd())
         return false;
     try {
         return m_format.read(path, m_calls) != *known;
-    } catch (const Failure &) {
+    } catch (const Failure &failure) {
         // What is there but cannot be read now may be another writer's newer
         // map: it is asked about as one. What is gone is not there to lose.
-        return fileio::exists(path, m_calls);
+        const bool there = fileio::exists(path, m_calls);
+        if (there && unreadable)
+            *unreadable = failure.message();
+        return there;
     }
 }
 

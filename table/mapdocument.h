@@ -114,7 +114,9 @@ public:
     bool isModified() const;
 
     // Whether path is a file this editor loaded or saved whose content has changed since.
-    bool changedOnDisk(const QString &path) const;
+    // One that is there but cannot be read counts as changed, and
+    // unreadable, when given, takes why.
+    bool changedOnDisk(const QString &path, QString *unreadable = nullptr) const;
     // Whether this editor loaded or saved the file at path.
     bool knows(const QString &path) const;
     // What this editor last read from or wrote to path, or nothing.
@@ -123,6 +125,8 @@ public:
     QString lastFile() const { return m_lastFile; }
 
 signals:
+    // The table was saved to a file.
+    void saved();
     // The table changed by a step, its undo or its redo.
     void redrawRequested(MapDocument::Failures failures);
     // A cell's text changed, typed, written by a step, undone or redone.

@@ -114,10 +114,16 @@ bool MapSession::save()
             || ask(QStringLiteral("A(z) %1 már létezik. Lecseréljem?").arg(path), Prompts::Answer::No))
             break;
     }
-    // Asked exactly when someone else wrote a newer version: Enter keeps it.
-    if (m_document.changedOnDisk(path)
-        && !ask(QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
-                        .arg(path),
+    // Asked exactly when someone else wrote a newer version, or one that
+    // cannot be read now may be one: Enter keeps it.
+    QString unreadable;
+    if (m_document.changedOnDisk(path, &unreadable)
+        && !ask(unreadable.isEmpty()
+                        ? QStringLiteral("A(z) %1 tartalma megváltozott, mióta betöltöttem vagy mentettem. Felülírjam?")
+                                  .arg(path)
+                        : QStringLiteral("A(z) %1 fájlt nem sikerült elolvasni (%2); lehet, hogy megváltozott. "
+                                         "Felülírjam?")
+                                  .arg(path, unreadable),
                 Prompts::Answer::No))
         return false;
     const bool existed = fileio::exists(path, m_document.calls());
@@ -399,7 +405,38 @@ bool MapSession::writeSheet(const QString &given, const QByteArray &pdf)
                                  "cseréljek le velük").arg(path));
         return false;
     }
-    const bool existed = fileio::exists(path, m_document.calls());
+    // The name alone is no promise: what is there now is looked at, never
+    // followed through a link, and only a PDF is replaced, after a question.
+    struct stat there;
+    const bool existed = m_document.calls().lstat(QFile::encodeName(path).constData(), &there) == 0;
+    if (existed) {
+        const auto refuse = [&](const QString &why) {
+            showError(QStringLiteral("A(z) %1 %2; a lapokat nem írom a helyére, hogy térképfájlt ne cseréljek le "
+                                     "velük").arg(path, why));
+            return false;
+        };
+        if (S_ISLNK(there.st_mode))
+            return refuse(QStringLiteral("egy hivatkozás"));
+        if (!S_ISREG(there.st_mode))
+            return refuse(QStringLiteral("nem közönséges fájl"));
+        for (const QString &map : { m_document.lastFile(), m_follower.path() }) {
+            struct stat mine;
+            if (!map.isEmpty() && m_document.calls().stat(QFile::encodeName(map).constData(), &mine) == 0
+                && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino)
+                return refuse(QStringLiteral("a szerkesztett térkép, vagy annak egy másik neve"));
+        }
+        QByteArray start;
+        try {
+            start = fileio::readRegularFile(path, 5, m_document.calls(), fileio::Links::Refuse).left(5);
+        } catch (const Failure &failure) {
+            showError(QStringLiteral("A(z) %1: %2").arg(path, failure.message()));
+            return false;
+        }
+        if (start != "%PDF-")
+            return refuse(QStringLiteral("nem PDF-fájl"));
+        if (!ask(QStringLiteral("A(z) %1 már létezik. Lecseréljem a lapokkal?").arg(path), Prompts::Answer::No))
+            return false;
+    }
     try {
         fileio::requireFaithfulName(path);
         fileio::AtomicFile(path, m_document.calls()).write(pdf);
@@ -409,6 +446,11 @@ bool MapSession::writeSheet(const QString &given, const QByteArray &pdf)
         showError(notWritten(QStringLiteral("A(z) %1 írása").arg(path), existed, failure.message()));
         return false;
     }
+    // What a killed print left in this folder goes, as a save's would.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    fileio::removeLeftoverTemporaries(
+            QFileInfo(path).absolutePath(),
+            [&](const QByteArray &target) { return target == name || target.endsWith(".pdf"); }, m_document.calls());
     tell(QStringLiteral("A lapok a(z) %1 fájlba kerültek").arg(QFileInfo(path).fileName()));
     return true;
 }

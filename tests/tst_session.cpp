@@ -214,7 +214,13 @@ void TestSession::anotherWritersVersionIsAskedAbout()
         calls.failNext(FaultyCalls::Read);
     QVERIFY(!s.session.save());
     QCOMPARE(s.prompts.questions.size(), 1);
-    QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("tartalma megváltozott")));
+    // The words say what is known: changed, or not read, and why.
+    if (unreadable)
+        QVERIFY2(s.prompts.questions[0].text.startsWith(QStringLiteral("A(z) %1 fájlt nem sikerült elolvasni (").arg(map))
+                         && s.prompts.questions[0].text.endsWith(QStringLiteral("); lehet, hogy megváltozott. Felülírjam?")),
+                 qPrintable(s.prompts.questions[0].text));
+    else
+        QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("tartalma megváltozott")));
     // Someone else's newer map: Enter and Escape keep it.
     QCOMPARE(s.prompts.questionDefaults[0], Prompts::Answer::No);
     QCOMPARE(readAll(map), theirs);

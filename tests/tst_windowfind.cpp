@@ -1,12 +1,20 @@
 #include "mapview/mappicture.h"
 #include "mapview/mapstyle.h"
 #include "support/files.h"
+#include "support/maps.h"
 #include "support/pixels.h"
 #include "support/windowfixture.h"
 #include "table/editorcore.h"
 #include "table/objecttable.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAccessible>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QDir>
@@ -44,6 +52,8 @@ private slots:
     void printedToAFileIsTheSheet();
     void printRefusals_data();
     void printRefusals();
+    void noSheetOverAMap_data();
+    void noSheetOverAMap();
 
 private:
     // The map as the screen shows it.
@@ -280,6 +290,8 @@ void TestWindowFind::whatBreaksTheRun_data()
     QTest::newRow("nothing") << QTestEventList() << 1;
     QTest::newRow("a row change") << keyList({ { Qt::Key_Down, none }, { Qt::Key_Up, none } }) << 2;
     QTest::newRow("an undo and a redo") << keyList({ { Qt::Key_Z, ctrl }, { Qt::Key_Y, ctrl } }) << 2;
+    // One undo after it goes back to the place saved.
+    QTest::newRow("a save") << keyList({ { Qt::Key_S, ctrl } }) << 2;
     QTest::newRow("typing in another cell of the row")
             << keyList({ { Qt::Key_Right, none }, { Qt::Key_Right, none }, { Qt::Key_Right, none }, { Qt::Key_9, none },
                          { Qt::Key_Return, none }, { Qt::Key_Left, none }, { Qt::Key_Left, none }, { Qt::Key_Left, none } })
@@ -291,12 +303,16 @@ void TestWindowFind::whatBreaksTheRun()
     QFETCH(QTestEventList, between);
     QFETCH(int, steps);
     FormProbe p = probe();
+    QTemporaryDir dir;
+    dialogs().files << dir.filePath(QStringLiteral("palya.bin"));
     const int before = history()->count();
     QTest::keyClick(p.StringGrid1(), Qt::Key_Up, Qt::AltModifier);
     between.simulate(p.StringGrid1());
     QTest::keyClick(p.StringGrid1(), Qt::Key_Up, Qt::AltModifier);
     QCOMPARE(p.cell(ObjectTable::Y, 1), QStringLiteral("302"));
     QCOMPARE(history()->count(), before + steps);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::Y, 1), steps == 1 ? QStringLiteral("300") : QStringLiteral("301"));
 }
 
 void TestWindowFind::movesKeepToTheTrack_data()
@@ -490,8 +506,11 @@ void TestWindowFind::printedToAFileIsTheSheet()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printed);
     };
+    // The sheet printed before is replaced, once asked.
+    dialogs().answers << true;
     QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(dialogs().errors.isEmpty());
+    QCOMPARE(dialogs().questions.size(), 1);
     const QString text = pdfText(printed);
     QVERIFY2(text.contains(QStringLiteral("palya.bin – nem mentett változások")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("201")));
@@ -544,6 +563,70 @@ void TestWindowFind::printRefusals()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ "palya.bin" });
     // A bad cell leaves the dialog unopened.
     QCOMPARE(dialogs().printers.size(), cell == QLatin1String("abc") ? 1 : 0);
+}
+
+// Printing to a file never replaces a map: not the one loaded, under a .pdf
+// name, nor through a link or another name for it, nor any file that is no
+// PDF; a FIFO is refused before anything opens it; an existing PDF is
+// replaced only after a question whose default is No.
+void TestWindowFind::noSheetOverAMap_data()
+{
+    QTest::addColumn<QString>("target");   // in the test's folder; the map is track.pdf
+    QTest::addColumn<QString>("why");      // the refusal's words, or empty
+    QTest::addColumn<bool>("replace");     // the answer to the question, if one comes
+    QTest::newRow("the loaded map's own name") << "track.pdf" << "a szerkesztett térkép, vagy annak egy másik neve" << false;
+    QTest::newRow("a link to the map") << "link.pdf" << "egy hivatkozás" << false;
+    QTest::newRow("another name for the map") << "hard.pdf" << "a szerkesztett térkép, vagy annak egy másik neve" << false;
+    QTest::newRow("a file that is no PDF") << "notes.pdf" << "nem PDF-fájl" << false;
+    QTest::newRow("a FIFO") << "fifo.pdf" << "nem közönséges fájl" << false;
+    QTest::newRow("an existing PDF, kept") << "old.pdf" << "" << false;
+    QTest::newRow("an existing PDF, replaced") << "old.pdf" << "" << true;
+}
+
+void TestWindowFind::noSheetOverAMap()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, why);
+    QFETCH(bool, replace);
+    FormProbe p = probe();
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("track.pdf"));
+    const QByteArray mapBytes = record(1, 200, 300, 40);
+    writeAll(map, mapBytes);
+    dialogs().files << map;
+    QTest::keyClick(p.StringGrid1(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QVERIFY(QFile::link(map, dir.filePath(QStringLiteral("link.pdf"))));
+    QCOMPARE(::link(QFile::encodeName(map).constData(), QFile::encodeName(dir.filePath(QStringLiteral("hard.pdf"))).constData()), 0);
+    writeAll(dir.filePath(QStringLiteral("notes.pdf")), "not a sheet");
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.pdf"))).constData(), 0600), 0);
+    const QByteArray oldSheet("%PDF-1.4 an old sheet");
+    writeAll(dir.filePath(QStringLiteral("old.pdf")), oldSheet);
+    dialogs().printers << [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(target));
+    };
+    dialogs().answers << replace;
+    QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
+    const QString path = dir.filePath(target);
+    if (!why.isEmpty()) {
+        QCOMPARE(dialogs().errors.size(), 1);
+        QVERIFY2(dialogs().errors[0].text.startsWith(QStringLiteral("A(z) %1 %2;").arg(path, why)),
+                 qPrintable(dialogs().errors[0].text));
+        QVERIFY(dialogs().questions.isEmpty());
+    } else {
+        QVERIFY(dialogs().errors.isEmpty());
+        QCOMPARE(dialogs().questions.size(), 1);
+        QCOMPARE(dialogs().questions[0].text, QStringLiteral("A(z) %1 már létezik. Lecseréljem a lapokkal?").arg(path));
+        QCOMPARE(dialogs().questionDefaults[0], Prompts::Answer::No);
+        QCOMPARE(readAll(path).startsWith("%PDF-"), true);
+        QCOMPARE(readAll(path) == oldSheet, !replace);
+    }
+    // The map, by every name, as it was.
+    QCOMPARE(readAll(map), mapBytes);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.pdf"))).isSymLink());
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("hard.pdf"))), mapBytes);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("notes.pdf"))), QByteArray("not a sheet"));
 }
 
 QTEST_MAIN(TestWindowFind)
