@@ -192,8 +192,9 @@ File::File(const QString &folder, fileio::SystemCalls &calls) : m_folder(folder)
 
 void File::noteHeldElsewhere(int number)
 {
-    // A lock of another host's is stale only where that host's machine id
-    // matches this one's; with none, it never is, and the copy is never offered.
+    // A lock of another machine's, by its host name or, in Qt 6's format
+    // (pid, program, host, machine id), by its machine id, can never be told
+    // stale from here: the copy is never offered, and that is said.
     const QDir dir(m_folder);
     const QString lockPath = dir.filePath(QStringLiteral("recovery-%1.lock").arg(number));
     QByteArray content;
@@ -204,13 +205,23 @@ void File::noteHeldElsewhere(int number)
     }
     const QList<QByteArray> lines = content.split('\n');
     const QString host = lines.size() > 2 ? QString::fromUtf8(lines[2]) : QString();
-    const bool machineId = lines.size() > 3 && !lines[3].trimmed().isEmpty();
-    if (host.isEmpty() || host == QSysInfo::machineHostName() || machineId)
+    const QByteArray machineId = lines.size() > 3 ? lines[3].trimmed() : QByteArray();
+    if (host.isEmpty())
         return;
+    const bool thisMachine = host == QSysInfo::machineHostName()
+            && (machineId.isEmpty() || machineId == QSysInfo::machineUniqueId());
+    if (thisMachine)
+        return;
+    const std::optional<fileio::FileStatus> status = fileio::status(lockPath, m_calls);
+    const qint64 minutes = status ? std::max<qint64>(0, status->modified.secsTo(QDateTime::currentDateTime()) / 60) : 0;
     m_heldElsewhere << QCoreApplication::translate("recovery", "The unsaved work in %1 is locked by an editor on the "
-                                                               "host %2, which cannot be checked from here, so it is "
-                                                               "not offered; it stays where it is")
-                               .arg(dir.filePath(QStringLiteral("recovery-%1.json").arg(number)), host);
+                                                               "host %2, for %3 minutes now, which cannot be checked "
+                                                               "from here, so it is not offered; it stays where it is. "
+                                                               "To take it over, save it in that editor and close it; "
+                                                               "if that editor no longer runs, remove %4")
+                               .arg(dir.filePath(QStringLiteral("recovery-%1.json").arg(number)), host)
+                               .arg(minutes)
+                               .arg(lockPath);
 }
 
 bool File::take(int number)

@@ -5,7 +5,12 @@
 
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <QFile>
 #include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 QString RecoveryKeeper::defaultFolder()
 {
@@ -30,10 +35,70 @@ RecoveryKeeper::RecoveryKeeper(const MapDocument &document, const QString &folde
                                                 "There is no folder for the recovery file, so unsaved work is not kept");
         return;
     }
+    m_folder = folder;
+    m_calls = &calls;
+    takeFolder();
+    // Unprotected, the folder is tried again after every save.
+    connect(&document, &MapDocument::saved, this, [this] {
+        if (m_file || m_folder.isEmpty())
+            return;
+        takeFolder();
+        // What a stopped editor left there meanwhile is not this window's to
+        // overwrite: it is offered at the next start.
+        if (m_file && m_file->leftOver()) {
+            try {
+                m_file->takeNextSlot();
+            } catch (const Failure &) {
+                m_file.reset();
+            }
+        }
+        if (m_file) {
+            m_problem.clear();
+            report(&RecoveryKeeper::moved,
+                   QCoreApplication::translate("RecoveryKeeper", "The unsaved work is kept again in %1, in case the "
+                                                                 "editor stops")
+                           .arg(m_file->path()));
+            scheduleWrite();
+        }
+    });
+}
+
+namespace {
+
+// Why nothing can be kept in folder: a file made there, written and synced,
+// tells it as the system does.
+QString folderCause(const QString &folder, fileio::SystemCalls &calls)
+{
+    struct stat info;
+    const QByteArray name = QFile::encodeName(folder);
+    if (calls.stat(name.constData(), &info) != 0)
+        return fileio::failureText(errno);
+    if (!S_ISDIR(info.st_mode))
+        return fileio::failureText(ENOTDIR);
+    const QByteArray probe = name + "/.terkepszerkeszto-probe";
+    const int fd = calls.open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fileio::failureText(errno);
+    int err = 0;
+    if (calls.write(fd, "x", 1) != 1 || calls.fsync(fd) != 0)
+        err = errno;
+    calls.close(fd);
+    calls.unlink(probe.constData());
+    return err ? fileio::failureText(err) : QString();
+}
+
+} // namespace
+
+void RecoveryKeeper::takeFolder()
+{
     try {
-        m_file = std::make_unique<recovery::File>(folder, calls);
+        m_file = std::make_unique<recovery::File>(m_folder, *m_calls);
     } catch (const Failure &failure) {
-        m_problem = failure.message();
+        const QString cause = folderCause(m_folder, *m_calls);
+        m_problem = QCoreApplication::translate("RecoveryKeeper", "%1%2. No copy of the work in this window will be "
+                                                                  "kept in case the editor stops, so save it often; "
+                                                                  "after each save it is tried again")
+                            .arg(failure.message(), cause.isEmpty() ? QString() : QStringLiteral(": ") + cause);
     }
 }
 

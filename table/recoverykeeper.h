@@ -69,6 +69,10 @@ private:
     std::unique_ptr<recovery::File> m_file;
     // Why there is no recovery file.
     QString m_problem;
+    QString m_folder;
+    fileio::SystemCalls *m_calls = nullptr;
+    // Takes a recovery file in the folder, or says why none can be.
+    void takeFolder();
     QTimer *m_timer;
     QTimer *m_reportTimer;
     QList<std::pair<void (RecoveryKeeper::*)(const QString &), QString>> m_pending;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,9 @@ private slots:
     void aPlantedFolderSendsTheWorkToTheNextSlot();
     void aFailingDiskIsToldOnce();
     void aFailedRemovalSaysSo();
+    void anUnusableFolderIsTold_data();
+    void anUnusableFolderIsTold();
+    void anotherHostsLockIsTold_data();
     void anotherHostsLockIsTold();
     void closingBeforeTheOfferKeepsTheWork();
     void aHalfDoneEditIsNotUnsavedWork();
@@ -220,25 +224,99 @@ void TestRecoveryKeeper::aFailedRemovalSaysSo()
                      .arg(slot(1)));
 }
 
-// Work locked by an editor on another host, which cannot be checked from
-// here, is said to be there and why it is not offered; it stays as it is.
+// Work locked by an editor on another machine, which cannot be checked from
+// here, is said to be there, once, and why it is not offered; it stays as it
+// is. Qt 6 writes its locks with the machine's id after the host.
+void TestRecoveryKeeper::anotherHostsLockIsTold_data()
+{
+    QTest::addColumn<QByteArray>("lock");
+    QTest::addColumn<QString>("host");
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("an older three-line lock") << QByteArray("4242\nterkepszerkeszto\nmasik-gep\n") << "masik-gep";
+    QTest::newRow("Qt's lock, another host") << QByteArray("4242\nterkepszerkeszto\nmasik-gep\n0123456789abcdef\n")
+                                            << "masik-gep";
+    QTest::newRow("Qt's lock, this host's name on another machine")
+            << QByteArray("4242\nterkepszerkeszto\n" + here + "\nfedcba9876543210-not-this-one\n") << QString::fromUtf8(here);
+}
+
 void TestRecoveryKeeper::anotherHostsLockIsTold()
 {
+    QFETCH(QByteArray, lock);
+    QFETCH(QString, host);
     MemoryTable stopped;
     stopped.setRows({ { "szikla 7", "1", "2", "3" } });
     const QByteArray left = recovery::encode({ stopped.cells(), QString(), std::nullopt });
     leave(left);
-    writeAll(m_folder + QStringLiteral("/recovery-1.lock"), "4242\nterkepszerkeszto\nmasik-gep\n");
+    writeAll(m_folder + QStringLiteral("/recovery-1.lock"), lock);
     MapDocument document(fileio::SystemCalls::system());
     RecoveryKeeper keeper(document, m_folder);
     QStringList shown;
     int asked = 0;
     QVERIFY(!keeper.offer([&](int) { return ++asked, true; }, [&](const QString &text) { shown << text; }));
     QCOMPARE(asked, 0);
-    QCOMPARE(shown, QStringList{ QStringLiteral("The unsaved work in %1 is locked by an editor on the host masik-gep, "
-                                                "which cannot be checked from here, so it is not offered; it stays where "
-                                                "it is").arg(slot(1)) });
+    QCOMPARE(shown, QStringList{ QStringLiteral("The unsaved work in %1 is locked by an editor on the host %2, for 0 "
+                                                "minutes now, which cannot be checked from here, so it is not offered; "
+                                                "it stays where it is. To take it over, save it in that editor and "
+                                                "close it; if that editor no longer runs, remove %3")
+                                         .arg(slot(1), host, m_folder + QStringLiteral("/recovery-1.lock")) });
     QCOMPARE(readAll(slot(1)), left);
+}
+
+// A recovery folder that cannot be used is told with its cause and what it
+// means; after a save, once it works again, that is told too.
+void TestRecoveryKeeper::anUnusableFolderIsTold_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only") << false << "the file system is read-only";
+    QTest::newRow("full") << true << "Disk full";
+}
+
+void TestRecoveryKeeper::anUnusableFolderIsTold()
+{
+    QFETCH(bool, full);
+    QFETCH(QString, cause);
+    Tmpfs fs(QStringLiteral("size=16k"));
+    if (!fs.mounted())
+        QSKIP("needs root and a tmpfs mount for a folder that refuses writes");
+    const QString folder = fs.path(QStringLiteral("recovery"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString filler = fs.path(QStringLiteral("filler"));
+    if (full) {
+        QFile file(filler);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'x');
+        while (file.write(block) == block.size()) {
+        }
+    } else {
+        QVERIFY(fs.makeReadOnly());
+    }
+    MapDocument document(fileio::SystemCalls::system());
+    RecoveryKeeper keeper(document, folder);
+    QSignalSpy moved(&keeper, &RecoveryKeeper::moved);
+    QStringList shown;
+    keeper.offer([](int) { return true; }, [&](const QString &text) { shown << text; });
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(folder) && shown[0].contains(cause) && shown[0].contains(QStringLiteral("save it often")),
+             qPrintable(shown[0]));
+    // Usable again, the next save takes it, and says so once.
+    if (full)
+        QVERIFY(QFile::remove(filler));
+    else
+        QVERIFY(fs.makeWritable());
+    QTemporaryDir maps;
+    document.table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));
+    for (int column = ObjectTable::X; column <= ObjectTable::R; ++column)
+        document.table().setCell(column, 1, QStringLiteral("5"));
+    document.save(maps.filePath(QStringLiteral("map.bin")));
+    QTRY_COMPARE(moved.size(), 1);
+    QVERIFY2(moved[0][0].toString().contains(QStringLiteral("kept again")), qPrintable(moved[0][0].toString()));
+    document.save(maps.filePath(QStringLiteral("map.bin")));
+    QTest::qWait(50);
+    QCOMPARE(moved.size(), 1);
+    document.table().setCell(ObjectTable::X, 1, QStringLiteral("6"));
+    keeper.write();
+    QVERIFY(QFile::exists(folder + QStringLiteral("/recovery-1.json")));
 }
 
 void TestRecoveryKeeper::aFailingDiskIsToldOnce()

@@ -27,6 +27,14 @@
 <context>
     <name>RecoveryKeeper</name>
     <message>
+        <source>The unsaved work is kept again in %1, in case the editor stops</source>
+        <translation>A nem mentett munka ismét megmarad itt, ha a szerkesztő leállna: %1</translation>
+    </message>
+    <message>
+        <source>%1%2. No copy of the work in this window will be kept in case the editor stops, so save it often; after each save it is tried again</source>
+        <translation>%1%2. Ha a szerkesztő leáll, az ablakban levő munkáról nem marad másolat, ezért mentsen gyakran; minden mentés után újra megpróbálom</translation>
+    </message>
+    <message>
         <source>There is no folder for the recovery file, so unsaved work is not kept</source>
         <translation>Nincs mappa a helyreállítási fájlnak, ezért a nem mentett munka nem marad meg</translation>
     </message>
@@ -155,8 +163,8 @@
 <context>
     <name>recovery</name>
     <message>
-        <source>The unsaved work in %1 is locked by an editor on the host %2, which cannot be checked from here, so it is not offered; it stays where it is</source>
-        <translation>A(z) %1 nem mentett munkáját a(z) %2 gépen futó szerkesztő zárolja, amelyet innen nem lehet ellenőrizni, ezért nem ajánlom fel; a fájl a helyén marad</translation>
+        <source>The unsaved work in %1 is locked by an editor on the host %2, for %3 minutes now, which cannot be checked from here, so it is not offered; it stays where it is. To take it over, save it in that editor and close it; if that editor no longer runs, remove %4</source>
+        <translation>A(z) %1 nem mentett munkáját a(z) %2 gépen futó szerkesztő zárolja, %3 perce, amelyet innen nem lehet ellenőrizni, ezért nem ajánlom fel; a fájl a helyén marad. Átvételéhez mentse és zárja be azt a szerkesztőt; ha az már nem fut, törölje ezt: %4</translation>
     </message>
     <message>
         <source>The recovery file is damaged (%1), so it was not loaded</source>

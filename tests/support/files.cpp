@@ -50,3 +50,8 @@ bool Tmpfs::makeReadOnly()
 {
     return QProcess::execute(QStringLiteral("mount"), { "-o", "remount,ro", m_dir.path() }) == 0;
 }
+
+bool Tmpfs::makeWritable()
+{
+    return QProcess::execute(QStringLiteral("mount"), { "-o", "remount,rw", m_dir.path() }) == 0;
+}

@@ -22,6 +22,7 @@ public:
     ~Tmpfs();
     bool mounted() const { return m_mounted; }
     bool makeReadOnly();
+    bool makeWritable();
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private:
