@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "app/wallpanel.h"
 
 #include "app/announcer.h"
 #include "app/clientarea.h"
@@ -36,7 +37,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <iterator>
 #include <utility>
 #include <cmath>
 
@@ -122,9 +122,15 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     if (m_core->viewing()) {
         StringGrid1->setReadOnly(true);
         BitBtn2->setEnabled(false);
-        // Nothing here is placed: the labels that say how are of no use.
-        Label5->hide();
-        Label6->hide();
+        // The wall's own layout: the map, the panel beside it and the status
+        // line; nothing of the editor's that no one across the room can read.
+        for (QWidget *control : std::initializer_list<QWidget *>{ Label1, Label2, Label3, Label4, Label5, Label6, egerx,
+                                                                   egery, objektum, GroupBox1, BitBtn1, BitBtn2,
+                                                                   BitBtn4, StringGrid1 })
+            control->hide();
+        m_panel = new WallPanel(m_client);
+        m_panel->place(m_zoom, screen()->geometry().height());
+        m_panel->show();
         m_status->show();
         // Every version and every change of the marks reaches the status line
         // once the names are placed: it counts those left out.
@@ -174,6 +180,11 @@ void TForm1::showStatus()
     formlayout::setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
+    if (m_panel) {
+        const KindCounts counts = countKinds(m_document->table());
+        m_panel->showVersion(counts.rocks, counts.cubes,
+                             m_session->changes().named(m_session->shownObjects(), WallPanel::MostChanges));
+    }
     // Read from across the room: no line lower than a fortieth of the screen.
     formlayout::showWhole(m_status, line, int(std::ceil(screen()->geometry().height() / 40.0)));
     setWindowTitle(m_session->displayTitle());
@@ -346,6 +357,8 @@ void TForm1::layOutControls(qreal zoom)
 {
     formlayout::placeControls(m_client, zoom, m_core->viewing());
     StringGrid1->setZoom(zoom);
+    if (m_panel)
+        m_panel->place(zoom, screen()->geometry().height());
     if (m_core->viewing())
         showStatus();
     if (Image1->hasFocus())

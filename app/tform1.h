@@ -14,6 +14,7 @@
 #include <memory>
 
 class Announcer;
+class WallPanel;
 class ClientArea;
 class CurrentObjectTool;
 class EditorActions;
@@ -155,5 +156,6 @@ private:
     // A display's: the screen kept on while it is shown, the pointer hidden when idle.
     ScreenAwake *m_awake = nullptr;
     Announcer *m_announcer = nullptr;
+    WallPanel *m_panel = nullptr;
     IdlePointer *m_idle = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "cli/formatparts.h"
 
-#include <QSet>
 
 namespace formats::detail {
 

@@ -142,6 +142,21 @@ const QImage &WallView::render()
         paintShape(painter, object.kind, boxOf(object));
     for (const auto &[was, index] : m_changes.moved)
         paintShape(painter, was.kind, boxOf(was));
+    // Each ghost says whose it is, under it.
+    painter.setFont(m_labelFont);
+    const auto ghostName = [&](const PlacedObject &object) {
+        const QRectF box = boxOf(object);
+        const QFontMetricsF metrics(m_labelFont);
+        painter.drawText(QRectF(box.center().x() - metrics.horizontalAdvance(object.name) / 2, box.bottom() + pen,
+                                metrics.horizontalAdvance(object.name) + 1, metrics.height()),
+                         Qt::AlignCenter, object.name);
+    };
+    painter.setPen(QPen(mapstyle::changeColour(), 1));
+    for (const PlacedObject &object : m_changes.removed)
+        ghostName(object);
+    for (const auto &[was, index] : m_changes.moved)
+        if (!was.sameShape(m_objects[size_t(index)]) && (was.x != m_objects[size_t(index)].x || was.y != m_objects[size_t(index)].y))
+            ghostName(was);
     for (size_t i = 0; i < m_objects.size(); ++i) {
         const Kind kind = m_objects[i].kind;
         const QColor colour = kind == Kind::Rock ? mapstyle::rockColour() : mapstyle::wallCubeColour();

@@ -69,3 +69,28 @@ QString VersionChanges::summary(const std::vector<PlacedObject> &now) const
         parts << QStringLiteral("%1 áthelyezve").arg(moved.size());
     return parts.join(QStringLiteral(", "));
 }
+
+QStringList VersionChanges::named(const std::vector<PlacedObject> &now, int most) const
+{
+    const auto at = [](const PlacedObject &object) { return QStringLiteral("%1, %2").arg(object.x).arg(object.y); };
+    QStringList lines;
+    for (const auto &[was, index] : moved) {
+        const PlacedObject &is = now[size_t(index)];
+        if (was.x != is.x || was.y != is.y)
+            lines << QStringLiteral("%1 áthelyezve: %2 → %3").arg(is.name, at(was), at(is));
+        if (was.r != is.r)
+            lines << QStringLiteral("%1 átmérője %2 → %3").arg(is.name).arg(was.r).arg(is.r);
+    }
+    for (const PlacedObject &gone : removed)
+        lines << QStringLiteral("%1 eltávolítva (%2)").arg(gone.name, at(gone));
+    for (const int index : added) {
+        const PlacedObject &is = now[size_t(index)];
+        lines << QStringLiteral("%1 új: %2, R %3").arg(is.name, at(is)).arg(is.r);
+    }
+    if (most > 0 && lines.size() > most) {
+        const qsizetype more = lines.size() - (most - 1);
+        lines = lines.mid(0, most - 1);
+        lines << QStringLiteral("… és még %1").arg(more);
+    }
+    return lines;
+}

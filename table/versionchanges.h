@@ -3,6 +3,7 @@
 #include "table/objecttable.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <utility>
 #include <vector>
@@ -42,6 +43,11 @@ struct VersionChanges
     bool isEmpty() const { return added.empty() && moved.empty() && removed.empty(); }
     // "+2 szikla, −1 e-kocka, 1 áthelyezve", or empty when nothing changed.
     QString summary(const std::vector<PlacedObject> &now) const;
+    // Each change by its object's name, as a wall lists it: "szikla 2
+    // áthelyezve: 260, 520 → 300, 480", "szikla 11 eltávolítva (400, 400)",
+    // "szikla 13 új: 120, 640, R 30", "e-kocka 4 átmérője 4 → 6"; past most,
+    // a last line "… és még N".
+    QStringList named(const std::vector<PlacedObject> &now, int most) const;
 };
 
 VersionChanges compareVersions(const std::vector<PlacedObject> &before, const std::vector<PlacedObject> &after);

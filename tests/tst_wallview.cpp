@@ -21,6 +21,7 @@ private slots:
     void legible();
     void marks();
     void sizesFollowTheScreen();
+    void changesByName();
 };
 
 namespace {
@@ -216,6 +217,19 @@ void TestWallView::sizesFollowTheScreen()
              qPrintable(QStringLiteral("names %1, %2").arg(hd.name).arg(uhd.name)));
     // A sixtieth of 1080 pixels is 18: the name's box holds at least that much ink.
     QVERIFY2(hd.name >= 18, qPrintable(QString::number(hd.name)));
+}
+
+// What a version changed, by name, as the wall's panel lists it.
+void TestWallView::changesByName()
+{
+    const Objects before{ rock(2, 260, 520, 30), rock(11, 400, 400, 20), rock(4, 100, 100, 20) };
+    const Objects after{ rock(2, 300, 480, 30), rock(4, 100, 100, 30), rock(13, 120, 640, 30) };
+    const VersionChanges changes = compareVersions(before, after);
+    QCOMPARE(changes.named(after, 12),
+             QStringList({ "szikla 2 áthelyezve: 260, 520 → 300, 480", "szikla 4 átmérője 20 → 30",
+                           "szikla 11 eltávolítva (400, 400)", "szikla 13 új: 120, 640, R 30" }));
+    QCOMPARE(changes.named(after, 3), QStringList({ "szikla 2 áthelyezve: 260, 520 → 300, 480",
+                                                    "szikla 4 átmérője 20 → 30", "… és még 2" }));
 }
 
 QTEST_MAIN(TestWallView)

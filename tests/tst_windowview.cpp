@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
 
 // The window as the ground centre's display: the map read-only, always its
@@ -330,6 +331,16 @@ void TestWindowView::changesAreMarked()
     QCOMPARE(shownInColour(p.Image1(), mark, QPoint(100, 100), 15), 0);
     QVERIFY2(status()->text().endsWith(QStringLiteral("3 szikla, 0 e-kocka – +1 szikla, −1 e-kocka, 1 áthelyezve")),
              qPrintable(status()->text()));
+    // The panel beside the map names each change, as a screen reader reads it.
+    auto *panel = form().findChild<QLabel *>(QStringLiteral("panel"));
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name),
+             QStringLiteral("szikla: 3, e-kocka: 0. Változások: szikla 2 áthelyezve: 200, 200 → 250, 200; "
+                            "e-kocka 1 eltávolítva (300, 300); szikla 3 új: 600, 600, R 10"));
+    // The wall shows nothing of the editor's that nobody across the room reads.
+    for (QWidget *control : std::initializer_list<QWidget *>{ p.StringGrid1(), p.BitBtn1(), p.BitBtn2(), p.BitBtn4(),
+                                                               p.egerx(), p.egery(), p.objektum(), p.Label2(), p.Label3() })
+        QVERIFY2(!control->isVisible(), qPrintable(control->objectName()));
     marks->advance(59000);
     QVERIFY(shownInColour(p.Image1(), mark) > 0);
     marks->advance(1000);
