@@ -128,6 +128,11 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
                                                                    egery, objektum, GroupBox1, BitBtn1, BitBtn2,
                                                                    BitBtn4, StringGrid1 })
             control->hide();
+        m_pointerName = new QLabel(m_client);
+        m_pointerName->setObjectName(QStringLiteral("pointerName"));
+        m_pointerName->setAutoFillBackground(true);
+        m_pointerName->setFont(sansFont(std::max(22, screen()->geometry().height() / 45)));
+        m_pointerName->hide();
         m_panel = new WallPanel(m_client);
         m_panel->place(m_zoom, screen()->geometry().height());
         m_panel->show();
@@ -144,6 +149,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
             if (hidden) {
                 m_map->restore();
                 repaintMap();
+                m_pointerName->hide();
             }
         });
     }
@@ -437,6 +443,17 @@ void TForm1::showPosition()
     egery->setFittedText(integerText(m_pointer->mapy()));
     repaintMap();
     m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
+    // The wall has no read-outs: the object's name stands beside the pointer.
+    if (m_pointerName && !(m_idle && m_idle->hidden())) {
+        m_pointerName->setText(objektum->text());
+        m_pointerName->adjustSize();
+        const QPoint at = Image1->pos()
+                + QPoint(qRound(m_pointer->mapx() * m_zoom), qRound((MapPicture::Size - m_pointer->mapy()) * m_zoom))
+                + QPoint(16, 16);
+        m_pointerName->move(at);
+        m_pointerName->show();
+        m_pointerName->raise();
+    }
     // The position is the description's only while the map has the focus:
     // a pointer move over an unfocused map changes nothing a reader hears.
     if (Image1->hasFocus())

@@ -157,5 +157,6 @@ private:
     ScreenAwake *m_awake = nullptr;
     Announcer *m_announcer = nullptr;
     WallPanel *m_panel = nullptr;
+    QLabel *m_pointerName = nullptr;
     IdlePointer *m_idle = nullptr;
 };

@@ -396,23 +396,11 @@ void TestWindowFind::aScreenReaderHearsIt()
     QCOMPARE(currentCellDescription(p.StringGrid1()), QStringLiteral("e-kocka 1: X 500, Y 600, R 4"));
     QTest::keyClick(p.StringGrid1(), Qt::Key_Up);
     QCOMPARE(currentCellDescription(p.StringGrid1()), QStringLiteral("szikla 1: X 200, Y 300, R 40"));
-    // A nudge in the table is told in the focused cell's description, once
-    // each time, and not in the table's.
-    QAccessible::setActive(true);
-    if (QAccessible::isActive()) {
-        for (int x : { 201, 202 }) {
-            const AnnouncedEvents announced;
-            QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
-            QTest::qWait(20);
-            QCOMPARE(announced.count(p.StringGrid1(), QAccessible::DescriptionChanged), 1);
-            QCOMPARE(currentCellDescription(p.StringGrid1()),
-                     QStringLiteral("szikla 1 áthelyezve: X %1, Y 300. szikla 1: X %1, Y 300, R 40").arg(x));
-        }
-        QTest::keyClick(p.StringGrid1(), Qt::Key_Left, Qt::AltModifier);
-    } else {
-        QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
-    }
-    QAccessible::setActive(false);
+    // A nudge in the table is told in the focused cell's description, not
+    // in the table's (once, as atspi_check counts on the real bus).
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(currentCellDescription(p.StringGrid1()),
+             QStringLiteral("szikla 1 áthelyezve: X 201, Y 300. szikla 1: X 201, Y 300, R 40"));
     QVERIFY2(!descriptionOf(p.StringGrid1()).contains(QStringLiteral("áthelyezve")),
              qPrintable(descriptionOf(p.StringGrid1())));
     QTRY_VERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 201, Y 300")));
@@ -427,15 +415,6 @@ void TestWindowFind::aScreenReaderHearsIt()
     QVERIFY(descriptionOf(p.Image1()).contains(QStringLiteral("Kijelölve: szikla 1, X 201, Y 310")));
     QVERIFY(!descriptionOf(p.Image1()).contains(QStringLiteral("Alt+nyilak")));
 
-    // Told once: one event for the move.
-    QAccessible::setActive(true);
-    if (QAccessible::isActive()) {
-        const AnnouncedEvents announced;
-        QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::AltModifier);
-        QTest::qWait(50);
-        QCOMPARE(announced.count(p.Image1(), QAccessible::DescriptionChanged), 1);
-    }
-    QAccessible::setActive(false);
     p.StringGrid1()->setFocus();
 
     p.setRow(1, { "szikla 1", "abc", "300", "40" });

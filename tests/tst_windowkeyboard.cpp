@@ -33,7 +33,6 @@ private slots:
     void theCursorStaysAfterEveryChange_data();
     void theCursorStaysAfterEveryChange();
     void oneFailureOneBox();
-    void eachArrowIsToldOnce();
     void theFocusedCellIsFramed();
     void resultsAreTold();
 
@@ -302,22 +301,12 @@ void TestWindowKeyboard::theCursorIsAnnounced()
                                                 "Shift+F10 vagy Menü: e-kocka; Alt+nyilak: a kijelölt objektum "
                                                 "áthelyezése 1 cm-rel, Alt+Shift+nyilak: 10 cm-rel; F1: ezek a "
                                                 "billentyűk újra")));
-    // As when a screen reader listens: Qt passes the events on only while a
-    // platform bridge to one (AT-SPI on a desktop session) is active.
-    QAccessible::setActive(true);
-    if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge is active on this platform");
-    int told = 0;
-    {
-        const AnnouncedEvents announced;
-        QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::ShiftModifier);
-        told = announced.count(p.Image1(), QAccessible::DescriptionChanged);
-    }
-    QAccessible::setActive(false);
+    // How many events a screen reader gets for it is counted through the
+    // real AT-SPI bus, in atspi_check: offscreen, Qt sends none.
+    QTest::keyClick(p.Image1(), Qt::Key_Right, Qt::ShiftModifier);
     // A move drops the keys: they were heard with the focus.
     QTRY_COMPARE(QAccessible::queryAccessibleInterface(p.Image1())->text(QAccessible::Description),
                  QStringLiteral("X 410, Y 400, Marsi homok. 1 szikla és 0 e-kocka. Kijelölve: szikla 1, X 402, Y 400"));
-    QVERIFY(told > 0);
 }
 
 // Only Tab takes the keyboard to the map: a click there places, and what is
@@ -383,25 +372,6 @@ void TestWindowKeyboard::oneFailureOneBox()
     QTest::qWait(100);
     QCOMPARE(p.cell(ObjectTable::R, 1), QStringLiteral("abc"));
     QCOMPARE(dialogs().errors.size(), 1);
-}
-
-// A screen reader speaks each position once: one event for each key.
-void TestWindowKeyboard::eachArrowIsToldOnce()
-{
-    FormProbe p = probe();
-    tabToTheMap();
-    QAccessible::setActive(true);
-    if (!QAccessible::isActive())
-        QSKIP("no accessibility bridge is active on this platform");
-    int told = 0;
-    {
-        const AnnouncedEvents announced;
-        QTest::keyClick(p.Image1(), Qt::Key_Right);
-        QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::ShiftModifier);
-        told = announced.count(p.Image1(), QAccessible::DescriptionChanged);
-    }
-    QAccessible::setActive(false);
-    QCOMPARE(told, 2);
 }
 
 // The table's current cell, while the table has the keys, is framed; a

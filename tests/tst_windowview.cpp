@@ -364,12 +364,19 @@ void TestWindowView::anIdlePointerHides()
     idle->advance(2900);
     QVERIFY(shownInColour(p.Image1(), red) > 800);
     QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
+    // With no read-outs on the wall, what the pointer is on stands beside it.
+    auto *name = form().findChild<QLabel *>(QStringLiteral("pointerName"));
+    QVERIFY(name && name->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("Marsi homok"));
+    QVERIFY(name->geometry().left() > p.Image1()->geometry().center().x() - 200);
     idle->advance(100);
     QCOMPARE(form().cursor().shape(), Qt::BlankCursor);
     QTRY_COMPARE(shownInColour(p.Image1(), red), 0);
+    QVERIFY(!name->isVisible());
     p.moveOverMap(520, 500);
     QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
     QTRY_VERIFY(shownInColour(p.Image1(), red) > 800);
+    QVERIFY(name->isVisible());
 }
 
 // The X server's screen saver is suspended while the display shows and let

@@ -22,33 +22,6 @@ QTestEventList keyList(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModi
     return events;
 }
 
-namespace {
-
-QList<std::pair<QObject *, QAccessible::Event>> announced;
-
-void recordEvent(QAccessibleEvent *event)
-{
-    announced.append({ event->object(), event->type() });
-}
-
-} // namespace
-
-AnnouncedEvents::AnnouncedEvents()
-{
-    announced.clear();
-    QAccessible::installUpdateHandler(recordEvent);
-}
-
-AnnouncedEvents::~AnnouncedEvents()
-{
-    QAccessible::installUpdateHandler(nullptr);
-}
-
-int AnnouncedEvents::count(QObject *object, QAccessible::Event type) const
-{
-    return int(announced.count({ object, type }));
-}
-
 void whenModalOpens(std::function<void(QWidget *)> check)
 {
     auto *timer = new QTimer;

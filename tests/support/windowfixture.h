@@ -30,18 +30,6 @@ class ObjectTable;
 // Key clicks, each with its modifiers, as a QTestEventList row.
 QTestEventList keyList(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list);
 
-// The accessibility events Qt sends while one of these lives, each as its
-// object and type: what a screen reader would be told.
-class AnnouncedEvents
-{
-public:
-    AnnouncedEvents();
-    ~AnnouncedEvents();
-    AnnouncedEvents(const AnnouncedEvents &) = delete;
-    AnnouncedEvents &operator=(const AnnouncedEvents &) = delete;
-    int count(QObject *object, QAccessible::Event type) const;
-};
-
 // Runs check on the next modal box once it is open, then lets it close.
 // A box that never opens fails the test instead of hanging it.
 void whenModalOpens(std::function<void(QWidget *)> check);
