@@ -54,7 +54,9 @@ public:
     bool start(std::function<FileLook()> look, std::function<void(FileLook)> done);
     bool running() const;
     // How long start() waits for a look before it lets it end on its own.
-    static constexpr int AtOnceMs = 100;
+    // Long enough for any file system that answers, on a busy machine too;
+    // a share that hangs costs the window this once, not at every look.
+    static constexpr int AtOnceMs = 500;
 
 private:
     struct Shared;

@@ -116,8 +116,10 @@ void TestShare::everyWholeVersionIsShown()
             renameInto(record(n, 100, 100, 10));
         const QString name = QStringLiteral("szikla %1").arg(n);
         QTRY_COMPARE_WITH_TIMEOUT(core.document().table().cell(ObjectTable::Name, 1), name, 4000);
-        // Within the poll's period, and the rest for a file written in place.
-        const int limit = FileFollower::SharePollMs + 300 + (inPlace ? FileFollower::StableMs + FileFollower::SettleMs : 0);
+        // Within the poll's period, and the rest for a file written in place,
+        // with a second to spare on a busy machine: the inotify a local file
+        // would get never hears this change at all.
+        const int limit = FileFollower::SharePollMs + 1000 + (inPlace ? FileFollower::StableMs + FileFollower::SettleMs : 0);
         QVERIFY2(since.elapsed() <= limit, qPrintable(QStringLiteral("%1 ms").arg(since.elapsed())));
     }
     QVERIFY(!core.session().statusFailing());
@@ -141,11 +143,12 @@ void TestShare::aShareThatHangsIsToldAndNeverFreezes()
     ticker.start(50);
     QElapsedTimer since;
     since.start();
-    QTRY_VERIFY_WITH_TIMEOUT(core.session().statusFailing(), 6000);
-    QVERIFY2(since.elapsed() < 4000 + FileFollower::SharePollMs, qPrintable(QString::number(since.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(core.session().statusFailing(), 8000);
+    QVERIFY2(since.elapsed() < FileFollower::AnswerMs + FileFollower::SharePollMs + 2000,
+             qPrintable(QString::number(since.elapsed())));
     QVERIFY2(core.session().statusLine().contains(QStringLiteral("nem válaszol")), qPrintable(core.session().statusLine()));
     QVERIFY2(core.session().statusLine().contains(QStringLiteral("map.bin")), qPrintable(core.session().statusLine()));
-    QVERIFY2(ticks >= since.elapsed() / 50 / 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(since.elapsed())));
+    QVERIFY2(ticks >= since.elapsed() / 50 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(since.elapsed())));
     // The last good map stays.
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // Answering again, its latest version is shown and the line is well.

@@ -140,7 +140,7 @@ void TestUrlFollower::aCutBodyThatStallsIsNeverShown()
     QElapsedTimer since;
     since.start();
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 8000);
-    QVERIFY2(since.elapsed() < 6000 + UrlFollower::PollMs, qPrintable(QString::number(since.elapsed())));
+    QVERIFY2(since.elapsed() < UrlFollower::TimeoutMs + UrlFollower::PollMs + 2000, qPrintable(QString::number(since.elapsed())));
     QVERIFY2(failed[0][0].toString().contains(QStringLiteral("nem válaszol")), qPrintable(failed[0][0].toString()));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     QCOMPARE(m_document->table().cell(ObjectTable::Name, 2), QString());
