@@ -24,6 +24,23 @@
 // folder mounted through FUSE (bindfs, which no inotify here hears when the
 // folder underneath is written, as with NFS, SMB or sshfs), written
 // underneath as the organisers' machine writes it.
+namespace {
+
+// The ground centre's display without its window.
+struct Display
+{
+    explicit Display(const QString &recovery)
+        : core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save, recovery)
+    {
+    }
+    ScriptedDialogs prompts;
+    FileDialogState open{ FileDialogState::Open };
+    FileDialogState save{ FileDialogState::Save };
+    EditorCore core;
+};
+
+} // namespace
+
 class TestShare : public QObject
 {
     Q_OBJECT
@@ -100,10 +117,8 @@ void TestShare::everyWholeVersionIsShown_data()
 void TestShare::everyWholeVersionIsShown()
 {
     QFETCH(bool, inPlace);
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open }, save{ FileDialogState::Save };
-    EditorCore core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save,
-                    m_dir->filePath(QStringLiteral("recovery")));
+    Display display(m_dir->filePath(QStringLiteral("recovery")));
+    EditorCore &core = display.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QVERIFY(core.follower().polling());
@@ -127,10 +142,8 @@ void TestShare::everyWholeVersionIsShown()
 
 void TestShare::aShareThatHangsIsToldAndNeverFreezes()
 {
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open }, save{ FileDialogState::Save };
-    EditorCore core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save,
-                    m_dir->filePath(QStringLiteral("recovery")));
+    Display display(m_dir->filePath(QStringLiteral("recovery")));
+    EditorCore &core = display.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // The server stops answering: every call on the share blocks.
