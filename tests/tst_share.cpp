@@ -27,9 +27,9 @@
 namespace {
 
 // The ground centre's display without its window.
-struct Display
+struct GroundCentre
 {
-    explicit Display(const QString &recovery)
+    explicit GroundCentre(const QString &recovery)
         : core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save, recovery)
     {
     }
@@ -117,7 +117,7 @@ void TestShare::everyWholeVersionIsShown_data()
 void TestShare::everyWholeVersionIsShown()
 {
     QFETCH(bool, inPlace);
-    Display display(m_dir->filePath(QStringLiteral("recovery")));
+    GroundCentre display(m_dir->filePath(QStringLiteral("recovery")));
     EditorCore &core = display.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
@@ -142,7 +142,7 @@ void TestShare::everyWholeVersionIsShown()
 
 void TestShare::aShareThatHangsIsToldAndNeverFreezes()
 {
-    Display display(m_dir->filePath(QStringLiteral("recovery")));
+    GroundCentre display(m_dir->filePath(QStringLiteral("recovery")));
     EditorCore &core = display.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
