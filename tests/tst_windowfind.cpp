@@ -505,6 +505,9 @@ void TestWindowFind::printRefusals_data()
     QTest::newRow("a map file's name") << "palya.bin" << 0 << "200"
                                        << "A(z) %1/palya.bin neve nem .pdf végű; a lapokat csak PDF-fájlba írom, hogy "
                                           "térképfájlt ne cseréljek le velük.";
+    QTest::newRow("pdf without its dot") << "lappdf" << 0 << "200"
+                                         << "A(z) %1/lappdf neve nem .pdf végű; a lapokat csak PDF-fájlba írom, hogy "
+                                            "térképfájlt ne cseréljek le velük.";
     QTest::newRow("a full disk") << "lap.pdf" << ENOSPC << "200"
                                  << "A(z) %1/lap.pdf írása nem sikerült (Disk full – no "
                                     "space is left on the disk that holds the file); a fájl nem jött létre.";
@@ -560,6 +563,8 @@ void TestWindowFind::noSheetOverAMap_data()
     QTest::newRow("a FIFO") << "fifo.pdf" << "nem közönséges fájl" << false;
     QTest::newRow("an existing PDF, kept") << "old.pdf" << "" << false;
     QTest::newRow("an existing PDF, replaced") << "old.pdf" << "" << true;
+    // Nothing there, under .PDF as under .pdf: written at once.
+    QTest::newRow("a new one, .PDF") << "NEW.PDF" << "" << true;
 }
 
 void TestWindowFind::noSheetOverAMap()
@@ -595,9 +600,12 @@ void TestWindowFind::noSheetOverAMap()
         QVERIFY(dialogs().questions.isEmpty());
     } else {
         QVERIFY(dialogs().errors.isEmpty());
-        QCOMPARE(dialogs().questions.size(), 1);
-        QCOMPARE(dialogs().questions[0].text, QStringLiteral("A(z) %1 már létezik. Lecseréljem a lapokkal?").arg(path));
-        QCOMPARE(dialogs().questionDefaults[0], Prompts::Answer::No);
+        const bool existed = target == QLatin1String("old.pdf");
+        QCOMPARE(dialogs().questions.size(), existed ? 1 : 0);
+        if (existed) {
+            QCOMPARE(dialogs().questions[0].text, QStringLiteral("A(z) %1 már létezik. Lecseréljem a lapokkal?").arg(path));
+            QCOMPARE(dialogs().questionDefaults[0], Prompts::Answer::No);
+        }
         QCOMPARE(readAll(path).startsWith("%PDF-"), true);
         QCOMPARE(readAll(path) == oldSheet, !replace);
     }
