@@ -54,6 +54,7 @@ private slots:
     void printRefusals();
     void noSheetOverAMap_data();
     void noSheetOverAMap();
+    void keysWhereTheyBelong();
 
 private:
     // The map as the screen shows it.
@@ -614,6 +615,37 @@ void TestWindowFind::noSheetOverAMap()
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("link.pdf"))).isSymLink());
     QCOMPARE(readAll(dir.filePath(QStringLiteral("hard.pdf"))), mapBytes);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("notes.pdf"))), QByteArray("not a sheet"));
+}
+
+// Keys that do what they say only where they belong: Ctrl+Del deletes a
+// row from the table alone, Alt and the keypad's arrows nudge as the plain
+// arrows do, Ctrl+= zooms as Ctrl++ does, and Esc leaves full screen only on
+// the display, never in the editor, where it closes boxes.
+void TestWindowFind::keysWhereTheyBelong()
+{
+    FormProbe p = probe();
+    p.Image1()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(p.Image1()->hasFocus());
+    QTest::keyClick(p.Image1(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    p.StringGrid1()->setFocus();
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier | Qt::KeypadModifier);
+    QCOMPARE(p.cell(ObjectTable::X, 1), QStringLiteral("201"));
+    const int side = p.Image1()->width();
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(p.Image1()->width() < side);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(p.Image1()->width(), side);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_F11);
+    QTRY_VERIFY(form().isFullScreen());
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(form().isFullScreen());
+    QTest::keyClick(p.StringGrid1(), Qt::Key_F11);
+    QTRY_VERIFY(!form().isFullScreen());
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("e-kocka 1"));
+    QVERIFY(dialogs().errors.isEmpty());
 }
 
 QTEST_MAIN(TestWindowFind)
