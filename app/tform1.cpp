@@ -431,6 +431,7 @@ void TForm1::FormDestroy()
 
 void TForm1::Image1MouseMove(int column, int row)
 {
+    m_pointerMoved = true;
     m_announcer->forget();
     m_tool->moveTo(column, row);
     showPosition();
@@ -443,8 +444,9 @@ void TForm1::showPosition()
     egery->setFittedText(integerText(m_pointer->mapy()));
     repaintMap();
     m_tool->nameObject([this](const QString &name) { objektum->setFittedText(name); });
-    // The wall has no read-outs: the object's name stands beside the pointer.
-    if (m_pointerName && !(m_idle && m_idle->hidden())) {
+    // The wall has no read-outs: the object's name stands beside the
+    // pointer, once the pointer has moved over the map.
+    if (m_pointerName && m_pointerMoved && !(m_idle && m_idle->hidden())) {
         m_pointerName->setText(objektum->text());
         m_pointerName->adjustSize();
         const QPoint at = Image1->pos()
@@ -493,6 +495,10 @@ void TForm1::FormMouseMove(int x, int y)
 {
     if (m_pointer->moveOverWindow(QPoint(x, y), Image1->geometry()))
         repaintMap();
+    // Off the map, the name beside the pointer goes with the crosshair.
+    m_pointerMoved = false;
+    if (m_pointerName)
+        m_pointerName->hide();
 }
 
 void TForm1::BitBtn2Click()

@@ -158,5 +158,6 @@ private:
     Announcer *m_announcer = nullptr;
     WallPanel *m_panel = nullptr;
     QLabel *m_pointerName = nullptr;
+    bool m_pointerMoved = false;
     IdlePointer *m_idle = nullptr;
 };

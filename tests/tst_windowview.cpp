@@ -359,14 +359,15 @@ void TestWindowView::anIdlePointerHides()
     form().openWhenShown(m_path);
     QVERIFY(showActive());
     const QColor red = mapstyle::crosshairColour();
+    auto *name = form().findChild<QLabel *>(QStringLiteral("pointerName"));
+    QVERIFY(name && !name->isVisible());
     p.moveOverMap(500, 500);
     QTRY_VERIFY(shownInColour(p.Image1(), red) > 800);
     idle->advance(2900);
     QVERIFY(shownInColour(p.Image1(), red) > 800);
     QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
     // With no read-outs on the wall, what the pointer is on stands beside it.
-    auto *name = form().findChild<QLabel *>(QStringLiteral("pointerName"));
-    QVERIFY(name && name->isVisible());
+    QVERIFY(name->isVisible());
     QCOMPARE(name->text(), QStringLiteral("Marsi homok"));
     QVERIFY(name->geometry().left() > p.Image1()->geometry().center().x() - 200);
     idle->advance(100);
