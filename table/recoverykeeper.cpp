@@ -76,6 +76,8 @@ QString folderCause(const QString &folder, fileio::SystemCalls &calls)
     if (!S_ISDIR(info.st_mode))
         return fileio::failureText(ENOTDIR);
     const QByteArray probe = name + "/.terkepszerkeszto-probe";
+    // One a killed start left would stand for a cause of its own.
+    calls.unlink(probe.constData());
     const int fd = calls.open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return fileio::failureText(errno);
