@@ -1,11 +1,20 @@
+#include "app/mapimage.h"
+#include "app/tform1.h"
+#include "mapview/mapstyle.h"
 #include "support/files.h"
+#include "support/pixels.h"
 #include "support/maps.h"
 #include "table/editorcore.h"
 #include "table/filefollower.h"
 #include "table/mapsession.h"
 #include "support/scriptedprompts.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +59,7 @@ private slots:
     void everyWholeVersionIsShown_data();
     void everyWholeVersionIsShown();
     void aShareThatHangsIsToldAndNeverFreezes();
+    void theWallGoesOnWhileTheShareHangs();
 
 private:
     QString under(const QString &name) const { return m_dir->filePath(QStringLiteral("under/") + name); }
@@ -170,5 +180,39 @@ void TestShare::aShareThatHangsIsToldAndNeverFreezes()
     QTRY_VERIFY(!core.session().statusFailing());
 }
 
-QTEST_GUILESS_MAIN(TestShare)
+// The same on the wall itself: the status line turns red while the window
+// goes on painting, and the pointer with its crosshair still hides.
+void TestShare::theWallGoesOnWhileTheShareHangs()
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
+    ScriptedDialogs prompts;
+    TForm1 form(&prompts, nullptr, TForm1::Mode::View);
+    form.keepScreenAwake([](bool) {}, QDBusConnection(QString()));
+    form.resize(TForm1::ClientWidth, TForm1::ClientHeight);
+    form.openWhenShown(mounted(QStringLiteral("map.bin")));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *map = form.findChild<MapImage *>(QStringLiteral("Image1"));
+    auto *status = form.findChild<QLabel *>(QStringLiteral("status"));
+    auto *grid = form.findChild<QAbstractItemView *>(QStringLiteral("StringGrid1"));
+    QTRY_COMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("szikla 1"));
+    QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGSTOP) == 0);
+    renameInto(record(6, 100, 100, 10));
+    const QPointF at = map->positionOf(QPoint(400, 400));
+    QMouseEvent move(QEvent::MouseMove, at, map->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(map, &move);
+    const QColor red = mapstyle::crosshairColour();
+    QTRY_VERIFY(countPixels(map->grab().toImage(), red) > 400);
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("nem válaszol")), 8000);
+    // Painted red, and the idle pointer hid with its crosshair meanwhile.
+    QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QTRY_COMPARE_WITH_TIMEOUT(countPixels(map->grab().toImage(), red), 0, 6000);
+    QCOMPARE(form.cursor().shape(), Qt::BlankCursor);
+    QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGCONT) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->model()->index(0, 0).data().toString(), QStringLiteral("szikla 6"), 6000);
+    QTRY_VERIFY(!status->text().contains(QStringLiteral("nem válaszol")));
+    QVERIFY(prompts.errors.isEmpty());
+}
+
+QTEST_MAIN(TestShare)
 #include "tst_share.moc"
