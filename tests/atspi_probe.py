@@ -209,9 +209,14 @@ check('Kijelölve: szikla 1, X 6, Y 5' in themap.description, 'the frame went wi
 got = place_rock_by_keys('30')
 check(themap.description.startswith('szikla 2 hozzáadva: X 401, Y 400, R 30.'),
       'the rock is told: %s' % themap.description[:60])
-check(len(described(got)) <= 1, 'coming back from the box, one description: %s' % [e for e in got if e[1] == 'Pályatérkép'])
-focused = [e for e in got if e[0] == 'object:state-changed:focused' and e[1] == 'Pályatérkép']
-check(len(focused) <= 1, 'and one focus event (%d)' % len(focused))
+# What a screen reader speaks: the focus event, with the description as it
+# is then, and any change after it while the map has the focus. Changes
+# made before the focus comes back are not spoken.
+mine = [e for e in got if e[1] == 'Pályatérkép']
+focused = [i for i, e in enumerate(mine) if e[0] == 'object:state-changed:focused']
+check(len(focused) <= 1, 'coming back from the box, one focus event: %s' % mine)
+after = described(mine[focused[-1] + 1:]) if focused else described(mine)
+check(len(after) <= 1, 'and one description heard: %s' % mine)
 
 # In the table, the current row says where its object is, and a nudge is
 # told on the focused cell, once.
