@@ -77,6 +77,14 @@ qreal steppedZoom(qreal zoom, int steps)
     return zoom;
 }
 
+QString laidOutText(const char *name)
+{
+    for (const Place &place : places())
+        if (qstrcmp(place.name, name) == 0)
+            return QString::fromUtf8(place.text);
+    return {};
+}
+
 void writeTexts(QWidget *client)
 {
     for (const Place &place : places()) {

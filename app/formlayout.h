@@ -36,6 +36,8 @@ constexpr int MapTop = 15;
 constexpr qreal ZoomSteps[] = { 0.5, 0.67, 0.75, 0.8, 0.9, 1, 1.25, 1.5, 2 };
 
 const std::vector<Place> &places();
+// The text the layout gives the control of that name.
+QString laidOutText(const char *name);
 
 // The largest zoom step up to 1 at which the layout fits room, or the
 // smallest step when none does.

@@ -322,7 +322,7 @@ void TForm1::createControls()
         } else {
             m_announcer->describeMap();
             if (!m_core->viewing()) {
-                Label5->setFittedText(QStringLiteral("szikla: bal egérgomb"));
+                Label5->setFittedText(formlayout::laidOutText("Label5"));
                 Label6->show();
             }
         }
@@ -447,14 +447,15 @@ void TForm1::showPosition()
     // The wall has no read-outs: the object's name stands beside the
     // pointer, once the pointer has moved over the map.
     if (m_pointerName && m_pointerMoved && !(m_idle && m_idle->hidden())) {
-        m_pointerName->setText(objektum->text());
-        m_pointerName->adjustSize();
+        if (m_pointerName->text() != objektum->text()) {
+            m_pointerName->setText(objektum->text());
+            m_pointerName->adjustSize();
+        }
         const QPoint at = Image1->pos()
                 + QPoint(qRound(m_pointer->mapx() * m_zoom), qRound((MapPicture::Size - m_pointer->mapy()) * m_zoom))
                 + QPoint(16, 16);
         m_pointerName->move(at);
         m_pointerName->show();
-        m_pointerName->raise();
     }
     // The position is the description's only while the map has the focus:
     // a pointer move over an unfocused map changes nothing a reader hears.

@@ -130,10 +130,9 @@ void FileFollower::poll()
         return;
     startLook(false, [this](const FileLook &look) {
         if (look.info != m_polled) {
-            const bool first = !m_polled && !look.info;
             m_polled = look.info;
             // The poll saw the change already: the file is read at once.
-            if (!first && !m_clock->waiting())
+            if (!m_clock->waiting())
                 lookAgainAfter(0);
         }
         if (m_remote != look.remote)

@@ -145,7 +145,7 @@ void UrlFollower::finished(QNetworkReply *reply)
     m_etag = reply->rawHeader("ETag");
     m_lastModified = reply->rawHeader("Last-Modified");
     const QDateTime modified = reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
-    if (m_shown && body == m_document.knownBytes(url)) {
+    if (m_shown && body == m_shownBytes) {
         if (std::exchange(m_failing, false)) {
             m_failure.reset();
             emit current();
@@ -159,6 +159,7 @@ void UrlFollower::finished(QNetworkReply *reply)
         return;
     }
     m_shown = true;
+    m_shownBytes = body;
     m_failing = false;
     m_failure.reset();
     m_versionTime = modified.isValid() ? modified.toLocalTime() : QDateTime::currentDateTime();

@@ -55,4 +55,5 @@ private:
     RepeatedFailure m_failure;
     bool m_failing = false;
     bool m_shown = false;
+    QByteArray m_shownBytes;
 };

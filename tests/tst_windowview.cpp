@@ -366,8 +366,11 @@ void TestWindowView::anIdlePointerHides()
     idle->advance(2900);
     QVERIFY(shownInColour(p.Image1(), red) > 800);
     QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
-    // With no read-outs on the wall, what the pointer is on stands beside it.
+    // With no read-outs on the wall, what the pointer is on stands beside
+    // it, over the map: what the window shows there is the name's pixels.
     QVERIFY(name->isVisible());
+    QCOMPARE(p.clientArea()->grab(name->geometry()).toImage().convertToFormat(QImage::Format_RGB32),
+             name->grab().toImage().convertToFormat(QImage::Format_RGB32));
     QCOMPARE(name->text(), QStringLiteral("Marsi homok"));
     QVERIFY(name->geometry().left() > p.Image1()->geometry().center().x() - 200);
     idle->advance(100);
