@@ -34,22 +34,22 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
         // An open cell editor undoes its own typing.
         connect(m_undo, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor())
-                m_core.session().undo();
+                m_core.editing()->undo();
         });
         connect(m_redo, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor())
-                m_core.session().redo();
+                m_core.editing()->redo();
         });
         connect(m_deleteRow, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor() && m_grid->currentRow() >= 0)
-                m_core.session().deleteRow(m_grid->currentRow() + 1);
+                m_core.editing()->deleteRow(m_grid->currentRow() + 1);
         });
         // The desktop's keys for the buttons and the close box; the buttons
         // themselves show no accelerator.
-        connect(shortcut("Ctrl+S"), &QAction::triggered, &core.session(), &MapSession::save);
+        connect(shortcut("Ctrl+S"), &QAction::triggered, core.editing(), &MapSession::save);
     }
     connect(shortcut("F11"), &QAction::triggered, this, &EditorActions::fullScreenToggled);
-    connect(shortcut("Ctrl+O"), &QAction::triggered, &core.session(), &MapSession::open);
+    connect(shortcut("Ctrl+O"), &QAction::triggered, &core.session(), &Session::open);
     connect(shortcut("Ctrl+Q"), &QAction::triggered, window, &QWidget::close);
     connect(shortcut("Ctrl+P"), &QAction::triggered, this, &EditorActions::printRequested);
     // The view's zoom, as image programs have it; Ctrl+= for keyboards

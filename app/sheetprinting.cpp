@@ -2,11 +2,11 @@
 
 #include "mapview/sheet.h"
 #include "table/mapdocument.h"
-#include "table/mapsession.h"
+#include "table/session.h"
 
 #include <QPrinter>
 
-void printBuildersSheet(MapSession &session)
+void printBuildersSheet(Session &session)
 {
     const ObjectTable &table = session.document().table();
     const QString title = session.sheetTitle();

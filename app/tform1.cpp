@@ -93,7 +93,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     m_announcer = new Announcer(Image1, StringGrid1, m_document->table(), m_core->viewing() ? QString() : MapKeys,
                                 [this] { return mapDescription(); }, [this] { return m_document->isEditing(); },
                                 this);
-    connect(m_session, &MapSession::told, m_announcer, &Announcer::tell);
+    connect(m_session, &Session::told, m_announcer, &Announcer::tell);
     connect(Image1, &MapImage::hintsAsked, m_announcer, &Announcer::repeatHints);
     // A result is news until the table changes again.
     connect(m_document, &MapDocument::cellChanged, m_announcer, &Announcer::forget);
@@ -118,7 +118,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, follow);
         follow();
     }
-    connect(new FileDrops(this), &FileDrops::dropped, m_session, &MapSession::openGiven);
+    connect(new FileDrops(this), &FileDrops::dropped, m_session, &Session::openGiven);
     if (m_core->viewing()) {
         StringGrid1->setReadOnly(true);
         BitBtn2->setEnabled(false);
@@ -140,7 +140,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         // Every version and every change of the marks reaches the status line
         // once the names are placed: it counts those left out.
         connect(Image1, &MapImage::wallLaidOut, this, &TForm1::showStatus);
-        connect(m_session, &MapSession::statusChanged, this, &TForm1::showOnWall);
+        connect(m_core->display(), &DisplaySession::statusChanged, this, &TForm1::showOnWall);
         showOnWall();
         keepScreenAwake(ScreenAwake::xServer(), QDBusConnection::sessionBus());
         m_idle = new IdlePointer(this);
@@ -157,7 +157,8 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
 
 void TForm1::useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle)
 {
-    m_session->setMarkClock(std::move(marks));
+    if (DisplaySession *display = m_core->display())
+        display->setMarkClock(std::move(marks));
     if (m_idle)
         m_idle->setClock(std::move(idle));
 }
@@ -175,25 +176,27 @@ void TForm1::keepScreenAwake(ScreenAwake::XSuspend x, const QDBusConnection &bus
 
 void TForm1::showOnWall()
 {
-    Image1->showOnWall(m_session->shownObjects(), m_session->changes());
+    const DisplaySession &display = *m_core->display();
+    Image1->showOnWall(display.shownObjects(), display.changes());
 }
 
 void TForm1::showStatus()
 {
-    QString line = m_session->statusLine();
+    const DisplaySession &display = *m_core->display();
+    QString line = display.statusLine();
     if (const int leftOut = Image1->wall() ? Image1->wall()->labelsLeftOut() : 0)
         line += QStringLiteral(" – %1 név nem fért el").arg(leftOut);
-    formlayout::setTextColour(m_status, m_session->statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    formlayout::setTextColour(m_status, display.statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
     if (m_panel) {
         const KindCounts counts = countKinds(m_document->table());
         m_panel->showVersion(counts.rocks, counts.cubes,
-                             m_session->changes().named(m_session->shownObjects(), WallPanel::MostChanges));
+                             display.changes().named(display.shownObjects(), WallPanel::MostChanges));
     }
     // Read from across the room: no line lower than a fortieth of the screen.
     formlayout::showWhole(m_status, line, int(std::ceil(screen()->geometry().height() / 40.0)));
-    setWindowTitle(m_session->displayTitle());
+    setWindowTitle(display.displayTitle());
 }
 
 void TForm1::toggleFullScreen()
@@ -504,7 +507,8 @@ void TForm1::FormMouseMove(int x, int y)
 
 void TForm1::BitBtn2Click()
 {
-    m_session->save();
+    if (MapSession *editing = m_core->editing())
+        editing->save();
 }
 
 void TForm1::BitBtn1Click()
@@ -577,7 +581,8 @@ void TForm1::Image1MouseDown(Qt::MouseButton button)
 
 void TForm1::BitBtn3Click()
 {
-    m_session->correctDiameters();
+    if (MapSession *editing = m_core->editing())
+        editing->correctDiameters();
 }
 
 void TForm1::BitBtn4Click()

@@ -135,7 +135,7 @@ private:
     std::unique_ptr<Prompts> m_ownDialogs;
     std::unique_ptr<EditorCore> m_core;
     MapDocument *m_document = nullptr;
-    MapSession *m_session = nullptr;
+    Session *m_session = nullptr;
     EditorActions *m_actions = nullptr;
     FramePacer *m_pacer = nullptr;
     QScrollArea *m_scroll = nullptr;

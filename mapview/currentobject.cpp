@@ -4,7 +4,7 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 #include "table/mapdocument.h"
-#include "table/mapsession.h"
+#include "table/session.h"
 
 #include <QUndoStack>
 
@@ -35,7 +35,7 @@ bool namesAnObject(const ObjectTable &table, std::optional<int> row)
 
 } // namespace
 
-CurrentObjectTool::CurrentObjectTool(MapSession &session, MapPicture &picture) : m_session(session), m_picture(picture)
+CurrentObjectTool::CurrentObjectTool(Session &session, MapPicture &picture) : m_session(session), m_picture(picture)
 {
     m_history = QObject::connect(session.document().undoStack(), &QUndoStack::indexChanged, [this] {
         if (!m_moving)

@@ -6,7 +6,7 @@
 #include <optional>
 
 class MapPicture;
-class MapSession;
+class Session;
 
 // Stands between the table's current row and the map: frames the row's
 // object on the picture where the map shows it, and moves it by whole
@@ -15,7 +15,7 @@ class MapSession;
 class CurrentObjectTool
 {
 public:
-    CurrentObjectTool(MapSession &session, MapPicture &picture);
+    CurrentObjectTool(Session &session, MapPicture &picture);
     ~CurrentObjectTool();
     CurrentObjectTool(const CurrentObjectTool &) = delete;
     CurrentObjectTool &operator=(const CurrentObjectTool &) = delete;
@@ -36,7 +36,7 @@ public:
 private:
     void frame();
 
-    MapSession &m_session;
+    Session &m_session;
     MapPicture &m_picture;
     std::optional<int> m_row;
     bool m_helpShown = false;

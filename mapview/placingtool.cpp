@@ -3,11 +3,11 @@
 #include "mapview/pointertracking.h"
 #include "mapview/placing.h"
 #include "table/mapdocument.h"
-#include "table/mapsession.h"
+#include "table/session.h"
 
 #include <algorithm>
 
-PlacingTool::PlacingTool(MapSession &session, PointerTracking &pointer)
+PlacingTool::PlacingTool(Session &session, PointerTracking &pointer)
     : m_session(session), m_map(pointer), m_entries(session.document().table())
 {
     m_changes = QObject::connect(&session.document(), &MapDocument::cellChanged,

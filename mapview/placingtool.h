@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class MapSession;
+class Session;
 class PointerTracking;
 
 // Stands between the map view and the document: takes the pointer's moves
@@ -19,7 +19,7 @@ class PointerTracking;
 class PlacingTool
 {
 public:
-    PlacingTool(MapSession &session, PointerTracking &pointer);
+    PlacingTool(Session &session, PointerTracking &pointer);
     ~PlacingTool();
     PlacingTool(const PlacingTool &) = delete;
     PlacingTool &operator=(const PlacingTool &) = delete;
@@ -51,7 +51,7 @@ private:
     // Tells what the placement just added, as the table now holds it.
     void tellPlaced();
 
-    MapSession &m_session;
+    Session &m_session;
     PointerTracking &m_map;
     EntryCache m_entries;
     // A pointer move's hit test fails on every move over the same bad cell.

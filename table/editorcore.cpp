@@ -9,15 +9,16 @@ EditorCore::EditorCore(Prompts &boxes, fileio::SystemCalls &calls, Mode mode, Fi
       m_document(calls, this),
       // A display keeps no recovery file: nothing in it can be unsaved.
       m_keeper(m_document, mode == Mode::View ? QString() : recoveryFolder, calls, this),
-      m_follower(m_document, calls, this),
-      m_session(m_document, m_follower, m_keeper, m_prompts, open, save, this)
+      m_follower(m_document, calls, this)
 {
+    if (mode == Mode::View) {
+        m_document.setReadOnly(true);
+        m_session = m_display = new DisplaySession(m_document, m_follower, m_prompts, open, this);
+    } else {
+        m_session = m_editing = new MapSession(m_document, m_follower, m_keeper, m_prompts, open, save, this);
+    }
     // Neither timer runs inside a box: what a box's handler does next comes first.
     const auto busy = [this] { return m_prompts.isOpen(); };
     m_keeper.setBusy(busy);
     m_follower.setBusy(busy);
-    if (mode == Mode::View) {
-        m_document.setReadOnly(true);
-        m_session.setViewing(true);
-    }
 }

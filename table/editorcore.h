@@ -3,6 +3,7 @@
 #include "table/fileio.h"
 #include "table/filefollower.h"
 #include "table/mapdocument.h"
+#include "table/displaysession.h"
 #include "table/mapsession.h"
 #include "table/prompts.h"
 #include "table/recoverykeeper.h"
@@ -33,12 +34,16 @@ public:
     MapDocument &document() { return m_document; }
     FileFollower &follower() { return m_follower; }
     RecoveryKeeper &keeper() { return m_keeper; }
-    MapSession &session() { return m_session; }
+    // The session the window works with: an editing one, or a display's.
+    Session &session() { return *m_session; }
+    // The one it is, the other null.
+    MapSession *editing() { return m_editing; }
+    DisplaySession *display() { return m_display; }
     Prompts &prompts() { return m_prompts; }
 
     // What the editor does once its window is shown, with the file it was
     // given to start with, if any.
-    void start(const QString &path) { m_session.start(path); }
+    void start(const QString &path) { m_session->start(path); }
 
 private:
     Mode m_mode;
@@ -46,5 +51,7 @@ private:
     MapDocument m_document;
     RecoveryKeeper m_keeper;
     FileFollower m_follower;
-    MapSession m_session;
+    MapSession *m_editing = nullptr;
+    DisplaySession *m_display = nullptr;
+    Session *m_session;
 };

@@ -51,8 +51,8 @@ public:
     // there again, and an empty version is not shown (both are failures).
     void setDisplaying(bool displaying) { m_displaying = displaying; }
 
-    void follow(const QString &path);
-    void stop();
+    void follow(const QString &path) override;
+    void stop() override;
     QString path() const override { return m_path; }
     // Looks at the file now, as a change would make it look.
     void lookNow() { changed(); }

@@ -13,6 +13,11 @@ class MapSource : public QObject
 public:
     using QObject::QObject;
 
+    // Follows path from now on, in place of what was followed; its first
+    // version comes as reloaded or failed.
+    virtual void follow(const QString &path) = 0;
+    // Follows nothing, and nothing comes from what was followed.
+    virtual void stop() = 0;
     // The file or URL followed.
     virtual QString path() const = 0;
     // When the version the document holds was made, as the source tells it.

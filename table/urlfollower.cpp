@@ -60,8 +60,22 @@ bool UrlFollower::isUrl(const QString &text)
             || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+void UrlFollower::stop()
+{
+    m_timer->stop();
+    // An answer still on its way is about what is no longer followed.
+    if (QNetworkReply *reply = std::exchange(m_reply, nullptr)) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_url.clear();
+    m_failing = false;
+}
+
 void UrlFollower::follow(const QString &url)
 {
+    stop();
     m_url = QUrl(url, QUrl::StrictMode);
     m_etag.clear();
     m_lastModified.clear();

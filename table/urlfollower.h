@@ -31,7 +31,8 @@ public:
     // Whether text names a map on a web server rather than a file.
     static bool isUrl(const QString &text);
 
-    void follow(const QString &url);
+    void follow(const QString &url) override;
+    void stop() override;
     QString path() const override { return m_url.toString(); }
     QDateTime versionTime() const override { return m_versionTime; }
 

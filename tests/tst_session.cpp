@@ -13,41 +13,30 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Prompts::Answer)
 
 namespace {
 
-// Another program's safe save: a finished copy renamed over the file.
-void replaceFile(const QString &path, const QByteArray &bytes)
-{
-    const QString temporary = path + QStringLiteral(".new");
-    writeAll(temporary, bytes);
-    QVERIFY(QFile::rename(temporary, path) || (QFile::remove(path) && QFile::rename(temporary, path)));
-}
-
 // One editor as its window composes it, without the window, with its
 // recovery folder in dir.
-struct Session
+struct Editor
 {
-    explicit Session(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system(),
-                     EditorCore::Mode mode = EditorCore::Mode::Edit)
-        : core(prompts, calls, mode, open, save, dir + QStringLiteral("/recovery"))
+    explicit Editor(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
+        : core(prompts, calls, EditorCore::Mode::Edit, open, save, dir + QStringLiteral("/recovery"))
     {
     }
     ScriptedDialogs prompts;
     FileDialogState open{ FileDialogState::Open };
     FileDialogState save{ FileDialogState::Save };
     EditorCore core;
-    MapSession &session = core.session();
+    MapSession &session = *core.editing();
     MapDocument &document = core.document();
     FileFollower &follower = core.follower();
     RecoveryKeeper &keeper = core.keeper();
@@ -79,15 +68,10 @@ private slots:
     void recoveryFileFollowsAtOnce_data();
     void recoveryFileFollowsAtOnce();
     void aRelativeSaveNameIsMadeAbsolute();
-    void displayStatus();
-    void displayTitleNamesTheFileShown();
     void startOrder_data();
     void startOrder();
-    void aDisplayRefusesEdits();
     void loadFailuresNameTheFile_data();
     void loadFailuresNameTheFile();
-    void aDisplayNamesWhatStandsInThePlace_data();
-    void aDisplayNamesWhatStandsInThePlace();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -117,7 +101,7 @@ void TestSession::saveAsksBeforeReplacing()
     const QByteArray theirs = record(101, 5, 5, 4);
     if (existing)
         writeAll(target, theirs);
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.table.setRows({ { "szikla 1", "10", "20", "30" } });
     s.prompts.answers = answers;
     s.prompts.files << target;
@@ -136,7 +120,7 @@ void TestSession::saveAsksBeforeReplacing()
 
 void TestSession::saveCancelledKeepsTheOfferedName()
 {
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.table.setRows({ { "szikla 1", "1", "2", "3" }, {}, { "szikla 2", "1", "2", "3" } });
     // The hidden row's question answered No: nothing else is asked.
     QVERIFY(!s.session.save());
@@ -171,7 +155,7 @@ void TestSession::aFailedSaveSaysWhatIsSafe()
     if (existing)
         writeAll(target, record(101, 5, 5, 4));
     FaultyCalls calls(FaultyCalls::Call(call), 1, EIO);
-    Session s(m_dir->path(), calls);
+    Editor s(m_dir->path(), calls);
     s.table.setRows({ { "szikla 1", "10", "20", "30" } });
     s.prompts.answers = { true };
     s.prompts.files << target;
@@ -202,7 +186,7 @@ void TestSession::anotherWritersVersionIsAskedAbout()
     const QString map = path(QStringLiteral("map.bin"));
     writeAll(map, record(1, 1, 1, 1));
     FaultyCalls calls;
-    Session s(m_dir->path(), calls);
+    Editor s(m_dir->path(), calls);
     QVERIFY(s.session.load(map));
     QCOMPARE(s.save.fileName, map);
     s.follower.stop();
@@ -236,7 +220,7 @@ void TestSession::aRelativeNameIsTheFileMeantThen()
     // The working folder as the system names it.
     const QString map = QDir::currentPath() + QStringLiteral("/m/palya.bin");
     writeAll(map, record(1, 1, 1, 1));
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     QVERIFY(s.session.openGiven(QStringLiteral("m/palya.bin")));
     QCOMPARE(s.save.fileName, map);
     QCOMPARE(s.open.fileName, map);
@@ -264,7 +248,7 @@ void TestSession::aRelativeNameInOldRecovery()
     const auto back = qScopeGuard([&] { QDir::setCurrent(home); });
     QVERIFY(QDir::setCurrent(m_dir->path()));
     const QString map = QDir::currentPath() + QStringLiteral("/m/palya.bin");
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.prompts.answers = { true };
     QVERIFY(s.session.offerRecovery());
     QCOMPARE(s.save.fileName, map);
@@ -275,7 +259,7 @@ void TestSession::refusedLoadKeepsTheTable()
 {
     const QString bad = path(QStringLiteral("bad.bin"));
     writeAll(bad, record(1, 1, 1, 1) + record(0, 1, 1, 1));
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.table.setRows({ { "e-kocka 1", "4", "5", "4" } });
     const QVector<QString> before = s.table.cells();
     QSignalSpy redraws(&s.document, &MapDocument::redrawRequested);
@@ -299,7 +283,7 @@ void TestSession::restoreDefersItsFailure()
     stopped.setRows({ { "szikla 1", "1", "2", "3" }, { "szikla 2", "1x", "2", "3" } });
     QDir().mkpath(path(QStringLiteral("recovery")));
     writeAll(recoveryFile(), recovery::encode({ stopped.cells(), path(QStringLiteral("m.bin")), std::nullopt }));
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     QSignalSpy redraws(&s.document, &MapDocument::redrawRequested);
     s.prompts.answers = { true };
     QVERIFY(s.session.offerRecovery());
@@ -329,7 +313,7 @@ void TestSession::closeDecision()
     QFETCH(Prompts::Answer, answer);
     QFETCH(bool, closes);
     QFETCH(bool, saved);
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.session.offerRecovery();
     s.table.setRows({ { "e-kocka 1", "4", "5", "4" } });
     s.keeper.write();
@@ -373,7 +357,7 @@ void TestSession::recoveryFileFollowsAtOnce()
     QFETCH(QString, how);
     const QString map = path(QStringLiteral("map.bin"));
     writeAll(map, record(1, 1, 1, 1));
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.session.offerRecovery();
     s.table.setRows({ { "e-kocka 1", "4", "5", "4" } });
     s.keeper.write();
@@ -396,7 +380,7 @@ void TestSession::aRelativeSaveNameIsMadeAbsolute()
     const auto back = qScopeGuard([&] { QDir::setCurrent(home); });
     QVERIFY(QDir::setCurrent(m_dir->path()));
     const QString map = QDir::currentPath() + QStringLiteral("/uj.bin");
-    Session s(m_dir->path());
+    Editor s(m_dir->path());
     s.table.setRows({ { "szikla 1", "1", "2", "3" } });
     s.prompts.files << QStringLiteral("uj.bin");
     QVERIFY(s.session.save());
@@ -405,68 +389,18 @@ void TestSession::aRelativeSaveNameIsMadeAbsolute()
     QCOMPARE(s.document.lastFile(), map);
 }
 
-// The display's status line: what the file holds, then in red what is
-// wrong with its latest version and since when, until a good version.
-void TestSession::displayStatus()
-{
-    const QString map = path(QStringLiteral("map.bin"));
-    writeAll(map, record(1, 1, 1, 1) + record(101, 5, 5, 4) + record(2, 9, 9, 9));
-    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
-    QDateTime now(QDate(2026, 12, 21), QTime(10, 0, 0));
-    s.session.setTimeSource([&] { return now; });
-    s.core.start(map);
-    QVERIFY(!s.session.statusFailing());
-    QVERIFY(s.session.statusLine().endsWith(QStringLiteral(" – 2 szikla, 1 e-kocka")));
-    emit s.follower.failed(QStringLiteral("first"));
-    now = now.addSecs(65);
-    emit s.follower.failed(QStringLiteral("second"));
-    QVERIFY(s.session.statusFailing());
-    // Since the first failure, with the latest's words.
-    QCOMPARE(s.session.statusLine(), QStringLiteral("map.bin: second (2026-12-21 10:00:00 óta)"));
-    // The file holds again what is shown: the line is as before.
-    emit s.follower.current();
-    QVERIFY(!s.session.statusFailing());
-    QVERIFY(s.prompts.errors.isEmpty());
-}
-
-void TestSession::displayTitleNamesTheFileShown()
-{
-    const QString shown = path(QStringLiteral("palya.bin"));
-    const QString missing = path(QStringLiteral("masik.bin"));
-    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
-    // Waited for: named before it exists.
-    s.core.start(shown);
-    QCOMPARE(s.session.displayTitle(), QStringLiteral("térképszerkesztő Ver. 1.0 – palya.bin (megjelenítés)"));
-    writeAll(shown, record(1, 1, 1, 1));
-    QVERIFY(s.session.load(shown));
-    // Another file asked for that cannot be shown leaves the title on the one shown.
-    s.prompts.files << missing;
-    QVERIFY(!s.session.open());
-    QCOMPARE(s.session.displayTitle(), QStringLiteral("térképszerkesztő Ver. 1.0 – palya.bin (megjelenítés)"));
-}
-
 void TestSession::startOrder_data()
 {
-    QTest::addColumn<bool>("viewing");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("good");
-    const QByteArray good = record(1, 1, 1, 1), refused = record(1, 1, 1, 1) + record(0, 1, 1, 1);
-    const QByteArray torn = record(1, 1, 1, 1) + record(2, 2, 2, 2) + "abcd";
-    QTest::newRow("editor, a good file") << false << good << true;
-    QTest::newRow("editor, a refused file") << false << refused << false;
-    QTest::newRow("display, a good file") << true << good << true;
-    QTest::newRow("display, a refused file") << true << refused << false;
-    // A display cannot tell these from a file being written: as later, they are not shown.
-    QTest::newRow("display, an empty file") << true << QByteArray() << false;
-    QTest::newRow("display, a file cut inside a record") << true << torn << false;
+    QTest::newRow("a good file") << record(1, 1, 1, 1) << true;
+    QTest::newRow("a refused file") << record(1, 1, 1, 1) + record(0, 1, 1, 1) << false;
 }
 
-// What a start does with the file it is given: an editor loads it and then
-// offers what a stopped editor left; a display shows it, or says why not on
-// its status line and draws the empty map, never opening a box.
+// What a start does with the file it is given: the editor loads it, then
+// offers what a stopped editor left.
 void TestSession::startOrder()
 {
-    QFETCH(bool, viewing);
     QFETCH(QByteArray, content);
     QFETCH(bool, good);
     const QString map = path(QStringLiteral("map.bin"));
@@ -475,32 +409,18 @@ void TestSession::startOrder()
     MemoryTable stopped;
     stopped.setRows({ { "szikla 7", "1", "2", "3" } });
     writeAll(recoveryFile(), recovery::encode({ stopped.cells(), QString(), std::nullopt }));
-    Session s(m_dir->path(), fileio::SystemCalls::system(), viewing ? EditorCore::Mode::View : EditorCore::Mode::Edit);
+    Editor s(m_dir->path());
     QSignalSpy redraws(&s.document, &MapDocument::redrawRequested);
     s.prompts.answers = { false };
     s.core.start(map);
-    QCOMPARE(s.follower.path(), good || viewing ? map : QString());
+    QCOMPARE(s.follower.path(), good ? map : QString());
     QCOMPARE(s.table.cell(ObjectTable::Name, 1), good ? QStringLiteral("szikla 1") : QString());
     QCOMPARE(redraws.size(), 1);
-    if (viewing) {
-        QCOMPARE(s.session.statusFailing(), !good);
-        QVERIFY(s.prompts.errors.isEmpty());
-        // Once the file is whole, it is shown.
-        if (!good) {
-            replaceFile(map, record(3, 3, 3, 3));
-            QTRY_COMPARE_WITH_TIMEOUT(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 3"), 5000);
-            QVERIFY(!s.session.statusFailing());
-        }
-        QVERIFY(s.prompts.questions.isEmpty());
-        // A display never touches what a stopped editor left.
-        QVERIFY(QFile::exists(recoveryFile()));
-    } else {
-        QCOMPARE(s.prompts.errors.size(), good ? 0 : 1);
-        // Offered after the load, and declined.
-        QCOMPARE(s.prompts.questions.size(), 1);
-        QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("(1 kitöltött sor)")));
-        QVERIFY(!QFile::exists(recoveryFile()));
-    }
+    QCOMPARE(s.prompts.errors.size(), good ? 0 : 1);
+    // Offered after the load, and declined.
+    QCOMPARE(s.prompts.questions.size(), 1);
+    QVERIFY(s.prompts.questions[0].text.contains(QStringLiteral("(1 kitöltött sor)")));
+    QVERIFY(!QFile::exists(recoveryFile()));
 }
 
 void TestSession::loadFailuresNameTheFile_data()
@@ -529,7 +449,7 @@ void TestSession::loadFailuresNameTheFile()
     if (!content.isEmpty())
         writeAll(map, content);
     FaultyCalls calls;
-    Session s(m_dir->path(), calls);
+    Editor s(m_dir->path(), calls);
     s.table.setRows({ { "szikla 9", "9", "9", "9" } });
     const QVector<QString> before = s.table.cells();
     if (call != FaultyCalls::None)
@@ -540,59 +460,6 @@ void TestSession::loadFailuresNameTheFile()
     QVERIFY2(text.startsWith(words) && text.endsWith(QStringLiteral("(%1); a táblázat változatlan.").arg(map)),
              qPrintable(text));
     QCOMPARE(s.table.cells(), before);
-}
-
-void TestSession::aDisplayNamesWhatStandsInThePlace_data()
-{
-    QTest::addColumn<QString>("what");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("nothing yet") << "missing" << "még nem létezik";
-    QTest::newRow("a loop of links") << "loop" << "its path is a loop of symbolic links";
-    QTest::newRow("a folder") << "folder" << "a folder stands in the file's place";
-    QTest::newRow("a device") << "device" << "a device stands in the file's place";
-}
-
-// At the start as later, what is in the file's place is said as what it is.
-void TestSession::aDisplayNamesWhatStandsInThePlace()
-{
-    QFETCH(QString, what);
-    QFETCH(QString, words);
-    const QString map = path(QStringLiteral("map.bin"));
-    const QByteArray name = QFile::encodeName(map);
-    if (what == QLatin1String("loop")) {
-        QCOMPARE(symlink("map.bin", name.constData()), 0);
-    } else if (what == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(map));
-    } else if (what == QLatin1String("device")) {
-        // The null device's numbers, on a node of the test's own.
-        if (mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-            QSKIP("this user may not make a device node");
-    }
-    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
-    s.core.start(map);
-    QVERIFY(s.session.statusFailing());
-    QVERIFY2(s.session.statusLine().contains(words), qPrintable(s.session.statusLine()));
-    QVERIFY(s.prompts.errors.isEmpty());
-}
-
-// A display's table takes no edit from any path: a placement, a row
-// deletion, the correction or typing.
-void TestSession::aDisplayRefusesEdits()
-{
-    Session s(m_dir->path(), fileio::SystemCalls::system(), EditorCore::Mode::View);
-    s.document.reload(path(QStringLiteral("m.bin")), record(1, 10, 10, 10) + record(2, 20, 20, 20));
-    const QVector<QString> shown = s.table.cells();
-    s.session.deleteRow(1);
-    s.prompts.confirms = { true };
-    s.prompts.inputs = { QStringLiteral("5") };
-    s.session.correctDiameters();
-    s.document.recordCellEdit(ObjectTable::X, 1, QStringLiteral("10"), QStringLiteral("11"));
-    QVERIFY(!s.document.table().setData(s.document.table().index(0, ObjectTable::X), QStringLiteral("11")));
-    QCOMPARE(s.table.cells(), shown);
-    // Nor does it keep a history of the versions it showed.
-    for (quint16 n = 1; n <= 1000; ++n)
-        s.document.reload(path(QStringLiteral("m.bin")), record(n % 99 + 1, n, 20, 20));
-    QCOMPARE(s.document.undoStack()->count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

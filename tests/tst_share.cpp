@@ -147,7 +147,7 @@ void TestShare::everyWholeVersionIsShown()
         const int limit = FileFollower::SharePollMs + 1000 + (inPlace ? FileFollower::StableMs + FileFollower::SettleMs : 0);
         QVERIFY2(since.elapsed() <= limit, qPrintable(QStringLiteral("%1 ms").arg(since.elapsed())));
     }
-    QVERIFY(!core.session().statusFailing());
+    QVERIFY(!core.display()->statusFailing());
 }
 
 void TestShare::aShareThatHangsIsToldAndNeverFreezes()
@@ -166,18 +166,18 @@ void TestShare::aShareThatHangsIsToldAndNeverFreezes()
     ticker.start(50);
     QElapsedTimer since;
     since.start();
-    QTRY_VERIFY_WITH_TIMEOUT(core.session().statusFailing(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(core.display()->statusFailing(), 8000);
     QVERIFY2(since.elapsed() < FileFollower::AnswerMs + FileFollower::SharePollMs + 2000,
              qPrintable(QString::number(since.elapsed())));
-    QVERIFY2(core.session().statusLine().contains(QStringLiteral("nem válaszol")), qPrintable(core.session().statusLine()));
-    QVERIFY2(core.session().statusLine().contains(QStringLiteral("map.bin")), qPrintable(core.session().statusLine()));
+    QVERIFY2(core.display()->statusLine().contains(QStringLiteral("nem válaszol")), qPrintable(core.display()->statusLine()));
+    QVERIFY2(core.display()->statusLine().contains(QStringLiteral("map.bin")), qPrintable(core.display()->statusLine()));
     QVERIFY2(ticks >= since.elapsed() / 50 / 4, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(since.elapsed())));
     // The last good map stays.
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // Answering again, its latest version is shown and the line is well.
     QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGCONT) == 0);
     QTRY_COMPARE_WITH_TIMEOUT(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 5"), 5000);
-    QTRY_VERIFY(!core.session().statusFailing());
+    QTRY_VERIFY(!core.display()->statusFailing());
 }
 
 // The same on the wall itself: the status line turns red while the window

@@ -1,10 +1,7 @@
 #include "support/httpserver.h"
 #include "support/maps.h"
-#include "support/scriptedprompts.h"
-#include "table/editorcore.h"
 #include "table/mapdocument.h"
 #include "table/mapformat.h"
-#include "table/mapsession.h"
 #include "table/urlfollower.h"
 
 #include "support/files.h"
@@ -37,7 +34,6 @@ private slots:
     void aServerThatComesBackIsFollowed();
     void redirectsAreFollowed();
     void aRealWebServer();
-    void aDisplayShowsAUrl();
 
 private:
     QString name() const { return m_document->table().cell(ObjectTable::Name, 1); }
@@ -233,36 +229,6 @@ void TestUrlFollower::aRealWebServer()
     const QByteArray log = readAll(dir.filePath(QStringLiteral("access.log")));
     QVERIFY2(log.count("\" 304 ") >= 2, log.constData());
     QCOMPARE(log.count("\" 200 "), 2);
-}
-
-// The display's session with a URL for a file: the map, the status line
-// with the server's time, and a failure in red naming the URL.
-void TestUrlFollower::aDisplayShowsAUrl()
-{
-    bool gone = false;
-    TestHttpServer server([&](const TestHttpServer::Request &request) {
-        if (gone)
-            return TestHttpServer::Response{ 404, "nope", {} };
-        return serving(m_body, m_etag, request);
-    });
-    QVERIFY(server.start());
-    QTemporaryDir dir;
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open }, save{ FileDialogState::Save };
-    EditorCore core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save,
-                    dir.filePath(QStringLiteral("recovery")));
-    const QString url = QString::fromLatin1(server.url("/palya/map.bin"));
-    core.start(url);
-    QTRY_COMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    const QString time = QDateTime(QDate(2027, 1, 4), QTime(10, 0), Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QTRY_COMPARE(core.session().statusLine(), QStringLiteral("map.bin – %1 – 1 szikla, 0 e-kocka").arg(time));
-    QVERIFY(core.session().displayTitle().contains(QStringLiteral("map.bin")));
-    gone = true;
-    QTRY_VERIFY_WITH_TIMEOUT(core.session().statusFailing(), 3000);
-    QVERIFY2(core.session().statusLine().contains(url) && core.session().statusLine().contains(QStringLiteral("404")),
-             qPrintable(core.session().statusLine()));
-    QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
-    QVERIFY(prompts.errors.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestUrlFollower)
