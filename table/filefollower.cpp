@@ -214,7 +214,7 @@ void FileFollower::decide(const FileLook &look)
     }
     const QByteArray &now = look.bytes;
     // The editor's own saves leave the file as it knows it.
-    if (now == m_document.knownBytes(m_path)) {
+    if (now == m_document.knownBytes(look.resolved)) {
         m_look.reset();
         m_partialSince.reset();
         m_waitingSince.reset();
@@ -284,7 +284,7 @@ void FileFollower::decide(const FileLook &look)
         }
         chosen = true;
     }
-    take(now, *look.info, chosen);
+    take(look, chosen);
 }
 
 void FileFollower::showFirst(const FileLook &look)
@@ -309,15 +309,17 @@ void FileFollower::showFirst(const FileLook &look)
         return;
     }
     m_first = false;
-    take(look.bytes, *look.info, true);
+    take(look, true);
 }
 
-void FileFollower::take(const QByteArray &now, const fileio::FileStatus &info, bool chosen)
+void FileFollower::take(const FileLook &look, bool chosen)
 {
+    const QByteArray &now = look.bytes;
+    const fileio::FileStatus &info = *look.info;
     const int before = m_document.table().endRow() - 1;
     try {
         // What was read is what is loaded: the file is not read a second time.
-        m_document.reload(m_path, now);
+        m_document.reload(m_path, now, look.resolved);
     } catch (const Failure &failure) {
         fail(failure.message());
         return;

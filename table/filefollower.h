@@ -97,7 +97,7 @@ private:
     void decide(const FileLook &look);
     // The first version a display shows, or why it shows none yet.
     void showFirst(const FileLook &look);
-    void take(const QByteArray &bytes, const fileio::FileStatus &info, bool chosen);
+    void take(const FileLook &look, bool chosen);
     void fail(const QString &message);
     void lookAgainAfter(int milliseconds);
     // Starts a look, told as not answering after AnswerMs; false while one

@@ -54,8 +54,10 @@ FileLook lookAt(const QString &path, const MapFormat &format, fileio::SystemCall
 {
     FileLook look;
     look.info = fileio::status(path, calls, &look.statError);
-    if (look.info)
+    if (look.info) {
+        look.resolved = fileio::canonicalPath(path, calls);
         look.watchable << path;
+    }
     for (QString folder = QFileInfo(path).absolutePath(); !folder.isEmpty();) {
         const std::optional<fileio::FileStatus> status = fileio::status(folder, calls);
         if (status && status->folder) {

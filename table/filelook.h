@@ -24,6 +24,8 @@ struct FileLook
     // The file system of the file's folder cannot be watched: another
     // machine's writes reach no inotify here.
     bool remote = false;
+    // The file's path with its links resolved, when it is there.
+    QString resolved;
     // The file, when it is there, and the nearest folder above it that is.
     QStringList watchable;
 };

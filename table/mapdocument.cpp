@@ -77,18 +77,18 @@ QByteArray MapDocument::load(const QString &path)
         fileio::requireFaithfulName(path);
         bytes = m_format.read(path, m_calls);
         m_format.decode(bytes, m_table);
-        remember(path, bytes);
+        remember(path, bytes, fileio::canonicalPath(path, m_calls));
         markSaved();
         return true;
     });
     return bytes;
 }
 
-void MapDocument::reload(const QString &path, const QByteArray &bytes)
+void MapDocument::reload(const QString &path, const QByteArray &bytes, const QString &resolved)
 {
     change(QStringLiteral("Betöltés"), [&] {
         m_format.decode(bytes, m_table);
-        remember(path, bytes);
+        remember(path, bytes, resolved.isEmpty() ? fileio::canonicalPath(path, m_calls) : resolved);
         markSaved();
         return true;
     });
@@ -106,7 +106,7 @@ QString MapDocument::save(const QString &path)
         // The file holds the new map: the table is saved, and the warning says how safely.
         warning = unsynced.message();
     }
-    remember(path, bytes);
+    remember(path, bytes, fileio::canonicalPath(path, m_calls));
     const QFileInfo saved(path);
     const QByteArray name = QFile::encodeName(saved.fileName());
     // A killed print's temporaries too: nothing else would ever remove them.
@@ -131,15 +131,15 @@ void MapDocument::restore(const recovery::Contents &contents)
     // An older build kept the name as given: it is taken against the working folder.
     m_lastFile = fileio::absolutePath(contents.mapFile);
     // Saving over it asks first if it has changed since, as it would have.
-    const QString canonical = fileio::canonicalPath(m_lastFile, m_calls);
-    if (contents.mapBytes && !canonical.isEmpty())
-        m_knownFiles.insert(canonical, *contents.mapBytes);
+    m_lastResolved = fileio::canonicalPath(m_lastFile, m_calls);
+    if (contents.mapBytes && !m_lastResolved.isEmpty())
+        m_knownFiles.insert(m_lastResolved, *contents.mapBytes);
 }
 
 recovery::Contents MapDocument::recoveryContents() const
 {
     recovery::Contents contents{ settledCells(), m_lastFile, std::nullopt };
-    const auto known = m_knownFiles.constFind(fileio::canonicalPath(m_lastFile, m_calls));
+    const auto known = m_knownFiles.constFind(m_lastResolved);
     if (!m_lastFile.isEmpty() && known != m_knownFiles.constEnd())
         contents.mapBytes = *known;
     return contents;
@@ -183,13 +183,9 @@ bool MapDocument::knows(const QString &path) const
     return !canonical.isEmpty() && m_knownFiles.contains(canonical);
 }
 
-QByteArray MapDocument::knownBytes(const QString &path) const
+void MapDocument::remember(const QString &path, const QByteArray &bytes, const QString &resolved)
 {
-    return m_knownFiles.value(fileio::canonicalPath(path, m_calls));
-}
-
-void MapDocument::remember(const QString &path, const QByteArray &bytes)
-{
-    m_knownFiles.insert(fileio::canonicalPath(path, m_calls), bytes);
+    m_knownFiles.insert(resolved, bytes);
     m_lastFile = path;
+    m_lastResolved = resolved;
 }

@@ -90,8 +90,10 @@ public:
     // as it was. Returns the file's bytes.
     QByteArray load(const QString &path);
     // The bytes of a map file at path that were read already, as one step.
-    // Throws Failure with the table as it was.
-    void reload(const QString &path, const QByteArray &bytes);
+    // Throws Failure with the table as it was. resolved is path with its
+    // links resolved, found where resolving it cannot hold the window (a
+    // share that hangs), or a URL as it is; when empty, path is resolved here.
+    void reload(const QString &path, const QByteArray &bytes, const QString &resolved = QString());
     // Saves the table at path. Throws Failure with nothing changed. Returns
     // a warning for a save that is in place but not synced, else nothing.
     // What the file holds counts as saved; rows it leaves out do not.
@@ -119,8 +121,9 @@ public:
     bool changedOnDisk(const QString &path, QString *unreadable = nullptr) const;
     // Whether this editor loaded or saved the file at path.
     bool knows(const QString &path) const;
-    // What this editor last read from or wrote to path, or nothing.
-    QByteArray knownBytes(const QString &path) const;
+    // What this editor last read from or wrote to the file whose path,
+    // with its links resolved, is resolved; or nothing.
+    QByteArray knownBytes(const QString &resolved) const { return m_knownFiles.value(resolved); }
     // The file last loaded or saved, or the one a restored session came from.
     QString lastFile() const { return m_lastFile; }
 
@@ -157,7 +160,7 @@ private:
     void record(const QString &text, const QVector<QString> &before, bool redraws);
     // The table as it stands between edits: while one runs, as it was before it.
     QVector<QString> settledCells() const { return m_editBefore ? *m_editBefore : m_table.cells(); }
-    void remember(const QString &path, const QByteArray &bytes);
+    void remember(const QString &path, const QByteArray &bytes, const QString &resolved);
 
     ObjectTableModel m_table;
     fileio::SystemCalls &m_calls;
@@ -168,6 +171,9 @@ private:
     // By canonical path, with what was read or written.
     QHash<QString, QByteArray> m_knownFiles;
     QString m_lastFile;
+    // m_lastFile resolved when it was loaded or saved: the recovery file
+    // is written after a version from a share, without a call on it.
+    QString m_lastResolved;
     bool m_readOnly = false;
     std::optional<quint64> m_joinKey;
 };

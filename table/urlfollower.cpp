@@ -167,7 +167,7 @@ void UrlFollower::finished(QNetworkReply *reply)
         return;
     }
     try {
-        m_document.reload(url, body);
+        m_document.reload(url, body, url);
     } catch (const Failure &failure) {
         fail(QStringLiteral("A(z) %1: %2").arg(url, failure.message()));
         return;

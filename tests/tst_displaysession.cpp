@@ -13,8 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -25,8 +29,8 @@ namespace {
 // A display as its window composes it, without the window.
 struct Wall
 {
-    explicit Wall(const QString &dir)
-        : core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save,
+    explicit Wall(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
+        : core(prompts, calls, EditorCore::Mode::View, open, save,
                dir + QStringLiteral("/recovery"))
     {
     }
@@ -91,6 +95,58 @@ private:
     int m_version = 0;
 };
 
+// Notes every file call made on the window's thread while armed: there,
+// a share that stops answering would hold the window.
+class WindowThreadCalls : public fileio::SystemCalls
+{
+public:
+    std::atomic<bool> armed{ false };
+    QStringList made; // on the window's thread only
+
+    int open(const char *path, int flags, mode_t mode) override
+    {
+        note("open", path);
+        return SystemCalls::open(path, flags, mode);
+    }
+    int stat(const char *path, struct stat *info) override
+    {
+        note("stat", path);
+        return SystemCalls::stat(path, info);
+    }
+    int lstat(const char *path, struct stat *info) override
+    {
+        note("lstat", path);
+        return SystemCalls::lstat(path, info);
+    }
+    int access(const char *path, int mode) override
+    {
+        note("access", path);
+        return SystemCalls::access(path, mode);
+    }
+    char *realpath(const char *path) override
+    {
+        note("realpath", path);
+        return SystemCalls::realpath(path);
+    }
+    int statfs(const char *path, struct statfs *info) override
+    {
+        note("statfs", path);
+        return SystemCalls::statfs(path, info);
+    }
+    bool listFolder(const char *path, QList<QByteArray> &names) override
+    {
+        note("listFolder", path);
+        return SystemCalls::listFolder(path, names);
+    }
+
+private:
+    void note(const char *call, const char *path)
+    {
+        if (armed && QThread::currentThread() == QCoreApplication::instance()->thread())
+            made << QStringLiteral("%1(%2)").arg(QLatin1String(call), QFile::decodeName(path));
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Source::Kind)
@@ -112,6 +168,7 @@ private slots:
     void namesWhatStandsInThePlace_data();
     void namesWhatStandsInThePlace();
     void refusesEdits();
+    void noFileCallOnTheWindowsThread();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -307,6 +364,29 @@ void TestDisplaySession::refusesEdits()
     for (quint16 n = 1; n <= 1000; ++n)
         s.document.reload(path(QStringLiteral("m.bin")), record(n % 99 + 1, n, 20, 20));
     QCOMPARE(s.document.undoStack()->count(), 0);
+}
+
+// Once a display follows a file, new versions, by rename and written in
+// place, reach the table without a call on the file from the window's
+// thread: every look, the resolving of its name included, runs on the
+// looks' own thread.
+void TestDisplaySession::noFileCallOnTheWindowsThread()
+{
+    const QString map = path(QStringLiteral("map.bin"));
+    writeAll(map, record(1, 1, 1, 1));
+    WindowThreadCalls calls;
+    Wall s(m_dir->path(), calls);
+    s.core.start(map);
+    QTRY_COMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    calls.armed = true;
+    const QString temporary = path(QStringLiteral("map.bin.new"));
+    writeAll(temporary, record(2, 2, 2, 2));
+    QCOMPARE(::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(map).constData()), 0);
+    QTRY_COMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 2"));
+    writeAll(map, record(3, 3, 3, 3));
+    QTRY_COMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 3"));
+    calls.armed = false;
+    QVERIFY2(calls.made.isEmpty(), qPrintable(calls.made.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestDisplaySession)
