@@ -7,6 +7,7 @@
 #include "table/editorcore.h"
 #include "table/filefollower.h"
 #include "table/mapsession.h"
+#include "table/objecttablemodel.h"
 #include "support/scriptedprompts.h"
 
 #include <QAbstractItemView>
@@ -35,11 +36,11 @@
 // underneath as the organisers' machine writes it.
 namespace {
 
-// The ground centre's display without its window.
+// The ground centre's display without its window, or an organiser's editor.
 struct GroundCentre
 {
-    explicit GroundCentre(const QString &recovery)
-        : core(prompts, fileio::SystemCalls::system(), EditorCore::Mode::View, open, save, recovery)
+    explicit GroundCentre(const QString &recovery, EditorCore::Mode mode = EditorCore::Mode::View)
+        : core(prompts, fileio::SystemCalls::system(), mode, open, save, recovery)
     {
     }
     ScriptedDialogs prompts;
@@ -60,6 +61,8 @@ private slots:
     void everyWholeVersionIsShown();
     void aShareThatHangsIsToldAndNeverFreezes();
     void theWallGoesOnWhileTheShareHangs();
+    void anEditorFollowsAnotherOrganisersSaves_data();
+    void anEditorFollowsAnotherOrganisersSaves();
 
 private:
     QString under(const QString &name) const { return m_dir->filePath(QStringLiteral("under/") + name); }
@@ -148,6 +151,38 @@ void TestShare::everyWholeVersionIsShown()
         QVERIFY2(since.elapsed() <= limit, qPrintable(QStringLiteral("%1 ms").arg(since.elapsed())));
     }
     QVERIFY(!core.display()->statusFailing());
+}
+
+void TestShare::anEditorFollowsAnotherOrganisersSaves_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("nothing unsaved: taken unasked") << false;
+    QTest::newRow("unsaved changes: asked first") << true;
+}
+
+// An organiser's editor on the share follows a second organiser's save
+// made on another machine, as a display does.
+void TestShare::anEditorFollowsAnotherOrganisersSaves()
+{
+    QFETCH(bool, unsaved);
+    GroundCentre editor(m_dir->filePath(QStringLiteral("recovery")), EditorCore::Mode::Edit);
+    EditorCore &core = editor.core;
+    core.start(mounted(QStringLiteral("map.bin")));
+    QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+    QVERIFY(core.follower().polling());
+    if (unsaved) {
+        ObjectTableModel &table = core.document().table();
+        QVERIFY(table.setData(table.index(0, ObjectTable::X), QStringLiteral("150")));
+        core.document().recordCellEdit(ObjectTable::X, 1, QStringLiteral("100"), QStringLiteral("150"));
+        QVERIFY(core.document().isModified());
+    }
+    editor.prompts.answers = { true };
+    renameInto(record(2, 100, 100, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 2"), 4000);
+    QCOMPARE(editor.prompts.questions.size(), unsaved ? 1 : 0);
+    if (unsaved)
+        QVERIFY(editor.prompts.questions[0].text.contains(QStringLiteral("megváltozott a lemezen")));
+    QVERIFY(editor.prompts.errors.isEmpty());
 }
 
 void TestShare::aShareThatHangsIsToldAndNeverFreezes()
