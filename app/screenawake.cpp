@@ -1,9 +1,13 @@
 #include "app/screenawake.h"
 
+#include "app/waylandidle.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QVariantMap>
 
 #include <X11/Xlib.h>
@@ -32,8 +36,18 @@ QDBusMessage call(const QDBusConnection &bus, const QString &service, const QStr
 
 } // namespace
 
-ScreenAwake::XSuspend ScreenAwake::xServer()
+ScreenAwake::Suspend ScreenAwake::platform(QWidget *window)
 {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // Made once the window has its surface: when it is first shown.
+        return [window = QPointer<QWidget>(window), inhibitor = std::shared_ptr<WaylandIdleInhibitor>()](
+                       bool suspend) mutable {
+            if (!inhibitor && suspend && window && window->windowHandle())
+                inhibitor = std::make_shared<WaylandIdleInhibitor>(window->windowHandle());
+            if (inhibitor)
+                inhibitor->hold(suspend);
+        };
+    }
     return [](bool suspend) {
         auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
         Display *display = x11 ? x11->display() : nullptr;
@@ -45,8 +59,8 @@ ScreenAwake::XSuspend ScreenAwake::xServer()
     };
 }
 
-ScreenAwake::ScreenAwake(XSuspend x, QDBusConnection bus, QObject *parent)
-    : QObject(parent), m_x(std::move(x)), m_bus(std::move(bus))
+ScreenAwake::ScreenAwake(Suspend platform, QDBusConnection bus, QObject *parent)
+    : QObject(parent), m_platform(std::move(platform)), m_bus(std::move(bus))
 {
 }
 
@@ -59,8 +73,8 @@ void ScreenAwake::hold()
 {
     if (std::exchange(m_holding, true))
         return;
-    if (m_x)
-        m_x(true);
+    if (m_platform)
+        m_platform(true);
     const QString application = QStringLiteral("terkepszerkeszto");
     if (offers(m_bus, ScreenSaverService)) {
         const QDBusReply<uint> cookie = call(m_bus, ScreenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
@@ -82,8 +96,8 @@ void ScreenAwake::release()
 {
     if (!std::exchange(m_holding, false))
         return;
-    if (m_x)
-        m_x(false);
+    if (m_platform)
+        m_platform(false);
     if (m_cookie)
         call(m_bus, ScreenSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"), ScreenSaverService,
              QStringLiteral("UnInhibit"), { *std::exchange(m_cookie, std::nullopt) });

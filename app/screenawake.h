@@ -7,20 +7,24 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // Keeps the screen on while a display is shown: holds off the screen saver
-// and the display's power saving through the X server's screen saver
-// extension, and through the session bus's screen saver service or, where
+// and the display's power saving through the platform's own hold (the X
+// server's screen saver extension, or a Wayland compositor's idle
+// inhibitor), and through the session bus's screen saver service or, where
 // there is none, the desktop portal.
 class ScreenAwake : public QObject
 {
     Q_OBJECT
 public:
-    // Suspends the X server's screen saver, or lets it run again.
-    using XSuspend = std::function<void(bool suspend)>;
-    // The X server's own suspend, where the program runs on X11.
-    static XSuspend xServer();
+    // Suspends the platform's idle, or lets it run again.
+    using Suspend = std::function<void(bool suspend)>;
+    // The platform's own hold for window: the X server's screen saver
+    // suspended on X11, an idle inhibitor on its surface on Wayland.
+    static Suspend platform(QWidget *window);
 
-    ScreenAwake(XSuspend x, QDBusConnection bus, QObject *parent = nullptr);
+    ScreenAwake(Suspend platform, QDBusConnection bus, QObject *parent = nullptr);
     ~ScreenAwake() override;
 
     // Both are safe to call again; release undoes only what hold did.
@@ -29,7 +33,7 @@ public:
     bool holding() const { return m_holding; }
 
 private:
-    XSuspend m_x;
+    Suspend m_platform;
     QDBusConnection m_bus;
     bool m_holding = false;
     std::optional<uint> m_cookie;

@@ -142,7 +142,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         connect(Image1, &MapImage::wallLaidOut, this, &TForm1::showStatus);
         connect(m_core->display(), &DisplaySession::statusChanged, this, &TForm1::showOnWall);
         showOnWall();
-        keepScreenAwake(ScreenAwake::xServer(), QDBusConnection::sessionBus());
+        keepScreenAwake(ScreenAwake::platform(this), QDBusConnection::sessionBus());
         m_idle = new IdlePointer(this);
         connect(m_idle, &IdlePointer::hiddenChanged, this, [this](bool hidden) {
             // Nothing follows a pointer nobody moves; the next move draws it again.
@@ -163,13 +163,13 @@ void TForm1::useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle
         m_idle->setClock(std::move(idle));
 }
 
-void TForm1::keepScreenAwake(ScreenAwake::XSuspend x, const QDBusConnection &bus)
+void TForm1::keepScreenAwake(ScreenAwake::Suspend platform, const QDBusConnection &bus)
 {
     if (!m_core->viewing())
         return;
     const bool holding = m_awake && m_awake->holding();
     delete m_awake;
-    m_awake = new ScreenAwake(std::move(x), bus, this);
+    m_awake = new ScreenAwake(std::move(platform), bus, this);
     if (holding)
         m_awake->hold();
 }

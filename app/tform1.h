@@ -56,7 +56,7 @@ public:
     void useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle);
     // How a display keeps the screen on: the X server and the session bus
     // unless a test sets its own.
-    void keepScreenAwake(ScreenAwake::XSuspend x, const QDBusConnection &bus);
+    void keepScreenAwake(ScreenAwake::Suspend platform, const QDBusConnection &bus);
 
     static constexpr int ClientWidth = formlayout::ClientWidth;
     static constexpr int ClientHeight = formlayout::ClientHeight;
