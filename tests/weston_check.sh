@@ -9,6 +9,7 @@ program=$1
 terkep=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../scripts/xvfb-common"
+. "$here/wayland-common"
 
 for tool in weston weston-screenshooter convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -65,22 +66,13 @@ shoot() {
     [ -n "$file" ] && mv "$file" "$work/shot.png"
 }
 
-# The map's place in the screenshot, as width height left top: the bounding
-# box of the largest stretch of sand (the window's icon has sand too).
-sand_box() {
-    convert "$work/shot.png" -alpha off -fill black +opaque 'rgb(255,190,105)' \
-        -fill white -opaque 'rgb(255,190,105)' -define connected-components:verbose=true \
-        -connected-components 8 null: 2>/dev/null \
-        | awk '$NF ~ /255,255,255|gray\(255\)/ && $4 > area { area = $4; box = $2 } END { print box }' | tr 'x+' '   '
-}
-
 # Screenshots until the map shows at the same place twice, for up to ten
 # seconds; sets map_w, map_h, map_l, map_t.
 wait_for_map() {
     local i last= now
     for i in $(seq 1 20); do
         if shoot; then
-            now=$(sand_box)
+            now=$(sand_box "$work/shot.png")
             read -r map_w map_h map_l map_t <<<"$now"
             [ "${map_w:-0}" -ge 300 ] && [ "$map_w" = "$map_h" ] && [ "$now" = "$last" ] && return 0
             last=$now
@@ -96,8 +88,7 @@ wait_for_map() {
 screen_x() { awk -v l="$map_l" -v w="$map_w" -v x="$1" 'BEGIN { printf "%d", l + (x + 0.5) * w / 800 }'; }
 screen_y() { awk -v t="$map_t" -v h="$map_h" -v y="$1" 'BEGIN { printf "%d", t + (800 - y + 0.5) * h / 800 }'; }
 is_sand() {
-    [ "$(convert "$work/shot.png" -alpha off -crop "1x1+$(screen_x "$1")+$(screen_y "$2")" -format '%[pixel:p{0,0}]' info:)" \
-        = "srgb(255,190,105)" ]
+    [ "$(pixel "$work/shot.png" "$(screen_x "$1")" "$(screen_y "$2")")" = "srgb(255,190,105)" ]
 }
 # Ink within 3 map centimetres of (x, y): a pixel dark in all three channels,
 # as the rock's outline is and neither the sand nor a change mark.
@@ -141,7 +132,7 @@ check_mode() {
     local i moved=0
     for i in $(seq 1 20); do
         sleep 0.5
-        shoot && read -r map_w map_h map_l map_t < <(sand_box) || continue
+        shoot && read -r map_w map_h map_l map_t < <(sand_box "$work/shot.png") || continue
         if rock_shows 200 600 50 && ! has_ink 400 425; then moved=1; break; fi
     done
     if [ $moved -eq 1 ]; then
