@@ -17,15 +17,15 @@
 
 namespace {
 
-struct Placed
+struct NamedOutline
 {
     QString name;
     Outline outline;
 };
 
-std::vector<Placed> outlines(const ObjectTable &table)
+std::vector<NamedOutline> outlines(const ObjectTable &table)
 {
-    std::vector<Placed> placed;
+    std::vector<NamedOutline> placed;
     forEachOutline(table, [&](const QString &name, const Outline &outline) { placed.push_back({ name, outline }); });
     return placed;
 }
@@ -36,16 +36,17 @@ QString yamlQuoted(const QString &text)
     return escapeControls(text, { { QLatin1Char('\\'), "\\\\" }, { QLatin1Char('"'), "\\\"" } });
 }
 
-QString number(double value)
+// Centimetres as the map server's metres, to the centimetre.
+QString inMetres(qint32 centimetres)
 {
-    return QString::number(value, 'f', 2);
+    return QString::number(centimetres / 100.0, 'f', 2);
 }
 
 } // namespace
 
 QByteArray mapSvg(const ObjectTable &table)
 {
-    const std::vector<Placed> placed = outlines(table);
+    const std::vector<NamedOutline> placed = outlines(table);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -62,7 +63,7 @@ QByteArray mapSvg(const ObjectTable &table)
     painter.setFont(font);
     painter.setPen(Qt::black);
     mapstyle::paintBaseNames(painter, QFontMetrics(font));
-    for (const Placed &object : placed)
+    for (const NamedOutline &object : placed)
         paintOutline(painter, object.outline.shape, strokeBox(object.outline), 1);
     painter.end();
     // The generator states the size at its 72 dots an inch, which makes the
@@ -80,11 +81,11 @@ QByteArray mapSvg(const ObjectTable &table)
 
 OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
 {
-    const std::vector<Placed> placed = outlines(table);
+    const std::vector<NamedOutline> placed = outlines(table);
     constexpr int Side = mapstyle::Size;
     constexpr uchar Free = 254, Occupied = 0;
     QByteArray pixels(Side * Side, char(Free));
-    for (const Placed &object : placed) {
+    for (const NamedOutline &object : placed) {
         if (object.outline.shape != Outline::Circle)
             continue;
         // A rock occupies every pixel whose middle lies within half its
@@ -117,12 +118,12 @@ OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
     // Map servers ignore keys they do not know; the e-cubes are what a rover
     // drives to, not around.
     QString cubes;
-    for (const Placed &object : placed) {
+    for (const NamedOutline &object : placed) {
         if (object.outline.shape != Outline::Square)
             continue;
         const QString name = yamlQuoted(object.name);
         cubes += QStringLiteral("  - {name: \"%1\", x: %2, y: %3}\n")
-                         .arg(name, number(object.outline.x / 100.0), number(object.outline.y / 100.0));
+                         .arg(name, inMetres(object.outline.x), inMetres(object.outline.y));
     }
     yaml += cubes.isEmpty() ? QStringLiteral("e_cubes: []\n") : QStringLiteral("e_cubes:\n") + cubes;
     map.yaml = yaml.toUtf8();

@@ -24,6 +24,11 @@ void paintOutline(QPainter &painter, Outline::Shape shape, const QRectF &box, qr
 {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(mapstyle::outlinePen(shape == Outline::Circle ? Kind::Rock : Kind::Cube, penWidth));
+    paintShape(painter, shape, box);
+}
+
+void paintShape(QPainter &painter, Outline::Shape shape, const QRectF &box)
+{
     if (shape == Outline::Circle)
         painter.drawEllipse(box);
     else

@@ -60,6 +60,13 @@ void drawOutline(QImage &picture, const Outline &outline);
 // Smooth, as every other rendering of the map draws its objects: along box,
 // in its kind's colour, with a pen penWidth wide and no fill.
 void paintOutline(QPainter &painter, Outline::Shape shape, const QRectF &box, qreal penWidth);
+// The shape alone along box, with the painter's own pen and brush: the
+// wall's objects, its ghosts and its rings.
+void paintShape(QPainter &painter, Outline::Shape shape, const QRectF &box);
+inline Outline::Shape shapeOf(Kind kind)
+{
+    return kind == Kind::Rock ? Outline::Circle : Outline::Square;
+}
 
 // The box along which a stroke one picture pixel wide covers the outermost
 // pixels of outline as the picture draws it: half a pixel inside the

@@ -2,6 +2,7 @@
 
 #include "mapview/fonts.h"
 #include "mapview/mapstyle.h"
+#include "mapview/outline.h"
 #include "table/intconv.h"
 
 #include <QFontMetricsF>
@@ -103,18 +104,6 @@ void WallView::layOut()
     }
 }
 
-namespace {
-
-void paintShape(QPainter &painter, Kind kind, const QRectF &box)
-{
-    if (kind == Kind::Rock)
-        painter.drawEllipse(box);
-    else
-        painter.drawRect(box);
-}
-
-} // namespace
-
 const QImage &WallView::render()
 {
     if (m_drawn)
@@ -139,9 +128,9 @@ const QImage &WallView::render()
     painter.setPen(ghost);
     painter.setBrush(Qt::NoBrush);
     for (const PlacedObject &object : m_changes.removed)
-        paintShape(painter, object.kind, boxOf(object));
+        paintShape(painter, shapeOf(object.kind), boxOf(object));
     for (const auto &[was, index] : m_changes.moved)
-        paintShape(painter, was.kind, boxOf(was));
+        paintShape(painter, shapeOf(was.kind), boxOf(was));
     // Each ghost says whose it is, under it.
     painter.setFont(m_labelFont);
     const auto ghostName = [&](const PlacedObject &object) {
@@ -162,7 +151,7 @@ const QImage &WallView::render()
         const QColor colour = kind == Kind::Rock ? mapstyle::rockColour() : mapstyle::wallCubeColour();
         painter.setPen(QPen(colour, pen));
         painter.setBrush(kind == Kind::Rock ? QBrush(Qt::NoBrush) : QBrush(colour));
-        paintShape(painter, kind, m_boxes[i]);
+        paintShape(painter, shapeOf(kind), m_boxes[i]);
     }
     // A ring around each object the version added, moved or resized.
     painter.setPen(QPen(mapstyle::changeColour(), pen));
@@ -170,7 +159,7 @@ const QImage &WallView::render()
     const auto ring = [&](int index) {
         const QRectF box = m_boxes[size_t(index)];
         const qreal radius = std::hypot(box.width(), box.height()) / 2 + 2 * pen;
-        painter.drawEllipse(box.center(), radius, radius);
+        paintShape(painter, Outline::Circle, QRectF(box.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)));
     };
     for (const int index : m_changes.added)
         ring(index);
