@@ -100,7 +100,7 @@ QString canonicalPath(const QString &path, SystemCalls &calls);
 bool makePath(const QString &folder, SystemCalls &calls);
 
 // Writes all of bytes to fd, however many calls it takes. Throws Failure.
-void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls::system());
+void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls);
 
 // Reads a regular file (a symbolic link to one is followed) from its start
 // to its end, at most limit bytes, whatever size it states: a pseudo-file
@@ -111,7 +111,7 @@ void writeAll(int fd, const QByteArray &bytes, SystemCalls &calls = SystemCalls:
 // (a map file the user chose) or refused (a file only this program writes).
 enum class Links { Follow, Refuse };
 
-QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls = SystemCalls::system(),
+QByteArray readRegularFile(const QString &path, qint64 limit, SystemCalls &calls,
                            Links links = Links::Follow);
 
 // The new file is in place, but the folder that holds it could not be synced:
@@ -134,7 +134,7 @@ public:
 class AtomicFile
 {
 public:
-    explicit AtomicFile(const QString &path, SystemCalls &calls = SystemCalls::system(), Links links = Links::Follow);
+    explicit AtomicFile(const QString &path, SystemCalls &calls, Links links = Links::Follow);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -169,6 +169,6 @@ private:
 // than olderThanSeconds. Anything else is left alone; a failure is no
 // concern of the caller's.
 void removeLeftoverTemporaries(const QString &folder, const std::function<bool(const QByteArray &target)> &isTarget,
-                               SystemCalls &calls = SystemCalls::system(), int olderThanSeconds = 300);
+                               SystemCalls &calls, int olderThanSeconds = 300);
 
 } // namespace fileio

@@ -43,12 +43,12 @@ void fillTable(ObjectTable &table, const QVector<adatbazistype> &records);
 
 // Replaces the regular file at path as a whole, or leaves it untouched and throws.
 void writeFile(const QString &path, const QByteArray &bytes,
-               fileio::SystemCalls &calls = fileio::SystemCalls::system());
+               fileio::SystemCalls &calls);
 // What a map file is read up to: what the table could hold plus one record,
 // so an oversized file is recognised without reading all of it.
 constexpr qint64 ReadLimit = qint64(ObjectTable::EntryRows + 1) * RecordSize;
 
-QByteArray readFile(const QString &path, fileio::SystemCalls &calls = fileio::SystemCalls::system());
+QByteArray readFile(const QString &path, fileio::SystemCalls &calls);
 
 // The file's bytes for the table, as save writes them. Throws as recordsFromTable does.
 QByteArray bytesOf(const ObjectTable &table);
@@ -57,7 +57,7 @@ QByteArray bytesOf(const ObjectTable &table);
 // fileio::UnsyncedSave, which save throws with the new file in place. Each
 // returns the bytes the file holds: what it wrote, or what it read.
 QByteArray save(const QString &path, const ObjectTable &table,
-                fileio::SystemCalls &calls = fileio::SystemCalls::system());
-QByteArray load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls = fileio::SystemCalls::system());
+                fileio::SystemCalls &calls);
+QByteArray load(const QString &path, ObjectTable &table, fileio::SystemCalls &calls);
 
 } // namespace mapfile

@@ -45,7 +45,7 @@ class File
 public:
     // Takes the file a stopped editor left, when there is one, or a new one.
     // Throws Failure when the folder cannot be made or no lock can be taken.
-    explicit File(const QString &folder, fileio::SystemCalls &calls = fileio::SystemCalls::system());
+    File(const QString &folder, fileio::SystemCalls &calls);
     ~File();
 
     // Whether the file holds what a stopped editor left.

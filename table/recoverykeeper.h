@@ -26,7 +26,7 @@ public:
     // once offer() is called.
     // calls make every call on the recovery file.
     RecoveryKeeper(const MapDocument &document, const QString &folder,
-                   fileio::SystemCalls &calls = fileio::SystemCalls::system(), QObject *parent = nullptr);
+                   fileio::SystemCalls &calls, QObject *parent = nullptr);
     ~RecoveryKeeper() override;
 
     // While busy says so (a box is open), what the keeper has to tell waits;
