@@ -25,7 +25,7 @@ QTemporaryDir &folder()
 QByteArray mapFile()
 {
     const QByteArray path = folder().filePath(QStringLiteral("map.bin")).toLocal8Bit();
-    mapfile::writeFile(QString::fromLocal8Bit(path), fullMap());
+    mapfile::writeFile(QString::fromLocal8Bit(path), fullMap(), fileio::SystemCalls::system());
     return path;
 }
 

@@ -48,7 +48,7 @@ int import(QCommandLineParser &parser, const QStringList &commandLine)
     const qint64 limit = 1024 * 1024;
     const QByteArray bytes = aboutFile(shown(arguments[0]), [&] {
         const QByteArray input = arguments[0] == QLatin1String("-") ? readStandardInput(limit)
-                                                                     : fileio::readRegularFile(arguments[0], limit + 1);
+                                                                     : fileio::readRegularFile(arguments[0], limit + 1, fileio::SystemCalls::system());
         if (input.size() > limit)
             throw Failure(QStringLiteral("larger than a table of %1 objects can be").arg(ObjectTable::EntryRows));
         MemoryTable table;

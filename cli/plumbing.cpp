@@ -80,11 +80,11 @@ void writeOutput(const QString &path, const QByteArray &bytes)
         if (path == QLatin1String("-") && outputClosed)
             throw Failure(QString::fromLocal8Bit(std::strerror(EBADF)));
         if (path == QLatin1String("-")) {
-            fileio::writeAll(STDOUT_FILENO, bytes);
+            fileio::writeAll(STDOUT_FILENO, bytes, fileio::SystemCalls::system());
             return;
         }
         requireFolder(path);
-        fileio::AtomicFile(path).write(bytes);
+        fileio::AtomicFile(path, fileio::SystemCalls::system()).write(bytes);
     });
 }
 
@@ -94,7 +94,7 @@ void writeOutputs(const QVector<std::pair<QString, QByteArray>> &outputs)
     for (const auto &[path, bytes] : outputs) {
         aboutFile(shown(path), [&] {
             requireFolder(path);
-            files.push_back(std::make_unique<fileio::AtomicFile>(path));
+            files.push_back(std::make_unique<fileio::AtomicFile>(path, fileio::SystemCalls::system()));
             files.back()->prepare(bytes);
         });
     }
@@ -236,7 +236,7 @@ void showHelp(const QCommandLineParser &parser)
         text.replace(at, started.size(), QStringLiteral("terkep"));
     const QByteArray bytes = text.toUtf8();
     try {
-        fileio::writeAll(STDOUT_FILENO, bytes);
+        fileio::writeAll(STDOUT_FILENO, bytes, fileio::SystemCalls::system());
     } catch (const Failure &failure) {
         std::fprintf(stderr, "terkep: standard output: %s\n", failure.what());
         std::exit(Refused);

@@ -454,7 +454,7 @@ void TestCli::renderIsTheEditorsPicture()
 
     // The editor's map right after loading the same file, through the core.
     MemoryTable table;
-    mapfile::load(map.fileName(), table);
+    mapfile::load(map.fileName(), table, fileio::SystemCalls::system());
     MapPicture editor;
     editor.prepareBackground(baseNameFont(), QGuiApplication::palette().color(QPalette::WindowText));
     editor.maprajzol(table);

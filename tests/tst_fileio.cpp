@@ -78,7 +78,7 @@ void TestFileIo::readOnlyFolderKeepsFile()
     } else {
         QSKIP("running as root where no tmpfs can be mounted");
     }
-    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(known); }), expected);
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path, fileio::SystemCalls::system()).write(known); }), expected);
     QCOMPARE(readAll(path), before);
 }
 
@@ -98,7 +98,7 @@ void TestFileIo::diskFullKeepsFile()
         while (filler.write(block) == block.size()) {
         }
     }
-    QCOMPARE(failureOf([&] { fileio::AtomicFile(path).write(QByteArray(99 * 8, 'x')); }), QStringLiteral("Disk full – no space is left on the disk that holds the file"));
+    QCOMPARE(failureOf([&] { fileio::AtomicFile(path, fileio::SystemCalls::system()).write(QByteArray(99 * 8, 'x')); }), QStringLiteral("Disk full – no space is left on the disk that holds the file"));
     QCOMPARE(readAll(path), before);
 }
 
@@ -237,7 +237,7 @@ void TestFileIo::readsToTheEnd()
     if (!info.exists())
         QSKIP("this system has no such pseudo-file");
     QCOMPARE(info.size(), 0);
-    const QByteArray bytes = fileio::readRegularFile(path, limit);
+    const QByteArray bytes = fileio::readRegularFile(path, limit, fileio::SystemCalls::system());
     if (whole) {
         QVERIFY(bytes.startsWith("Name:"));
         QVERIFY(bytes.endsWith('\n'));
@@ -276,9 +276,9 @@ void TestFileIo::onlyRegularFiles()
     // A FIFO nobody writes to would block an open or a read for good.
     const QString message = failureOf([&] {
         if (saving)
-            fileio::AtomicFile(path).write(known);
+            fileio::AtomicFile(path, fileio::SystemCalls::system()).write(known);
         else
-            fileio::readRegularFile(path, 1000);
+            fileio::readRegularFile(path, 1000, fileio::SystemCalls::system());
     });
     QCOMPARE(message, QLatin1Char('\'') + path + QStringLiteral("' is not a regular file, so it cannot hold a map – ") + what
                      + QStringLiteral(" stands in the file's place"));
@@ -296,10 +296,10 @@ void TestFileIo::symbolicLinkIsFollowed()
     const QString link = dir.filePath(QStringLiteral("link.bin"));
     writeAll(real, record(7, 7, 7, 7));
     QVERIFY(QFile::link(real, link));
-    fileio::AtomicFile(link).write(known);
+    fileio::AtomicFile(link, fileio::SystemCalls::system()).write(known);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readAll(real), known);
-    QCOMPARE(fileio::readRegularFile(link, 1000), known);
+    QCOMPARE(fileio::readRegularFile(link, 1000, fileio::SystemCalls::system()), known);
 }
 
 void TestFileIo::writeKeepsPermissions_data()
@@ -357,7 +357,7 @@ void TestFileIo::writeKeepsPermissions()
     const QByteArray before = record(7, 7, 7, 7);
     writeAll(path, before);
     QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-    const QString message = failureOf([&] { fileio::AtomicFile(path).write(known); });
+    const QString message = failureOf([&] { fileio::AtomicFile(path, fileio::SystemCalls::system()).write(known); });
     struct stat info;
     QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
     QCOMPARE(int(info.st_mode & 07777), mode);
@@ -381,7 +381,7 @@ void TestFileIo::unwritableFileIsNotReplaced()
     const QByteArray before = record(7, 7, 7, 7);
     writeAll(path, before);
     QCOMPARE(chmod(QFile::encodeName(path).constData(), 0444), 0);
-    const QString message = failureAsUnprivileged(dir.path(), [&] { fileio::AtomicFile(path).write(known); });
+    const QString message = failureAsUnprivileged(dir.path(), [&] { fileio::AtomicFile(path, fileio::SystemCalls::system()).write(known); });
     QCOMPARE(message, QStringLiteral("File access denied"));
     QCOMPARE(readAll(path), before);
 }
@@ -427,7 +427,7 @@ void TestFileIo::aCommittedSaveRemovesNothingAfter()
     const QString target = dir.filePath(QStringLiteral("map.bin"));
     QString temporary;
     {
-        fileio::AtomicFile file(target);
+        fileio::AtomicFile file(target, fileio::SystemCalls::system());
         file.prepare(record(1, 2, 3, 4));
         const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(names.size(), 1);

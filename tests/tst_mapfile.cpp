@@ -47,13 +47,13 @@ void TestMapFile::knownBytes()
     MemoryTable table;
     table.setRows(knownRows);
     const QString path = m_dir.filePath(QStringLiteral("known.bin"));
-    mapfile::save(path, table);
+    mapfile::save(path, table, fileio::SystemCalls::system());
     const QByteArray fixture = readAll(QStringLiteral(TERKEP_FIXTURES "/known.bin"));
     QCOMPARE(fixture.size(), 24);
     QCOMPARE(readAll(path), fixture);
 
     MemoryTable loaded;
-    mapfile::load(QStringLiteral(TERKEP_FIXTURES "/known.bin"), loaded);
+    mapfile::load(QStringLiteral(TERKEP_FIXTURES "/known.bin"), loaded, fileio::SystemCalls::system());
     QCOMPARE(rowsOf(loaded), knownRows);
 }
 
@@ -83,10 +83,10 @@ void TestMapFile::roundTrip()
     MemoryTable table;
     table.setRows(rows);
     const QString path = m_dir.filePath(QStringLiteral("round.bin"));
-    mapfile::save(path, table);
+    mapfile::save(path, table, fileio::SystemCalls::system());
     QCOMPARE(QFileInfo(path).size(), qint64(rows.size() * 8));
     MemoryTable back;
-    mapfile::load(path, back);
+    mapfile::load(path, back, fileio::SystemCalls::system());
     QCOMPARE(rowsOf(back), loaded);
 }
 
@@ -137,7 +137,7 @@ void TestMapFile::refusedSaveKeepsFile()
     int row = 0;
     QCOMPARE(failureOf([&] {
         try {
-            mapfile::save(path, table);
+            mapfile::save(path, table, fileio::SystemCalls::system());
         } catch (const Failure &failure) {
             row = failure.row();
             throw;
@@ -154,7 +154,7 @@ void TestMapFile::saveWithoutExtension()
     MemoryTable table;
     table.setRows(knownRows);
     const QString path = m_dir.filePath(QStringLiteral("palya"));
-    mapfile::save(path, table);
+    mapfile::save(path, table, fileio::SystemCalls::system());
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bin")));
 }
@@ -177,7 +177,7 @@ void TestMapFile::saveFailures()
     writeAll(dir.filePath(QStringLiteral("file")), "x");
     MemoryTable table;
     table.setRows(knownRows);
-    QCOMPARE(failureOf([&] { mapfile::save(dir.filePath(name), table); }), message);
+    QCOMPARE(failureOf([&] { mapfile::save(dir.filePath(name), table, fileio::SystemCalls::system()); }), message);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("file"))), QByteArray("x"));
 }
 
@@ -221,7 +221,7 @@ void TestMapFile::loads()
     writeAll(path, bytes);
     MemoryTable table;
     table.setRows(before);
-    mapfile::load(path, table);
+    mapfile::load(path, table, fileio::SystemCalls::system());
     QCOMPARE(rowsOf(table), after);
 }
 
@@ -257,7 +257,7 @@ void TestMapFile::loadFailures()
         writeAll(dir.filePath(name), bytes);
     MemoryTable table;
     table.setRows(knownRows);
-    QCOMPARE(failureOf([&] { mapfile::load(dir.filePath(name), table); }), message);
+    QCOMPARE(failureOf([&] { mapfile::load(dir.filePath(name), table, fileio::SystemCalls::system()); }), message);
     QCOMPARE(rowsOf(table), knownRows);
 }
 

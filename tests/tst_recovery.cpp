@@ -99,12 +99,12 @@ void TestRecovery::damaged()
 void TestRecovery::twoEditorsTwoFiles()
 {
     QTemporaryDir dir;
-    recovery::File first(dir.path());
-    recovery::File second(dir.path());
+    recovery::File first(dir.path(), fileio::SystemCalls::system());
+    recovery::File second(dir.path(), fileio::SystemCalls::system());
     QVERIFY(first.path() != second.path());
     first.write(someContents());
     // The second editor neither takes nor offers the first one's file.
-    recovery::File third(dir.path());
+    recovery::File third(dir.path(), fileio::SystemCalls::system());
     QVERIFY(!third.leftOver());
     QVERIFY(third.path() != first.path());
     QCOMPARE(first.read().cells, someContents().cells);
@@ -115,11 +115,11 @@ void TestRecovery::leftOverIsTakenOver()
     QTemporaryDir dir;
     QString left;
     {
-        recovery::File stopped(dir.path());
+        recovery::File stopped(dir.path(), fileio::SystemCalls::system());
         stopped.write(someContents());
         left = stopped.path();
     }
-    recovery::File next(dir.path());
+    recovery::File next(dir.path(), fileio::SystemCalls::system());
     QVERIFY(next.leftOver());
     QCOMPARE(next.path(), left);
     QCOMPARE(next.read().mapFile, someContents().mapFile);
@@ -132,7 +132,7 @@ void TestRecovery::leftOverIsTakenOver()
 void TestRecovery::anOldLockOfARunningEditorHolds()
 {
     QTemporaryDir dir;
-    recovery::File running(dir.path());
+    recovery::File running(dir.path(), fileio::SystemCalls::system());
     running.write(someContents());
     // An hour-old lock of a process that still runs is not stale.
     const QString lock = QString(running.path()).replace(QStringLiteral(".json"), QStringLiteral(".lock"));
@@ -140,7 +140,7 @@ void TestRecovery::anOldLockOfARunningEditorHolds()
     const time_t old = QDateTime::currentDateTime().addSecs(-3600).toSecsSinceEpoch();
     const utimbuf times{ old, old };
     QCOMPARE(utime(QFile::encodeName(lock).constData(), &times), 0);
-    recovery::File other(dir.path());
+    recovery::File other(dir.path(), fileio::SystemCalls::system());
     QVERIFY(!other.leftOver());
     QVERIFY(other.path() != running.path());
 }
@@ -201,7 +201,7 @@ void TestRecovery::aLockNamingNoLiveEditor()
         writeAll(lock + QStringLiteral(".rmlock"), QByteArray());
         ::age(lock + QStringLiteral(".rmlock"), rmlockAge);
     }
-    recovery::File next(dir.path());
+    recovery::File next(dir.path(), fileio::SystemCalls::system());
     QCOMPARE(next.leftOver(), taken);
     QCOMPARE(next.path() == file, taken);
     QVERIFY(QFile::exists(file));
@@ -236,7 +236,7 @@ void TestRecovery::somethingElseInTheFilesPlace()
     QString planted;
     {
         // Planted while an editor runs: its write refuses, and the slot is left.
-        recovery::File running(dir.path());
+        recovery::File running(dir.path(), fileio::SystemCalls::system());
         running.write(someContents());
         planted = running.path();
         plant(planted);
@@ -249,7 +249,7 @@ void TestRecovery::somethingElseInTheFilesPlace()
     }
     QCOMPARE(readAll(other), before);
     // Found at the start: not offered, and not taken.
-    recovery::File next(dir.path());
+    recovery::File next(dir.path(), fileio::SystemCalls::system());
     QVERIFY(next.path() != planted);
     next.write(someContents());
     QCOMPARE(readAll(other), before);
@@ -274,7 +274,7 @@ void TestRecovery::aNameInUseIsNotTaken()
         QVERIFY(QDir().mkdir(first));
     else
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), first));
-    recovery::File file(dir.path());
+    recovery::File file(dir.path(), fileio::SystemCalls::system());
     QVERIFY(!file.leftOver());
     QCOMPARE(file.path(), dir.filePath(QStringLiteral("recovery-2.json")));
 }
@@ -293,7 +293,7 @@ void TestRecovery::aDamagedFileIsSetAside()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("recovery-1.json"));
     writeAll(file, QByteArray("{\"version\":1,"));
-    recovery::File next(dir.path());
+    recovery::File next(dir.path(), fileio::SystemCalls::system());
     QVERIFY(next.leftOver());
     QVERIFY(!failureOf([&] { next.read(); }).isEmpty());
     const QString aside = next.setAside();
@@ -312,7 +312,7 @@ void TestRecovery::interruptedWritesAreCleared()
         writeAll(dir.filePath(QLatin1String(name)), "left");
         ::age(dir.filePath(QLatin1String(name)), 600);
     }
-    recovery::File next(dir.path());
+    recovery::File next(dir.path(), fileio::SystemCalls::system());
     QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral(".*") }, QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{ ".map.bin.9", ".recovery-x.json.5" }));
 }

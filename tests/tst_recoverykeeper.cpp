@@ -89,7 +89,7 @@ void TestRecoveryKeeper::leftWorkIsOffered()
     stopped.setRows({ { "szikla 1", "1", "2", "3" }, { "", "", "", "" }, { "", "x", "", "" } });
     leave(recovery::encode({ stopped.cells(), QString(), std::nullopt }));
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     // Until it has been offered, the stopped editor's file stays as it is.
     keeper.write();
     QVERIFY(QFile::exists(slot(1)));
@@ -110,7 +110,7 @@ void TestRecoveryKeeper::damagedWorkIsSetAside()
 {
     leave("{\"cells\": [");
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     QStringList shown;
     bool asked = false;
     QVERIFY(!keeper.offer([&](int) { return asked = true; }, [&](const QString &message) { shown << message; }));
@@ -168,7 +168,7 @@ void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
         return;
     // The next start offers it.
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     const auto restored = keeper.offer([](int) { return true; }, [](const QString &) {});
     QVERIFY(restored);
     QCOMPARE(restored->cells, stopped.cells());
@@ -177,7 +177,7 @@ void TestRecoveryKeeper::unreadWorkStaysForTheNextStart()
 void TestRecoveryKeeper::aPlantedFolderSendsTheWorkToTheNextSlot()
 {
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     keeper.offer([](int) { return true; }, [](const QString &) {});
     QVERIFY(QDir().mkpath(slot(1)));
     QSignalSpy failed(&keeper, &RecoveryKeeper::failed);
@@ -249,7 +249,7 @@ void TestRecoveryKeeper::anotherHostsLockIsTold()
     leave(left);
     writeAll(m_folder + QStringLiteral("/recovery-1.lock"), lock);
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     QStringList shown;
     int asked = 0;
     QVERIFY(!keeper.offer([&](int) { return ++asked, true; }, [&](const QString &text) { shown << text; }));
@@ -292,7 +292,7 @@ void TestRecoveryKeeper::anUnusableFolderIsTold()
         QVERIFY(fs.makeReadOnly());
     }
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, folder);
+    RecoveryKeeper keeper(document, folder, fileio::SystemCalls::system());
     QSignalSpy moved(&keeper, &RecoveryKeeper::moved);
     QStringList shown;
     keeper.offer([](int) { return true; }, [&](const QString &text) { shown << text; });
@@ -358,7 +358,7 @@ void TestRecoveryKeeper::closingBeforeTheOfferKeepsTheWork()
     const QByteArray left = recovery::encode({ stopped.cells(), QString(), std::nullopt });
     leave(left);
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     keeper.discard();
     QCOMPARE(readAll(slot(1)), left);
 }
@@ -369,7 +369,7 @@ void TestRecoveryKeeper::closingBeforeTheOfferKeepsTheWork()
 void TestRecoveryKeeper::aHalfDoneEditIsNotUnsavedWork()
 {
     MapDocument document(fileio::SystemCalls::system());
-    RecoveryKeeper keeper(document, m_folder);
+    RecoveryKeeper keeper(document, m_folder, fileio::SystemCalls::system());
     QVERIFY(!keeper.offer([](int) { return true; }, [](const QString &) {}));
     document.edit(QStringLiteral("Elhelyezés"), [&] {
         document.table().setCell(ObjectTable::Name, 1, QStringLiteral("szikla 1"));

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     try {
-        mapfile::writeFile(QFile::decodeName(argv[1]), fullMap());
+        mapfile::writeFile(QFile::decodeName(argv[1]), fullMap(), fileio::SystemCalls::system());
     } catch (const Failure &failure) {
         std::fprintf(stderr, "makemap: %s\n", failure.what());
         return 1;
