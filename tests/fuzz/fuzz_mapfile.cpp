@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MemoryTable table;
     table.setRows({ { "szikla 1", "1", "2", "3" } });
     try {
-        mapfile::load(path, table);
+        mapfile::load(path, table, fileio::SystemCalls::system());
     } catch (const Failure &failure) {
         if (failure.message().isEmpty() || table.cell(ObjectTable::Name, 1) != QLatin1String("szikla 1")
             || table.endRow() != 2)
