@@ -297,11 +297,14 @@ QString File::setAside()
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = QFileInfo(m_path).completeBaseName();
     QString aside;
-    for (int n = 0; n < 100; ++n) {
-        aside = QDir(m_folder).filePath(QStringLiteral("%1.damaged-%2%3.json")
-                                                .arg(base, stamp, n ? QStringLiteral("-%1").arg(n) : QString()));
-        if (!fileio::exists(aside, m_calls))
-            break;
+    for (int n = 0; aside.isEmpty(); ++n) {
+        // An earlier damaged copy is never replaced: no free name, no rename.
+        if (n == 100)
+            throw Failure(fileio::errorMessage(EEXIST));
+        const QString name = QDir(m_folder).filePath(QStringLiteral("%1.damaged-%2%3.json")
+                                                         .arg(base, stamp, n ? QStringLiteral("-%1").arg(n) : QString()));
+        if (!fileio::exists(name, m_calls))
+            aside = name;
     }
     // Not renameat2's no-replace: the name was just found free, in a folder of this program's.
     if (m_calls.rename(QFile::encodeName(m_path).constData(), QFile::encodeName(aside).constData()) != 0)

@@ -303,6 +303,12 @@ void TestRecovery::aDamagedFileIsSetAside()
     QVERIFY(!next.leftOver());
     next.write(someContents());
     QCOMPARE(next.path(), file);
+    // Damaged again within the same second: the earlier copy stays as it was.
+    writeAll(file, QByteArray("{\"version\":2,"));
+    const QString second = next.setAside();
+    QVERIFY(second != aside);
+    QCOMPARE(readAll(aside), QByteArray("{\"version\":1,"));
+    QCOMPARE(readAll(second), QByteArray("{\"version\":2,"));
 }
 
 void TestRecovery::interruptedWritesAreCleared()
