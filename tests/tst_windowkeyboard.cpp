@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QPrinter>
 #include <QTest>
 #include <QToolTip>
 
@@ -415,6 +416,23 @@ void TestWindowKeyboard::resultsAreTold()
     QTest::keyClick(p.StringGrid1(), Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(cellDescription(), QStringLiteral("Betöltve: palya.bin. szikla 1: X 10, Y 20, R 30"));
     QCOMPARE(description(p.StringGrid1()), QString());
+    // A sheet printed to a file says where it went; one a printer refused
+    // says nothing done, and its box says why.
+    dialogs().printers << [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("palya.pdf")));
+    };
+    QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_COMPARE(cellDescription(), QStringLiteral("A lapok a(z) palya.pdf fájlba kerültek. szikla 1: X 10, Y 20, R 30"));
+    dialogs().printers << [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QStringLiteral("nincs-ilyen-nyomtato"));
+    };
+    QTest::keyClick(p.StringGrid1(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs().errors.size(), 1);
+    QVERIFY2(dialogs().errors.takeFirst().text.startsWith(QStringLiteral("A nyomtatás nem sikerült")),
+             qPrintable(dialogs().errors.value(0).text));
+    QCOMPARE(cellDescription(), QStringLiteral("A lapok a(z) palya.pdf fájlba kerültek. szikla 1: X 10, Y 20, R 30"));
     tabToTheMap();
     QTest::keyClick(p.Image1(), Qt::Key_Menu);
     QTRY_VERIFY(description(p.Image1()).startsWith(QStringLiteral("e-kocka 1 hozzáadva: X 400, Y 400. ")));
