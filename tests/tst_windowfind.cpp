@@ -512,6 +512,10 @@ void TestWindowFind::printRefusals_data()
     QTest::newRow("a full disk") << "lap.pdf" << ENOSPC << "200"
                                  << "A(z) %1/lap.pdf írása nem sikerült (Disk full – no "
                                     "space is left on the disk that holds the file); a fájl nem jött létre.";
+    // What a file dialog gives for a name that is not valid UTF-8.
+    QTest::newRow("a name that cannot be passed on") << "\uFFFD.pdf" << 0 << "200"
+            << "A(z) %1/\uFFFD.pdf írása nem sikerült (The file name '%1/\uFFFD.pdf' may hold bytes that are not "
+               "valid UTF-8, so it cannot be passed on unchanged); a fájl nem jött létre.";
     QTest::newRow("a cell that is no number, before any dialog")
             << "lap.pdf" << 0 << "abc" << "'abc' is not a valid integer value.";
 }
