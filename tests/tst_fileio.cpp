@@ -256,6 +256,8 @@ void TestFileIo::onlyRegularFiles_data()
     QTest::newRow("save over a FIFO") << "fifo" << true << "a pipe";
     QTest::newRow("load a device") << "device" << false << "a device";
     QTest::newRow("save over a device") << "device" << true << "a device";
+    QTest::newRow("load a block device") << "block" << false << "a device";
+    QTest::newRow("save over a block device") << "block" << true << "a device";
 }
 
 void TestFileIo::onlyRegularFiles()
@@ -265,13 +267,14 @@ void TestFileIo::onlyRegularFiles()
     QFETCH(QString, what);
     QTemporaryDir dir;
     // The device is a node of the test's own, with the numbers of the null
-    // device: a save that wrongly went ahead would replace only this node,
-    // never a device the system relies on.
+    // device (a block device: of none): a save that wrongly went ahead would
+    // replace only this node, never a device the system relies on.
     const QString path = dir.filePath(QStringLiteral("map.bin"));
     const QByteArray name = QFile::encodeName(path);
     if (kind == QLatin1String("fifo"))
         QCOMPARE(mkfifo(name.constData(), 0644), 0);
-    else if (mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+    else if (mknod(name.constData(), kind == QLatin1String("block") ? S_IFBLK | 0600 : S_IFCHR | 0600,
+                   kind == QLatin1String("block") ? makedev(0, 0) : makedev(1, 3)) != 0)
         QSKIP("this user may not make a device node");
     // A FIFO nobody writes to would block an open or a read for good.
     const QString message = failureOf([&] {
@@ -284,7 +287,8 @@ void TestFileIo::onlyRegularFiles()
                      + QStringLiteral(" stands in the file's place"));
     struct stat info;
     QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
-    QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(info.st_mode) : S_ISCHR(info.st_mode));
+    QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(info.st_mode)
+                    : kind == QLatin1String("block") ? S_ISBLK(info.st_mode) : S_ISCHR(info.st_mode));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".map")),
              QStringList());
 }
