@@ -317,22 +317,39 @@ void TestDisplaySession::aChosenFileTakesThePlaceOfTheWebServer()
 void TestDisplaySession::namesWhatStandsInThePlace_data()
 {
     QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("later"); // in place of a version shown
     QTest::addColumn<QString>("words");
-    QTest::newRow("nothing yet") << "missing" << "még nem létezik";
-    QTest::newRow("a loop of links") << "loop" << "its path is a loop of symbolic links";
-    QTest::newRow("a folder") << "folder" << "a folder stands in the file's place";
-    QTest::newRow("a device") << "device" << "a device stands in the file's place";
+    QTest::newRow("nothing yet") << "missing" << false << "még nem létezik";
+    QTest::newRow("a file for its folder") << "notdir" << false << "még nem létezik";
+    QTest::newRow("a loop of links") << "loop" << false << "its path is a loop of symbolic links";
+    QTest::newRow("a folder") << "folder" << false << "a folder stands in the file's place";
+    QTest::newRow("a device") << "device" << false << "a device stands in the file's place";
+    QTest::newRow("gone, later") << "missing" << true << "is not there";
+    QTest::newRow("a file for its folder, later") << "notdir" << true << "is not there";
+    QTest::newRow("a loop of links, later") << "loop" << true << "its path is a loop of symbolic links";
 }
 
 // At the start as later, what is in the file's place is said as what it is.
 void TestDisplaySession::namesWhatStandsInThePlace()
 {
     QFETCH(QString, what);
+    QFETCH(bool, later);
     QFETCH(QString, words);
-    const QString map = path(QStringLiteral("map.bin"));
+    QVERIFY(QDir().mkdir(path(QStringLiteral("sub"))));
+    const QString map = path(QStringLiteral("sub/map.bin"));
     const QByteArray name = QFile::encodeName(map);
+    Wall s(m_dir->path());
+    if (later) {
+        writeAll(map, record(1, 1, 1, 1));
+        s.core.start(map);
+        QTRY_COMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+        QVERIFY(QFile::remove(map));
+    }
     if (what == QLatin1String("loop")) {
         QCOMPARE(symlink("map.bin", name.constData()), 0);
+    } else if (what == QLatin1String("notdir")) {
+        QVERIFY(QDir(path(QStringLiteral("sub"))).removeRecursively());
+        writeAll(path(QStringLiteral("sub")), "a file where the folder was");
     } else if (what == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(map));
     } else if (what == QLatin1String("device")) {
@@ -340,9 +357,9 @@ void TestDisplaySession::namesWhatStandsInThePlace()
         if (mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
             QSKIP("this user may not make a device node");
     }
-    Wall s(m_dir->path());
-    s.core.start(map);
-    QTRY_VERIFY(s.session.statusFailing());
+    if (!later)
+        s.core.start(map);
+    QTRY_VERIFY_WITH_TIMEOUT(s.session.statusFailing(), 7000);
     QVERIFY2(s.session.statusLine().contains(words), qPrintable(s.session.statusLine()));
     QVERIFY(s.prompts.errors.isEmpty());
 }
