@@ -274,6 +274,14 @@ void TestCli::commands_data()
                                             << none << "terkep: standard input:2:21: unterminated object" << 1;
     QTest::newRow("a delimiter for json") << QStringList{ "import", "-f", "json", "-d", ";", "-", "-" } << knownJson
                                           << none << "terkep: --delimiter is for csv, not for json" << 2;
+    QTest::newRow("a delimiter for content that is json") << QStringList{ "import", "-d", ";", "-", "-" } << knownJson
+                                                          << none
+                                                          << "terkep: --delimiter is for csv, and standard input is JSON"
+                                                          << 2;
+    // A quoted empty name on a last line without its line break is a row.
+    QTest::newRow("a last line of an empty quoted field")
+            << QStringList{ "import", "-f", "csv", "-", "-" } << QByteArray("name,x,y,r\nszikla 1,1,2,3\n\"\"") << none
+            << "terkep: standard input:3: 1 fields where name,x,y,r are 4" << 1;
     QTest::newRow("a delimiter for text") << QStringList{ "show", "-d", ";", "known.bin" } << none << none
                                           << "terkep: --delimiter is for csv, not for text" << 2;
     QTest::newRow("the editor's column titles") << QStringList{ "import", "-", "-" }
