@@ -1,5 +1,6 @@
 #include "support/files.h"
 #include "support/httpserver.h"
+#include "support/manualclock.h"
 #include "support/maps.h"
 #include "support/scriptedprompts.h"
 #include "table/displaysession.h"
@@ -168,6 +169,7 @@ private slots:
     void namesWhatStandsInThePlace_data();
     void namesWhatStandsInThePlace();
     void refusesEdits();
+    void marksOutliveAFailure();
     void noFileCallOnTheWindowsThread();
 
 private:
@@ -404,6 +406,30 @@ void TestDisplaySession::noFileCallOnTheWindowsThread()
     QTRY_COMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 3"));
     calls.armed = false;
     QVERIFY2(calls.made.isEmpty(), qPrintable(calls.made.join(QStringLiteral(", "))));
+}
+
+// What a version changed stays marked for a minute; a failure meanwhile,
+// and the same version shown again after it, does not end the marks early.
+void TestDisplaySession::marksOutliveAFailure()
+{
+    Source source(Source::File, m_dir->path());
+    source.put(record(1, 100, 100, 10));
+    Wall s(m_dir->path());
+    auto *clock = new ManualClock;
+    s.session.setMarkClock(std::unique_ptr<Clock>(clock));
+    s.core.start(source.where());
+    QTRY_COMPARE(s.table.cell(ObjectTable::X, 1), QStringLiteral("100"));
+    source.put(record(1, 300, 100, 10));
+    QTRY_COMPARE(s.table.cell(ObjectTable::X, 1), QStringLiteral("300"));
+    QCOMPARE(s.session.changes().moved.size(), size_t(1));
+    clock->advance(DisplaySession::MarkMs / 2);
+    source.breakIt(1);
+    QTRY_VERIFY(s.session.statusFailing());
+    source.put(record(1, 300, 100, 10));
+    QTRY_VERIFY(!s.session.statusFailing());
+    QCOMPARE(s.session.changes().moved.size(), size_t(1));
+    clock->advance(DisplaySession::MarkMs / 2);
+    QVERIFY(s.session.changes().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDisplaySession)
