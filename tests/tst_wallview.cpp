@@ -68,6 +68,8 @@ void TestWallView::changes_data()
     // A name twice: paired in table order; the one left over is added.
     QTest::newRow("a name twice") << Objects{ rock(1, 10, 10, 10) }
                                   << Objects{ rock(1, 10, 10, 10), rock(1, 50, 50, 10) } << "+1 szikla" << 1 << 0 << 0;
+    QTest::newRow("a name twice, both kept") << Objects{ rock(1, 10, 10, 10), rock(1, 50, 50, 10) }
+                                             << Objects{ rock(1, 10, 10, 10), rock(1, 50, 50, 10) } << "" << 0 << 0 << 0;
     QTest::newRow("order alone") << three << Objects{ three[2], three[0], three[1] } << "" << 0 << 0 << 0;
 }
 
