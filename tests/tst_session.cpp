@@ -52,6 +52,8 @@ class TestSession : public QObject
     Q_OBJECT
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void undoTellsWhatItWasAbout_data();
+    void undoTellsWhatItWasAbout();
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
     void saveCancelledKeepsTheOfferedName();
@@ -78,6 +80,39 @@ private:
     QString recoveryFile() const { return m_dir->filePath(QStringLiteral("recovery/recovery-1.json")); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestSession::undoTellsWhatItWasAbout_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a typed X") << "x" << "Visszavonva: X, szikla 1";
+    QTest::newRow("a typed name, cleared") << "name" << "Visszavonva: név, szikla 1";
+    QTest::newRow("the last row deleted") << "delete 2" << "Visszavonva: sor törlése, szikla 2";
+    QTest::newRow("a nameless row deleted") << "delete 3" << "Visszavonva: sor törlése";
+}
+
+// What an undo tells a screen reader names the step and its object, also
+// when the step took the name away or the row had none.
+void TestSession::undoTellsWhatItWasAbout()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, told);
+    Editor s(m_dir->path());
+    s.table.setRows({ { "szikla 1", "1", "2", "3" }, { "szikla 2", "4", "5", "6" }, { "", "7", "8", "9" } });
+    if (step == QLatin1String("x")) {
+        s.table.setCell(ObjectTable::X, 1, QStringLiteral("10"));
+        s.document.recordCellEdit(ObjectTable::X, 1, QStringLiteral("1"), QStringLiteral("10"));
+    } else if (step == QLatin1String("name")) {
+        s.table.setCell(ObjectTable::Name, 1, QString());
+        s.document.recordCellEdit(ObjectTable::Name, 1, QStringLiteral("szikla 1"), QString());
+    } else {
+        s.session.deleteRow(step.right(1).toInt());
+    }
+    QSignalSpy tells(&s.session, &Session::told);
+    s.session.undo();
+    QCOMPARE(tells.size(), 1);
+    QCOMPARE(tells[0][0].toString(), told);
+}
 
 void TestSession::saveAsksBeforeReplacing_data()
 {
