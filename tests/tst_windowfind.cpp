@@ -38,6 +38,7 @@ private slots:
     void cleanup() { WindowTestCase::cleanup(); }
     void theRowsObjectIsFramed_data();
     void theRowsObjectIsFramed();
+    void aRowChangeKeepsTheCrosshair();
     void theFrameAtAZoom();
     void aTypedEditDoesNotMoveIt();
     void noFrameAndNoBox_data();
@@ -162,12 +163,28 @@ void TestWindowFind::theRowsObjectIsFramed()
     p.moveOverMap(510, 200);
     p.moveOverMap(300, 476);
     p.moveOverMap(300, 194);
+    // And along their bottom rings, row by row.
+    for (const QRect &framed : { frameAround(200, 300, 20), frameAround(500, 600, 2) })
+        for (int ring = 0; ring < MapPicture::MarkWidth; ++ring)
+            p.moveOverMap(300, framed.bottom() - ring);
     // Sent as the map's moves are: the real pointer may stand there already,
     // from the last window.
     const QPointF off(830, 400);
     QMouseEvent move(QEvent::MouseMove, off, p.clientArea()->mapToGlobal(off), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.clientArea(), &move);
     checkFrame(frame);
+}
+
+// The frame moving to another row leaves the pointer's crosshair drawn.
+void TestWindowFind::aRowChangeKeepsTheCrosshair()
+{
+    FormProbe p = probe();
+    p.moveOverMap(100, 100);
+    QCOMPARE(p.map().picture().pixelColor(10, 100), QColor(255, 0, 0));
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QTRY_COMPARE(countPixels(shown(), Mark) > 0 && boxOf(shown(), Mark) == frameAround(500, 600, 2), true);
+    QCOMPARE(p.map().picture().pixelColor(10, 100), QColor(255, 0, 0));
+    QCOMPARE(p.map().picture().pixelColor(100, 790), QColor(255, 0, 0));
 }
 
 // Zoomed, the view draws the map smooth and the frame over it, scaled.
