@@ -43,6 +43,7 @@ private slots:
     void aTypedEditDoesNotMoveIt();
     void noFrameAndNoBox_data();
     void noFrameAndNoBox();
+    void anECubesRIsNoneOfTheFrames();
     void movesAreOneStep_data();
     void movesAreOneStep();
     void whatBreaksTheRun_data();
@@ -254,6 +255,21 @@ void TestWindowFind::noFrameAndNoBox()
     checkFrame(QRect());
     QTest::qWait(50);
     QVERIFY(dialogs().errors.isEmpty());
+}
+
+// An e-cube is drawn at its place whatever its R says (the drawing tells
+// the R once), and framed there, with nothing more told.
+void TestWindowFind::anECubesRIsNoneOfTheFrames()
+{
+    FormProbe p = probe();
+    p.setRow(3, { "e-kocka 2", "300", "100", "négy" });
+    p.redraw();
+    const qsizetype told = dialogs().errors.size();
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QTest::keyClick(p.StringGrid1(), Qt::Key_Down);
+    QCOMPARE(p.StringGrid1()->currentRow(), 2);
+    checkFrame(frameAround(300, 100, 2));
+    QCOMPARE(dialogs().errors.size(), told);
 }
 
 void TestWindowFind::movesAreOneStep_data()
