@@ -60,6 +60,7 @@ private slots:
     void viewFitsTheWindow_data();
     void viewFitsTheWindow();
     void zoomKeys();
+    void fullScreenInTheEditor();
     void focusAtStartAndTabOrder();
     void startMap();
 };
@@ -268,6 +269,9 @@ void TestWindowLayout::zoomKeys()
     key(Qt::Key_Plus, 0.9);
     key(Qt::Key_Plus, 1.0);
     key(Qt::Key_Minus, 0.9);
+    // Ctrl+=, where + needs Shift.
+    key(Qt::Key_Equal, 1.0);
+    key(Qt::Key_Minus, 0.9);
     // Chosen by hand, the zoom stays when the window changes size.
     form().resize(1600, 1200);
     QTest::qWait(50);
@@ -276,6 +280,19 @@ void TestWindowLayout::zoomKeys()
     form().resize(696, 480);
     QTRY_COMPARE(p.Image1()->zoom(), 0.5);
     key(Qt::Key_Minus, 0.5);
+}
+
+// F11 toggles full screen in the editor too; Esc there is a cell editor's
+// and a box's, and leaves the window as it is.
+void TestWindowLayout::fullScreenInTheEditor()
+{
+    QVERIFY(showActive());
+    QTest::keyClick(&form(), Qt::Key_F11);
+    QTRY_VERIFY(form().isFullScreen());
+    QTest::keyClick(&form(), Qt::Key_Escape);
+    QVERIFY(form().isFullScreen());
+    QTest::keyClick(&form(), Qt::Key_F11);
+    QTRY_VERIFY(!form().isFullScreen());
 }
 
 void TestWindowLayout::focusAtStartAndTabOrder()
