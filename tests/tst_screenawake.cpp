@@ -14,6 +14,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void inhibitsUntilReleased();
+    void thePortalWhereNoScreenSaver();
     void noServiceNoHarm();
 
 private:
@@ -71,6 +72,26 @@ void TestScreenAwake::inhibitsUntilReleased()
         QCOMPARE(readLine(stub), QStringLiteral("Inhibit terkepszerkeszto: a reason"));
     }
     QCOMPARE(readLine(stub), QStringLiteral("UnInhibit 41"));
+    stub.kill();
+    stub.waitForFinished();
+}
+
+// Without the screen saver service, the desktop portal is asked to keep the
+// session from going idle (its flag 8), and the request is closed after.
+void TestScreenAwake::thePortalWhereNoScreenSaver()
+{
+    QProcess stub;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    stub.setProcessEnvironment(environment);
+    stub.start(QStringLiteral(TERKEP_SCREENSAVER_STUB), { QStringLiteral("--portal") });
+    QVERIFY(stub.waitForStarted(5000));
+    QCOMPARE(readLine(stub), QStringLiteral("ready"));
+    ScreenAwake awake([](bool) {}, QDBusConnection::connectToBus(m_address, QStringLiteral("portal")));
+    awake.hold();
+    QCOMPARE(readLine(stub), QStringLiteral("Inhibit '' 8: a reason"));
+    awake.release();
+    QCOMPARE(readLine(stub), QStringLiteral("Close"));
     stub.kill();
     stub.waitForFinished();
 }
