@@ -37,6 +37,7 @@ private slots:
     void closingNeverAsks();
     void fillsItsScreen_data();
     void fillsItsScreen();
+    void neverBelowHalf();
     void fullScreen();
     void changesAreMarked();
     void anIdlePointerHides();
@@ -273,6 +274,16 @@ void TestWindowView::fillsItsScreen()
     QCOMPARE(p.Image1()->zoom(), stepBelow);
     QTest::keyClick(&form(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(p.Image1()->zoom(), filling);
+}
+
+// However small the window, the map is never drawn below half its size;
+// the rest is reached by scrolling.
+void TestWindowView::neverBelowHalf()
+{
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    form().resize(500, 300);
+    QTRY_COMPARE(p.Image1()->width(), 400);
 }
 
 void TestWindowView::fullScreen()
