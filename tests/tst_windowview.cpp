@@ -38,6 +38,7 @@ private slots:
     void fillsItsScreen_data();
     void fillsItsScreen();
     void neverBelowHalf();
+    void theWallAtOneHundredPercent();
     void fullScreen();
     void changesAreMarked();
     void anIdlePointerHides();
@@ -284,6 +285,22 @@ void TestWindowView::neverBelowHalf()
     QVERIFY(showActive());
     form().resize(500, 300);
     QTRY_COMPARE(p.Image1()->width(), 400);
+}
+
+// One Ctrl+- on a 1080p wall gives exactly 100 %: still the wall's
+// drawing (an e-cube a filled square), not the editor's thin picture.
+void TestWindowView::theWallAtOneHundredPercent()
+{
+    form().openWhenShown(m_path);
+    FormProbe p = probe();
+    QVERIFY(showActive());
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
+    form().resize(1920, 1080);
+    QTRY_VERIFY(p.Image1()->width() > 800);
+    QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
+    QTRY_COMPARE(p.Image1()->width(), 800);
+    const QImage shown = p.Image1()->grab().toImage();
+    QCOMPARE(shown.pixelColor(300, 500), mapstyle::wallCubeColour());
 }
 
 void TestWindowView::fullScreen()
