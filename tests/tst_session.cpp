@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(Prompts::Answer)
@@ -43,6 +46,70 @@ struct Editor
     ObjectTable &table = document.table();
 };
 
+// The system's calls until the nth of any kind, where the process stops as
+// a kill stops it: nothing after that call runs, no destructor either.
+class StoppingCalls : public fileio::SystemCalls
+{
+public:
+    explicit StoppingCalls(int nth) : m_left(nth) {}
+    int open(const char *path, int flags, mode_t mode) override { return step(), SystemCalls::open(path, flags, mode); }
+    int stat(const char *path, struct stat *info) override { return step(), SystemCalls::stat(path, info); }
+    int lstat(const char *path, struct stat *info) override { return step(), SystemCalls::lstat(path, info); }
+    int fstat(int fd, struct stat *info) override { return step(), SystemCalls::fstat(fd, info); }
+    int access(const char *path, int mode) override { return step(), SystemCalls::access(path, mode); }
+    ssize_t read(int fd, void *buffer, size_t size) override { return step(), SystemCalls::read(fd, buffer, size); }
+    ssize_t write(int fd, const void *buffer, size_t size) override
+    {
+        return step(), SystemCalls::write(fd, buffer, size);
+    }
+    int fchmod(int fd, mode_t mode) override { return step(), SystemCalls::fchmod(fd, mode); }
+    int fdatasync(int fd) override { return step(), SystemCalls::fdatasync(fd); }
+    int fsync(int fd) override { return step(), SystemCalls::fsync(fd); }
+    int close(int fd) override { return step(), SystemCalls::close(fd); }
+    int rename(const char *from, const char *to) override { return step(), SystemCalls::rename(from, to); }
+    int unlink(const char *path) override { return step(), SystemCalls::unlink(path); }
+    char *realpath(const char *path) override { return step(), SystemCalls::realpath(path); }
+    int mkdir(const char *path, mode_t mode) override { return step(), SystemCalls::mkdir(path, mode); }
+    bool listFolder(const char *path, QList<QByteArray> &names) override
+    {
+        return step(), SystemCalls::listFolder(path, names);
+    }
+    int statfs(const char *path, struct statfs *info) override { return step(), SystemCalls::statfs(path, info); }
+
+private:
+    void step()
+    {
+        if (--m_left == 0)
+            ::_exit(StoppedExit);
+    }
+    int m_left;
+
+public:
+    static constexpr int StoppedExit = 71;
+};
+
+// What a folder holds besides the files named.
+QStringList othersIn(const QString &folder, const QStringList &named)
+{
+    QStringList others = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : named)
+        others.removeAll(name);
+    return others;
+}
+
+// Makes every file in folder ten minutes older, as the next save finds
+// what a stopped print left a while later.
+void ageFolder(const QString &folder)
+{
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        struct stat info;
+        QCOMPARE(::lstat(path.constData(), &info), 0);
+        const struct timespec times[2] = { { info.st_atime - 600, 0 }, { info.st_mtime - 600, 0 } };
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+}
+
 } // namespace
 
 // The flows that decide whether a file is replaced or work is lost, each
@@ -52,6 +119,8 @@ class TestSession : public QObject
     Q_OBJECT
 private slots:
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void aFailedOrStoppedPrintLeavesNothing_data();
+    void aFailedOrStoppedPrintLeavesNothing();
     void undoTellsWhatItWasAbout_data();
     void undoTellsWhatItWasAbout();
     void saveAsksBeforeReplacing_data();
@@ -80,6 +149,86 @@ private:
     QString recoveryFile() const { return m_dir->filePath(QStringLiteral("recovery/recovery-1.json")); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestSession::aFailedOrStoppedPrintLeavesNothing_data()
+{
+    QTest::addColumn<bool>("stopped"); // by a kill at a call, or else with EIO from it
+    QTest::addColumn<bool>("overAnOldSheet");
+    QTest::newRow("EIO, a new sheet") << false << false;
+    QTest::newRow("EIO, over an old sheet") << false << true;
+    QTest::newRow("killed, a new sheet") << true << false;
+    QTest::newRow("killed, over an old sheet") << true << true;
+}
+
+// A print to a file that fails, or is killed, at any one of its file calls
+// leaves the map as it was, the old sheet whole or the new one, and nothing
+// of its own once the next save into the folder has run.
+void TestSession::aFailedOrStoppedPrintLeavesNothing()
+{
+    QFETCH(bool, stopped);
+    QFETCH(bool, overAnOldSheet);
+    const QByteArray pdf = "%PDF-1.4 a new sheet " + QByteArray(5000, 'x');
+    const QByteArray oldSheet = "%PDF-1.4 the old sheet";
+    const QByteArray map = record(1, 10, 20, 30);
+    bool ranThrough = false;
+    for (int nth = 1; !ranThrough && nth < 200; ++nth) {
+        QTemporaryDir folder;
+        const QString mapPath = folder.filePath(QStringLiteral("map.bin"));
+        const QString sheet = folder.filePath(QStringLiteral("lap.pdf"));
+        writeAll(mapPath, map);
+        if (overAnOldSheet)
+            writeAll(sheet, oldSheet);
+        int faultsLeft = 0;
+        if (stopped) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                StoppingCalls calls(nth);
+                Editor s(m_dir->path(), calls);
+                s.prompts.answers = { true };
+                ::_exit(s.session.writeSheet(sheet, pdf) ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            ranThrough = WEXITSTATUS(status) != StoppingCalls::StoppedExit;
+        } else {
+            // The nth call of the write, whatever its kind, fails.
+            for (int call = FaultyCalls::Open; call <= FaultyCalls::List; ++call) {
+                FaultyCalls calls(FaultyCalls::Call(call), nth, EIO);
+                Editor s(m_dir->path(), calls);
+                s.prompts.answers = { true };
+                const bool written = s.session.writeSheet(sheet, pdf);
+                faultsLeft += calls.failed() ? 0 : 1;
+                const QByteArray now = QFile::exists(sheet) ? readAll(sheet) : QByteArray();
+                QVERIFY2(now == pdf || now == (overAnOldSheet ? oldSheet : QByteArray()),
+                         qPrintable(QStringLiteral("call %1, #%2: %3 bytes").arg(call).arg(nth).arg(now.size())));
+                QCOMPARE(written, now == pdf);
+                if (written)
+                    writeAll(sheet, overAnOldSheet ? oldSheet : QByteArray());
+                if (!overAnOldSheet && !written)
+                    QVERIFY(!QFile::exists(sheet));
+                if (!overAnOldSheet && written)
+                    QVERIFY(QFile::remove(sheet));
+            }
+            ranThrough = faultsLeft == FaultyCalls::List;
+        }
+        const QByteArray now = QFile::exists(sheet) ? readAll(sheet) : QByteArray();
+        QVERIFY2(now == pdf || now == (overAnOldSheet ? oldSheet : QByteArray()),
+                 qPrintable(QStringLiteral("#%1: %2 bytes").arg(nth).arg(now.size())));
+        QCOMPARE(readAll(mapPath), map);
+        // The next save of the map into the folder, a while later.
+        ageFolder(folder.path());
+        Editor next(m_dir->path());
+        next.table.setRows({ { "szikla 1", "10", "20", "30" } });
+        next.prompts.files << mapPath;
+        next.prompts.answers = { true };
+        QVERIFY(next.session.save());
+        QVERIFY2(othersIn(folder.path(), { QStringLiteral("map.bin"), QStringLiteral("lap.pdf") }).isEmpty(),
+                 qPrintable(QStringLiteral("#%1: %2").arg(nth).arg(othersIn(folder.path(), { QStringLiteral("map.bin"), QStringLiteral("lap.pdf") }).join(QLatin1Char(' ')))));
+    }
+    QVERIFY(ranThrough);
+}
 
 void TestSession::undoTellsWhatItWasAbout_data()
 {
