@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -35,11 +36,7 @@ constexpr qreal CheckBar = 100;    // the scale bar's length on paper
 constexpr int CmPerMetre = 100;
 constexpr int Metres = TrackSize / CmPerMetre;
 
-struct Entry
-{
-    QString name;
-    qint32 x, y, r;
-};
+using Entry = SheetContent::Object;
 
 // From the bottom corner at x = cornerX to the object's centre, in whole
 // centimetres, as a tape held at the corner reads it.
@@ -455,25 +452,15 @@ std::pair<int, bool> sheetLayout(const SheetOptions &options)
     return { scale, !fitsPage(paperSize(options.paper, false), scale) };
 }
 
-QVector<Entry> sheetEntries(const ObjectTable &table)
-{
-    QVector<Entry> entries;
-    table.forEachEntry([&](int row, const QString &name) {
-        entries.append({ name, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
-                         readCell(table, ObjectTable::R, row) });
-    });
-    return entries;
-}
-
 // The pages on a device whose layout is set, with the painter begun on it.
-void paintPages(QPagedPaintDevice &device, QPainter &painter, const QVector<Entry> &entries, const QString &title,
-                const SheetOptions &options, std::pair<int, bool> layout)
+void paintPages(QPagedPaintDevice &device, QPainter &painter, const SheetContent &content, const QString &title,
+                const SheetOptions &options)
 {
-    Sheet sheet(device, painter, title, options, layout.first, paperSize(options.paper, layout.second));
-    sheet.layOut(entries);
+    Sheet sheet(device, painter, title, options, content.scale, paperSize(options.paper, content.landscape));
+    sheet.layOut(content.objects);
     sheet.track();
     sheet.legendPages();
-    sheet.table(entries);
+    sheet.table(content.objects);
 }
 
 void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options, bool landscape)
@@ -487,46 +474,53 @@ void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options, bool l
 
 } // namespace
 
-void requireSheetCells(const ObjectTable &table)
+SheetContent sheetContent(const ObjectTable &table, const SheetOptions &options)
 {
-    sheetEntries(table);
+    SheetContent content;
+    std::tie(content.scale, content.landscape) = sheetLayout(options);
+    table.forEachEntry([&](int row, const QString &name) {
+        content.objects.append({ name, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
+                                 readCell(table, ObjectTable::R, row) });
+    });
+    return content;
 }
 
-void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options)
+void setSheetPage(QPagedPaintDevice &device, const SheetContent &content, const SheetOptions &options)
 {
-    setSheetPage(device, options, sheetLayout(options).second);
+    setSheetPage(device, options, content.landscape);
 }
 
-bool paintBuildersSheet(QPagedPaintDevice &device, const ObjectTable &table, const QString &title,
+bool paintBuildersSheet(QPagedPaintDevice &device, const SheetContent &content, const QString &title,
                         const SheetOptions &options)
 {
-    const std::pair<int, bool> layout = sheetLayout(options);
-    const QVector<Entry> entries = sheetEntries(table);
-    setSheetPage(device, options, layout.second);
+    setSheetPage(device, options, content.landscape);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    paintPages(device, painter, entries, title, options, layout);
+    paintPages(device, painter, content, title, options);
     return painter.end();
 }
 
 QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options)
 {
-    const std::pair<int, bool> layout = sheetLayout(options);
-    const QVector<Entry> entries = sheetEntries(table);
+    return buildersSheet(sheetContent(table, options), title, options);
+}
+
+QByteArray buildersSheet(const SheetContent &content, const QString &title, const SheetOptions &options)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        setSheetPage(writer, options, layout.second);
+        setSheetPage(writer, options, content.landscape);
         writer.setResolution(600);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("terkep"));
         QPainter painter;
         if (!painter.begin(&writer))
             throw Failure(QStringLiteral("the PDF could not be started"));
-        paintPages(writer, painter, entries, title, options, layout);
+        paintPages(writer, painter, content, title, options);
         if (!painter.end())
             throw Failure(QStringLiteral("the PDF could not be finished"));
     }

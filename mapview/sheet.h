@@ -18,6 +18,20 @@ struct SheetOptions
     QDate printed = QDate::currentDate();
 };
 
+// What a sheet shows, read from the table once: its objects, the scale and
+// the page's lie, for as many renderings as are asked for.
+struct SheetContent
+{
+    struct Object
+    {
+        QString name;
+        qint32 x, y, r;
+    };
+    QVector<Object> objects;
+    int scale = 0;
+    bool landscape = false;
+};
+
 // The round scales a sheet may use, the largest drawing first.
 QVector<int> roundSheetScales();
 // Whether the track fits paper at 1 : scale with its labels and margins, in
@@ -34,14 +48,16 @@ bool sheetScaleFits(QPageSize::PageSizeId paper, int scale);
 // counts "N / M". The text is real text. Throws Failure for a cell that is
 // no integer, or for a scale that does not fit the paper.
 QByteArray buildersSheet(const ObjectTable &table, const QString &title, const SheetOptions &options);
+QByteArray buildersSheet(const SheetContent &content, const QString &title, const SheetOptions &options);
 // The same pages on device, a printer, whose page layout this sets to the
 // sheet's paper with no margins: the painter's origin must be the paper's
 // corner (a printer's full page). Returns false when the device takes no
 // painter or does not finish; throws Failure as buildersSheet does, before
 // anything is painted.
-bool paintBuildersSheet(QPagedPaintDevice &device, const ObjectTable &table, const QString &title,
+bool paintBuildersSheet(QPagedPaintDevice &device, const SheetContent &content, const QString &title,
                         const SheetOptions &options);
-// Throws Failure for the first cell the sheet cannot read, as buildersSheet would.
-void requireSheetCells(const ObjectTable &table);
+// The sheet's content for table. Throws Failure for the first cell the
+// sheet cannot read, or for a scale that does not fit the paper.
+SheetContent sheetContent(const ObjectTable &table, const SheetOptions &options);
 // Sets device's page layout to the sheet's, for a print dialog to show.
-void setSheetPage(QPagedPaintDevice &device, const SheetOptions &options);
+void setSheetPage(QPagedPaintDevice &device, const SheetContent &content, const SheetOptions &options);

@@ -473,7 +473,7 @@ void TestSheet::aPrinterGetsTheSamePages()
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageMargins(QMarginsF(20, 20, 20, 20));
-    QVERIFY(paintBuildersSheet(printer, table, QStringLiteral("map.bin"), options));
+    QVERIFY(paintBuildersSheet(printer, sheetContent(table, options), QStringLiteral("map.bin"), options));
     const QList<QImage> printed = pdfPages(printer.outputFileName(), 50, dir.path(), QStringLiteral("printed"));
     const QList<QImage> written = pages(buildersSheet(table, QStringLiteral("map.bin"), options), 50, dir.path());
     QVERIFY(written.size() >= 3);
