@@ -155,12 +155,15 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     }
 }
 
-void TForm1::useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle)
+void TForm1::useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle, std::unique_ptr<Clock> follow)
 {
-    if (DisplaySession *display = m_core->display())
+    DisplaySession *display = m_core->display();
+    if (display && marks)
         display->setMarkClock(std::move(marks));
-    if (m_idle)
+    if (m_idle && idle)
         m_idle->setClock(std::move(idle));
+    if (follow)
+        m_core->follower().setClock(std::move(follow));
 }
 
 void TForm1::keepScreenAwake(ScreenAwake::Suspend platform, const QDBusConnection &bus)

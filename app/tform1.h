@@ -51,9 +51,10 @@ public:
     void openWhenShown(const QString &path);
     // F11: full screen, also where no window manager honours the request.
     void toggleFullScreen();
-    // Where a display takes its time from, for the marks of what changed and
-    // for hiding an idle pointer; the steady clock unless a test sets its own.
-    void useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle);
+    // Where the window takes its time from: a display's for the marks of
+    // what changed and for hiding an idle pointer, and the follower's for
+    // its rests; the steady clock unless a test sets its own (null keeps it).
+    void useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle, std::unique_ptr<Clock> follow = nullptr);
     // How a display keeps the screen on: the X server and the session bus
     // unless a test sets its own.
     void keepScreenAwake(ScreenAwake::Suspend platform, const QDBusConnection &bus);

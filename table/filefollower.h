@@ -44,6 +44,13 @@ public:
     // changes; true loads it. Without a question nothing unsaved is replaced.
     void setQuestion(std::function<bool(const QString &path)> question) { m_question = std::move(question); }
 
+    // Where the rests' time comes from: the steady clock, or a test's.
+    void setClock(std::unique_ptr<Clock> clock)
+    {
+        m_clock->cancel();
+        m_clock = std::move(clock);
+    }
+
     // While busy says so, the file is looked at again later, not now.
     void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
 

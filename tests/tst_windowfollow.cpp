@@ -1,8 +1,10 @@
 #include "mapview/mappicture.h"
 #include "support/files.h"
+#include "support/manualclock.h"
 #include "support/maps.h"
 #include "app/qttranslation.h"
 #include "support/windowfixture.h"
+#include "table/editorcore.h"
 #include "table/filefollower.h"
 #include "table/objecttable.h"
 
@@ -36,7 +38,12 @@ private slots:
 private:
     // Another program's safe save: a temporary file renamed over the followed one.
     void replace(const QByteArray &bytes);
+    // Once the follower has heard of a change, its rests pass at once: each
+    // look it asks for is made now, until it asks for none.
+    void followerLooks();
+    FileFollower &follower() { return form().findChild<EditorCore *>()->follower(); }
     QString m_path;
+    ManualClock *m_clock = nullptr;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -46,6 +53,16 @@ void TestWindowFollow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("map.bin"));
     writeAll(m_path, record(1, 100, 100, 10));
+    m_clock = new ManualClock;
+    form().useClocks(nullptr, nullptr, std::unique_ptr<Clock>(m_clock));
+}
+
+void TestWindowFollow::followerLooks()
+{
+    QTRY_VERIFY(m_clock->waiting());
+    for (int i = 0; i < 20 && m_clock->waiting(); ++i)
+        m_clock->advance(FileFollower::LongestWaitMs);
+    QVERIFY(!m_clock->waiting());
 }
 
 void TestWindowFollow::replace(const QByteArray &bytes)
@@ -80,20 +97,17 @@ void TestWindowFollow::anotherProgramsSave()
     const QVector<QString> before = p.table().cells();
     dialogs().answers << answer;
 
-    QElapsedTimer clock;
-    clock.start();
     replace(record(2, 200, 200, 20));
+    followerLooks();
     if (loaded) {
-        QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 2"), 1000);
-        qInfo("the new version showed after %lld ms", clock.elapsed());
+        QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 2"));
         QCOMPARE(p.cell(ObjectTable::Name, 2), QString());
         QCOMPARE(p.map().mapcache().pixelColor(200, 590), QColor(Qt::black));
         // One step of the history: undo brings the table back as it was.
         QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(p.table().cells(), before);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
-        QTest::qWait(300);
+        QCOMPARE(dialogs().questions.size(), 1);
         QCOMPARE(p.table().cells(), before);
     }
     QCOMPARE(dialogs().questions.size(), unsaved ? 1 : 0);
@@ -130,8 +144,8 @@ void TestWindowFollow::aShrunkenVersionIsOneBox()
     const QVector<QString> before = p.table().cells();
     dialogs().answers << true;
     replace(QByteArray());
-    QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QString(), 2000);
-    QTest::qWait(200);
+    followerLooks();
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QString());
     QCOMPARE(dialogs().questions.size(), unsaved ? 1 : 0);
     if (unsaved) {
         // Who said Yes chose the empty version: no second box, and the
@@ -153,12 +167,12 @@ void TestWindowFollow::quickReplacementsEndWithTheLast()
     FormProbe p = probe();
     dialogs().files << m_path;
     p.load();
+    // Each one heard before the next, and no rest passed between them.
     for (int n = 2; n <= 6; ++n) {
         replace(record(quint16(n), 300, 300, 30));
-        QTest::qWait(30);
+        QTRY_VERIFY(m_clock->waiting());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 6"), 1000);
-    QTest::qWait(400);
+    followerLooks();
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 6"));
     QVERIFY(dialogs().questions.isEmpty());
     QVERIFY(dialogs().errors.isEmpty());
@@ -172,7 +186,7 @@ void TestWindowFollow::aBrokenVersionIsReportedOnce()
     // Versions broken the same way, each another file, each change looked at.
     for (quint16 x : { 1, 2, 3 }) {
         replace(record(0, x, 1, 1));
-        QTest::qWait(FileFollower::StableMs + 300);
+        followerLooks();
     }
     QCOMPARE(dialogs().errors.size(), 1);
     const QString text = dialogs().errors[0].text;
@@ -182,13 +196,16 @@ void TestWindowFollow::aBrokenVersionIsReportedOnce()
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     // A version broken another way is another failure.
     replace(record(300, 1, 1, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs().errors.size(), 2, 1000);
+    followerLooks();
+    QCOMPARE(dialogs().errors.size(), 2);
     QVERIFY(dialogs().errors[1].text.startsWith(QStringLiteral("Record 1 of the map file has t = 300")));
     // Once a version loads again, the first failure is shown again.
     replace(record(7, 1, 1, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 7"), 1000);
+    followerLooks();
+    QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 7"));
     replace(record(0, 1, 1, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs().errors.size(), 3, 1000);
+    followerLooks();
+    QCOMPARE(dialogs().errors.size(), 3);
 }
 
 void TestWindowFollow::aRemovedFileIsNoLongerFollowed()
@@ -197,9 +214,12 @@ void TestWindowFollow::aRemovedFileIsNoLongerFollowed()
     dialogs().files << m_path;
     p.load();
     QVERIFY(QFile::remove(m_path));
-    QTest::qWait(400);
+    followerLooks();
+    QCOMPARE(follower().path(), QString());
+    // Written again, it is not looked at: nothing is waited for.
     writeAll(m_path, record(9, 1, 1, 1));
-    QTest::qWait(400);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_clock->waiting());
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QVERIFY(dialogs().errors.isEmpty());
 }
@@ -212,12 +232,16 @@ void TestWindowFollow::ownSavesAreNoChange()
     p.setRow(2, { "szikla 2", "5", "5", "5" });
     p.save();
     p.setRow(3, { "szikla 3", "6", "6", "6" });
-    QTest::qWait(400);
+    // Whatever the follower heard of the save's own rename, looked at: no question.
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 20 && m_clock->waiting(); ++i)
+        m_clock->advance(FileFollower::LongestWaitMs);
     QVERIFY(dialogs().questions.isEmpty());
     QCOMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("szikla 3"));
     // The saved file is followed now: another program's version after it is noticed.
     replace(record(4, 1, 1, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
+    followerLooks();
+    QCOMPARE(dialogs().questions.size(), 1);
 }
 
 void TestWindowFollow::noReloadInsideAnotherBox()
@@ -230,7 +254,10 @@ void TestWindowFollow::noReloadInsideAnotherBox()
     int questionsWhileOpen = -1;
     dialogs().whileAsking = [&] {
         replace(record(1, 1, 1, 1) + record(101, 2, 2, 4) + record(102, 3, 3, 4));
-        QTest::qWait(700);
+        // Its rests pass while the box is open: it waits on.
+        QTRY_VERIFY(m_clock->waiting());
+        for (int i = 0; i < 5; ++i)
+            m_clock->advance(FileFollower::LongestWaitMs);
         questionsWhileOpen = dialogs().questions.size();
     };
     dialogs().inputs << QStringLiteral("25");
@@ -240,8 +267,9 @@ void TestWindowFollow::noReloadInsideAnotherBox()
     // The answer went to the rock the box was opened for.
     QCOMPARE(rowsOf(p.table()), (QVector<QStringList>{ { "szikla 1", "100", "100", "10" }, { "szikla 2", "650", "150", "25" } }));
     // Then the new version is asked about, and loads.
-    QTRY_COMPARE_WITH_TIMEOUT(dialogs().questions.size(), 1, 1000);
-    QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 2"));
+    followerLooks();
+    QCOMPARE(dialogs().questions.size(), 1);
+    QCOMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 2"));
 }
 
 QTEST_MAIN(TestWindowFollow)
