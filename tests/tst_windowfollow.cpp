@@ -59,10 +59,7 @@ void TestWindowFollow::init()
 
 void TestWindowFollow::followerLooks()
 {
-    QTRY_VERIFY(m_clock->waiting());
-    for (int i = 0; i < 20 && m_clock->waiting(); ++i)
-        m_clock->advance(FileFollower::LongestWaitMs);
-    QVERIFY(!m_clock->waiting());
+    QVERIFY(m_clock->passRests(FileFollower::LongestWaitMs));
 }
 
 void TestWindowFollow::replace(const QByteArray &bytes)

@@ -110,8 +110,8 @@ void TestWindowView::showsTheFileAndSaysWhat()
     QVERIFY(!p.BitBtn3()->isEnabled());
     QVERIFY(p.BitBtn1()->isEnabled());
     QVERIFY(!p.Label5()->isVisible());
-    // No recovery file is kept.
-    QTest::qWait(1200);
+    // No recovery file is kept, even when one is asked for.
+    p.recovery().write();
     QVERIFY(!QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                                + QStringLiteral("/terkepszerkeszto")));
     noBoxes();
@@ -175,15 +175,18 @@ void TestWindowView::nothingChangesTheMap()
 void TestWindowView::everyGoodVersionAndNoBadOne()
 {
     FormProbe p = probe();
+    auto *rests = new ManualClock;
+    form().useClocks(nullptr, nullptr, std::unique_ptr<Clock>(rests));
     form().openWhenShown(m_path);
     QVERIFY(showActive());
     QTRY_COMPARE(p.cell(ObjectTable::Name, 3), QStringLiteral("e-kocka 1"));
     const auto shows = [&](const QString &name) { return p.cell(ObjectTable::Name, 1) == name; };
-    const int rests = FileFollower::StableMs + 4000;
+    const auto looked = [&] { return rests->passRests(FileFollower::LongestWaitMs); };
 
     // A new version is shown without a question.
     replace(record(5, 400, 400, 40));
-    QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("szikla 5")), rests);
+    QVERIFY(looked());
+    QVERIFY(shows(QStringLiteral("szikla 5")));
     QVERIFY(!statusIsRed());
     QVERIFY(status()->text().contains(QStringLiteral(" – 1 szikla, 0 e-kocka")));
 
@@ -194,22 +197,25 @@ void TestWindowView::everyGoodVersionAndNoBadOne()
     };
     for (const auto &[bytes, why] : bad) {
         replace(bytes);
-        QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(why), rests);
+        QVERIFY(looked());
+        QVERIFY2(status()->toolTip().contains(why), qPrintable(status()->toolTip()));
         QVERIFY(statusIsRed());
         QVERIFY(shows(QStringLiteral("szikla 5")));
     }
     // Removed, then written again: followed on.
     QVERIFY(QFile::remove(m_path));
-    QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(QStringLiteral("is not there")), rests);
+    QVERIFY(looked());
+    QVERIFY2(status()->toolTip().contains(QStringLiteral("is not there")), qPrintable(status()->toolTip()));
     QVERIFY(shows(QStringLiteral("szikla 5")));
     writeAll(m_path, record(7, 1, 1, 1) + QByteArray("abc"));
     // Cut inside a record: waited for, then said, the map as it was.
-    QTRY_VERIFY_WITH_TIMEOUT(status()->toolTip().contains(QStringLiteral("in the middle of a record")),
-                             FileFollower::PartialMs + 5000);
+    QVERIFY(looked());
+    QVERIFY2(status()->toolTip().contains(QStringLiteral("in the middle of a record")), qPrintable(status()->toolTip()));
     QVERIFY(shows(QStringLiteral("szikla 5")));
     // The next good version clears it.
     replace(record(8, 1, 1, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("szikla 8")), rests);
+    QVERIFY(looked());
+    QVERIFY(shows(QStringLiteral("szikla 8")));
     QVERIFY(!statusIsRed());
     noBoxes();
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QTest>
 
 // Time that moves only when the test moves it. A wake-up that is due runs
 // from the event loop, as a timer's would.
@@ -27,6 +28,17 @@ public:
         m_now += milliseconds;
         wakeIfDue();
         QCoreApplication::processEvents();
+    }
+
+    // Once the clock's owner has heard of something and waits, its rests
+    // pass at once, step by step, until it waits no more.
+    bool passRests(int step)
+    {
+        if (!QTest::qWaitFor([this] { return waiting(); }))
+            return false;
+        for (int i = 0; i < 50 && waiting(); ++i)
+            advance(step);
+        return !waiting();
     }
 
 private:
