@@ -26,8 +26,8 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
     grid->addAction(m_deleteRow);
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
-    m_deleteRow->setEnabled(!core.viewing());
-    if (!core.viewing()) {
+    m_deleteRow->setEnabled(!core.displaying());
+    if (!core.displaying()) {
         QUndoStack *history = core.document().undoStack();
         connect(history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
         connect(history, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);

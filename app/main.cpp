@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
             return 0;
         command.file = chosen.fileName;
     }
-    TForm1 Form1(nullptr, nullptr, command.view ? TForm1::Mode::View : TForm1::Mode::Edit);
+    TForm1 Form1(nullptr, nullptr, command.view ? TForm1::Mode::Display : TForm1::Mode::Edit);
     if (!command.file.isEmpty())
         Form1.openWhenShown(command.file);
     if (command.fullScreen)

@@ -41,30 +41,30 @@ void MapImage::setZoom(qreal zoom)
 void MapImage::followScale()
 {
     m_renderer.setScale(m_zoom * devicePixelRatioF());
-    if (m_wall && screen())
-        m_wall->setScreenHeight(screen()->geometry().height() * screen()->devicePixelRatio());
-    if (m_wall && m_wall->scale() != m_renderer.scale()) {
-        m_wall->setScale(m_renderer.scale());
-        emit wallLaidOut();
+    if (m_displayView && screen())
+        m_displayView->setScreenHeight(screen()->geometry().height() * screen()->devicePixelRatio());
+    if (m_displayView && m_displayView->scale() != m_renderer.scale()) {
+        m_displayView->setScale(m_renderer.scale());
+        emit displayLaidOut();
     }
 }
 
 bool MapImage::pixelForPixel() const
 {
-    return !m_wall && m_renderer.scale() == 1;
+    return !m_displayView && m_renderer.scale() == 1;
 }
 
-void MapImage::showOnWall(const std::vector<PlacedObject> &objects, const VersionChanges &changes)
+void MapImage::showOnDisplay(const std::vector<PlacedObject> &objects, const VersionChanges &changes)
 {
-    if (!m_wall) {
-        m_wall = std::make_unique<WallView>();
-        m_wall->setScale(m_renderer.scale());
+    if (!m_displayView) {
+        m_displayView = std::make_unique<DisplayView>();
+        m_displayView->setScale(m_renderer.scale());
         if (screen())
-            m_wall->setScreenHeight(screen()->geometry().height() * screen()->devicePixelRatio());
+            m_displayView->setScreenHeight(screen()->geometry().height() * screen()->devicePixelRatio());
     }
-    m_wall->setScene(objects, changes, m_map->baseFont(), m_map->baseColour());
+    m_displayView->setScene(objects, changes, m_map->baseFont(), m_map->baseColour());
     update();
-    emit wallLaidOut();
+    emit displayLaidOut();
 }
 
 bool MapImage::event(QEvent *event)
@@ -130,7 +130,7 @@ void MapImage::paintEvent(QPaintEvent *event)
         }
         return;
     }
-    const QImage &view = m_wall ? m_wall->render() : m_renderer.render(*m_map);
+    const QImage &view = m_displayView ? m_displayView->render() : m_renderer.render(*m_map);
     const qreal ratio = devicePixelRatioF();
     const QRegion crosshair = crosshairLines();
     for (const QRect &rect : event->region()) {
@@ -227,12 +227,12 @@ void MapImage::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Space:
         if (!plain)
             break;
-        emit keyPressed(Qt::LeftButton);
+        emit placeKeyPressed(Qt::LeftButton);
         return;
     case Qt::Key_F10:
         if (modifiers != Qt::ShiftModifier)
             break;
-        emit keyPressed(Qt::RightButton);
+        emit placeKeyPressed(Qt::RightButton);
         return;
     case Qt::Key_F1:
         if (!plain)
@@ -241,7 +241,7 @@ void MapImage::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Menu:
         // Taken here, it makes no context menu event as well.
-        emit keyPressed(Qt::RightButton);
+        emit placeKeyPressed(Qt::RightButton);
         return;
     default:
         break;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "mapview/mappicture.h"
-#include "mapview/wallview.h"
+#include "mapview/displayview.h"
 
 #include <memory>
 
@@ -39,21 +39,21 @@ public:
 
     // From now on the map is the display's, drawn to be read from afar,
     // with what the latest version changed marked.
-    void showOnWall(const std::vector<PlacedObject> &objects, const VersionChanges &changes);
-    // The display's picture, once showOnWall made it one.
-    const WallView *wall() const { return m_wall.get(); }
+    void showOnDisplay(const std::vector<PlacedObject> &objects, const VersionChanges &changes);
+    // The display's picture, once showOnDisplay made it one.
+    const DisplayView *displayView() const { return m_displayView.get(); }
 
 signals:
     void moved(int column, int row);
     // The display's names were placed anew, at another size or for another version.
-    void wallLaidOut();
+    void displayLaidOut();
     void pressed(Qt::MouseButton button);
     // The keyboard: the cursor moved by columns and by map centimetres up
     // (an arrow key, ten with Shift), a press at the cursor (Enter or Space
     // as the left button, Shift+F10 or the Menu key as the right), and the
     // focus come or gone.
     void cursorKey(int columns, int up);
-    void keyPressed(Qt::MouseButton button);
+    void placeKeyPressed(Qt::MouseButton button);
     // reason tells a focus that came back with the window's activation
     // from one a key or a click moved here.
     void focusChanged(bool focused, Qt::FocusReason reason);
@@ -84,7 +84,7 @@ private:
 
     MapPicture *m_map;
     ViewRenderer m_renderer;
-    std::unique_ptr<WallView> m_wall;
+    std::unique_ptr<DisplayView> m_displayView;
     qreal m_zoom = 1;
     // The pointer's last position on the map and the cell it was over: the
     // crosshair is drawn through the pointer itself.

@@ -1,5 +1,5 @@
 #include "app/tform1.h"
-#include "app/wallpanel.h"
+#include "app/displaypanel.h"
 
 #include "app/announcer.h"
 #include "app/clientarea.h"
@@ -90,7 +90,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     m_tool = std::make_unique<PlacingTool>(*m_session, *m_pointer);
     m_current = std::make_unique<CurrentObjectTool>(*m_session, *m_map);
     connect(m_document, &MapDocument::redrawRequested, this, &TForm1::maprajzol);
-    m_announcer = new Announcer(Image1, StringGrid1, m_document->table(), m_core->viewing() ? QString() : MapKeys,
+    m_announcer = new Announcer(Image1, StringGrid1, m_document->table(), m_core->displaying() ? QString() : MapKeys,
                                 [this] { return mapDescription(); }, [this] { return m_document->isEditing(); },
                                 this);
     connect(m_session, &Session::told, m_announcer, &Announcer::tell);
@@ -108,7 +108,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
     const auto nudge = [this](int columns, int up) { m_current->nudge(columns, up); };
     connect(StringGrid1, &ObjectGrid::nudgeKey, this, nudge);
     connect(Image1, &MapImage::nudgeKey, this, nudge);
-    if (!m_core->viewing()) {
+    if (!m_core->displaying()) {
         const auto follow = [this] {
             const int row = StringGrid1->currentRow();
             m_current->setRow(row >= 0 ? std::optional<int>(row + 1) : std::nullopt);
@@ -119,7 +119,7 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         follow();
     }
     connect(new FileDrops(this), &FileDrops::dropped, m_session, &Session::openGiven);
-    if (m_core->viewing()) {
+    if (m_core->displaying()) {
         StringGrid1->setReadOnly(true);
         BitBtn2->setEnabled(false);
         // The wall's own layout: the map, the panel beside it and the status
@@ -133,15 +133,15 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget 
         m_pointerName->setAutoFillBackground(true);
         m_pointerName->setFont(sansFont(std::max(22, screen()->geometry().height() / 45)));
         m_pointerName->hide();
-        m_panel = new WallPanel(m_client);
+        m_panel = new DisplayPanel(m_client);
         m_panel->place(m_zoom, screen()->geometry().height());
         m_panel->show();
         m_status->show();
         // Every version and every change of the marks reaches the status line
         // once the names are placed: it counts those left out.
-        connect(Image1, &MapImage::wallLaidOut, this, &TForm1::showStatus);
-        connect(m_core->display(), &DisplaySession::statusChanged, this, &TForm1::showOnWall);
-        showOnWall();
+        connect(Image1, &MapImage::displayLaidOut, this, &TForm1::showStatus);
+        connect(m_core->display(), &DisplaySession::statusChanged, this, &TForm1::showOnDisplay);
+        showOnDisplay();
         keepScreenAwake(ScreenAwake::platform(this), QDBusConnection::sessionBus());
         m_idle = new IdlePointer(this);
         connect(m_idle, &IdlePointer::hiddenChanged, this, [this](bool hidden) {
@@ -168,7 +168,7 @@ void TForm1::useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle
 
 void TForm1::keepScreenAwake(ScreenAwake::Suspend platform, const QDBusConnection &bus)
 {
-    if (!m_core->viewing())
+    if (!m_core->displaying())
         return;
     const bool holding = m_awake && m_awake->holding();
     delete m_awake;
@@ -177,17 +177,17 @@ void TForm1::keepScreenAwake(ScreenAwake::Suspend platform, const QDBusConnectio
         m_awake->hold();
 }
 
-void TForm1::showOnWall()
+void TForm1::showOnDisplay()
 {
     const DisplaySession &display = *m_core->display();
-    Image1->showOnWall(display.shownObjects(), display.changes());
+    Image1->showOnDisplay(display.shownObjects(), display.changes());
 }
 
 void TForm1::showStatus()
 {
     const DisplaySession &display = *m_core->display();
     QString line = display.statusLine();
-    if (const int leftOut = Image1->wall() ? Image1->wall()->labelsLeftOut() : 0)
+    if (const int leftOut = Image1->displayView() ? Image1->displayView()->labelsLeftOut() : 0)
         line += QStringLiteral(" – %1 név nem fért el").arg(leftOut);
     formlayout::setTextColour(m_status, display.statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
@@ -195,7 +195,7 @@ void TForm1::showStatus()
     if (m_panel) {
         const KindCounts counts = countKinds(m_document->table());
         m_panel->showVersion(counts.rocks, counts.cubes,
-                             display.changes().named(display.shownObjects(), WallPanel::MostChanges));
+                             display.changes().named(display.shownObjects(), DisplayPanel::MostChanges));
     }
     // Read from across the room: no line lower than a fortieth of the screen.
     formlayout::showWhole(m_status, line, int(std::ceil(screen()->geometry().height() / 40.0)));
@@ -218,7 +218,7 @@ void TForm1::toggleFullScreen()
 void TForm1::keyPressEvent(QKeyEvent *event)
 {
     // The display's way back from full screen; the editor keeps Escape for its boxes.
-    if (m_core->viewing() && event->key() == Qt::Key_Escape && m_fullScreen) {
+    if (m_core->displaying() && event->key() == Qt::Key_Escape && m_fullScreen) {
         toggleFullScreen();
         return;
     }
@@ -309,7 +309,7 @@ void TForm1::createControls()
         m_tool->moveCursor(columns, up);
         showPosition();
     });
-    connect(Image1, &MapImage::keyPressed, this, &TForm1::placeAtCursor);
+    connect(Image1, &MapImage::placeKeyPressed, this, &TForm1::placeAtCursor);
     connect(Image1, &MapImage::focusChanged, this, [this](bool focused, Qt::FocusReason reason) {
         m_client->setFocusFrame(focused ? std::optional<QRect>(Image1->geometry()) : std::nullopt);
         if (focused) {
@@ -318,7 +318,7 @@ void TForm1::createControls()
             // ready before Qt tells a screen reader of the focus.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 m_announcer->giveHints();
-            if (!m_core->viewing()) {
+            if (!m_core->displaying()) {
                 Label5->setFittedText(MapKeysShort);
                 Label6->hide();
             }
@@ -327,7 +327,7 @@ void TForm1::createControls()
             m_announcer->describeMapNow();
         } else {
             m_announcer->describeMap();
-            if (!m_core->viewing()) {
+            if (!m_core->displaying()) {
                 Label5->setFittedText(formlayout::laidOutText("Label5"));
                 Label6->show();
             }
@@ -367,11 +367,11 @@ void TForm1::createControls()
 
 void TForm1::layOutControls(qreal zoom)
 {
-    formlayout::placeControls(m_client, zoom, m_core->viewing());
+    formlayout::placeControls(m_client, zoom, m_core->displaying());
     StringGrid1->setZoom(zoom);
     if (m_panel)
         m_panel->place(zoom, screen()->geometry().height());
-    if (m_core->viewing())
+    if (m_core->displaying())
         showStatus();
     if (Image1->hasFocus())
         m_client->setFocusFrame(Image1->geometry());
@@ -380,7 +380,7 @@ void TForm1::layOutControls(qreal zoom)
 qreal TForm1::fittingZoom() const
 {
     // A display fills its screen; the editor grows no larger than laid out.
-    return m_core->viewing() ? formlayout::fillingZoom(m_scroll->size()) : formlayout::fittingZoom(m_scroll->size());
+    return m_core->displaying() ? formlayout::fillingZoom(m_scroll->size()) : formlayout::fittingZoom(m_scroll->size());
 }
 
 void TForm1::setZoom(qreal zoom)

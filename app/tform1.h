@@ -14,7 +14,7 @@
 #include <memory>
 
 class Announcer;
-class WallPanel;
+class DisplayPanel;
 class ClientArea;
 class CurrentObjectTool;
 class EditorActions;
@@ -111,7 +111,7 @@ private:
     void placeAtCursor(Qt::MouseButton button);
     // The display's status line and title, as the session reports them.
     void showStatus();
-    void showOnWall();
+    void showOnDisplay();
     void StringGrid1DblClick();
     void FormMouseMove(int x, int y);
     void BitBtn2Click();
@@ -157,7 +157,7 @@ private:
     // A display's: the screen kept on while it is shown, the pointer hidden when idle.
     ScreenAwake *m_awake = nullptr;
     Announcer *m_announcer = nullptr;
-    WallPanel *m_panel = nullptr;
+    DisplayPanel *m_panel = nullptr;
     QLabel *m_pointerName = nullptr;
     bool m_pointerMoved = false;
     IdlePointer *m_idle = nullptr;

@@ -68,7 +68,7 @@ void follow(benchmark::State &state, bool share, bool inPlace)
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     ScriptedDialogs prompts;
     {
-        TForm1 form(&prompts, nullptr, TForm1::Mode::View);
+        TForm1 form(&prompts, nullptr, TForm1::Mode::Display);
         form.openWhenShown(shown + QStringLiteral("/map.bin"));
         form.show();
         auto *map = form.findChild<MapImage *>(QStringLiteral("Image1"));

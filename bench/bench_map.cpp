@@ -5,7 +5,7 @@
 #include "table/objecttablemodel.h"
 #include "support/trackedmap.h"
 #include "mapview/raster.h"
-#include "mapview/wallview.h"
+#include "mapview/displayview.h"
 #include "support/maps.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ void BM_WallVersion198(benchmark::State &state)
     std::vector<PlacedObject> before = objects;
     before.resize(before.size() - 5);
     before[0].x += 10;
-    WallView wall;
+    DisplayView wall;
     wall.setScale(state.range(0) / 100.0);
     // Each version another, as the follower brings them: the names are placed anew.
     bool flip = false;
@@ -92,7 +92,7 @@ void BM_WallRedraw198(benchmark::State &state)
     MemoryTable table;
     fill(table);
     const std::vector<PlacedObject> objects = placedObjects(table);
-    WallView wall;
+    DisplayView wall;
     wall.setScale(1.21);
     for (auto _ : state) {
         wall.setScene(objects, {}, QFont(), Qt::black);

@@ -82,7 +82,7 @@ void CurrentObjectTool::nudge(int columns, int up)
 {
     MapDocument &document = m_session.document();
     ObjectTable &table = document.table();
-    if (m_session.viewing() || m_helpShown || !namesAnObject(table, m_row))
+    if (m_session.displaying() || m_helpShown || !namesAnObject(table, m_row))
         return;
     const int row = *m_row;
     const QString name = table.cell(ObjectTable::Name, row);

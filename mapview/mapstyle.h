@@ -22,7 +22,7 @@ inline QColor crosshairColour() { return QColor(255, 0, 0); }
 inline QColor colourOf(Kind kind) { return kind == Kind::Rock ? rockColour() : cubeColour(); }
 // The display's e-cubes are filled, dark enough to stand out from the sand
 // at 5.6 : 1; what a new version changed is marked in a colour of its own.
-inline QColor wallCubeColour() { return QColor(64, 64, 64); }
+inline QColor displayCubeColour() { return QColor(64, 64, 64); }
 inline QColor changeColour() { return QColor(150, 0, 150); }
 // The frame around the table's current row's object.
 inline QColor markColour() { return QColor(0, 120, 255); }

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 PlacingTool::PlacingTool(Session &session, PointerTracking &pointer)
-    : m_session(session), m_map(pointer), m_entries(session.document().table())
+    : m_session(session), m_tracking(pointer), m_entries(session.document().table())
 {
     m_changes = QObject::connect(&session.document(), &MapDocument::cellChanged,
                                  [this](int column, int row) { cellChanged(column, row); });
@@ -22,7 +22,7 @@ PlacingTool::~PlacingTool()
 void PlacingTool::moveTo(int column, int row)
 {
     m_pointer = m_cursor = QPoint(column, row);
-    m_map.moveOverMap(column, row);
+    m_tracking.moveOverMap(column, row);
 }
 
 void PlacingTool::moveCursor(int columns, int up)
@@ -31,7 +31,7 @@ void PlacingTool::moveCursor(int columns, int up)
     const QPoint from = m_cursor.value_or(QPoint(TrackSize / 2, TrackSize / 2));
     const QPoint to(std::clamp(from.x() + columns, 0, Last), std::clamp(from.y() - up, 0, Last));
     m_cursor = to;
-    m_map.moveOverMap(to.x(), to.y());
+    m_tracking.moveOverMap(to.x(), to.y());
 }
 
 void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
@@ -42,7 +42,7 @@ void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
     if (m_session.document().isEditing())
         return;
     try {
-        m_map.hitTest(m_entries, show);
+        m_tracking.hitTest(m_entries, show);
         m_moveFailure.reset();
     } catch (const Failure &failure) {
         if (m_moveFailure.isNew(failure.message()))
@@ -52,14 +52,14 @@ void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
 
 void PlacingTool::press(Qt::MouseButton button)
 {
-    if (m_session.viewing())
+    if (m_session.displaying())
         return;
-    place(button, m_pointer.value_or(QPoint(m_map.mapx(), TrackSize - m_map.mapy())));
+    place(button, m_pointer.value_or(QPoint(m_tracking.mapx(), TrackSize - m_tracking.mapy())));
 }
 
 void PlacingTool::pressAtCursor(Qt::MouseButton button)
 {
-    if (m_session.viewing() || m_helpShown)
+    if (m_session.displaying() || m_helpShown)
         return;
     // Where the crosshair shows it, before any arrow key too.
     if (!m_cursor)

@@ -52,7 +52,7 @@ private:
     void tellPlaced();
 
     Session &m_session;
-    PointerTracking &m_map;
+    PointerTracking &m_tracking;
     EntryCache m_entries;
     // A pointer move's hit test fails on every move over the same bad cell.
     RepeatedFailure m_moveFailure;

@@ -25,8 +25,8 @@ void DisplaySession::connectSource(MapSource &source)
         if (!m_hasShown && !std::exchange(m_drewEmpty, true))
             m_document.requestRedraw();
     });
-    connect(&source, &MapSource::reloaded, this, &DisplaySession::shown);
-    connect(&source, &MapSource::current, this, &DisplaySession::shown);
+    connect(&source, &MapSource::reloaded, this, &DisplaySession::takeVersion);
+    connect(&source, &MapSource::current, this, &DisplaySession::takeVersion);
     connect(&source, &MapSource::waiting, this, [this](bool waiting) {
         if (std::exchange(m_newerWaiting, waiting) != waiting)
             emit statusChanged();
@@ -79,11 +79,11 @@ bool DisplaySession::openGiven(const QString &given)
         return false;
     useSource(m_follower);
     m_follower.follow(path);
-    shown();
+    takeVersion();
     return true;
 }
 
-void DisplaySession::shown()
+void DisplaySession::takeVersion()
 {
     m_shownFile = m_document.lastFile();
     m_shownModified = m_source->versionTime();

@@ -25,7 +25,7 @@ public:
     DisplaySession(MapDocument &document, FileFollower &follower, Prompts &prompts, FileDialogState &open,
                    QObject *parent = nullptr);
 
-    bool viewing() const override { return true; }
+    bool displaying() const override { return true; }
     // Follows path, a file or a URL, whether or not it can be shown yet.
     void start(const QString &path) override { display(path); }
     void display(const QString &given);
@@ -61,7 +61,8 @@ private:
     void connectSource(MapSource &source);
     // Follows with source from now on, the other source stopped.
     void useSource(MapSource &source);
-    void shown();
+    // A version is in the document: what is shown, its time and its changes.
+    void takeVersion();
     void failedToShow(const QString &message);
 
     // The map shown, its time then, and the problem of its latest version

@@ -8,10 +8,10 @@ EditorCore::EditorCore(Prompts &boxes, fileio::SystemCalls &calls, Mode mode, Fi
       // Each a child as well, so the core's owner finds them all.
       m_document(calls, this),
       // A display keeps no recovery file: nothing in it can be unsaved.
-      m_keeper(m_document, mode == Mode::View ? QString() : recoveryFolder, calls, this),
+      m_keeper(m_document, mode == Mode::Display ? QString() : recoveryFolder, calls, this),
       m_follower(m_document, calls, this)
 {
-    if (mode == Mode::View) {
+    if (mode == Mode::Display) {
         m_document.setReadOnly(true);
         m_session = m_display = new DisplaySession(m_document, m_follower, m_prompts, open, this);
     } else {

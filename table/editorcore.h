@@ -21,7 +21,7 @@ class EditorCore : public QObject
     Q_OBJECT
 public:
     // Editing, or a read-only display of one map file for the ground centre.
-    enum class Mode { Edit, View };
+    enum class Mode { Edit, Display };
 
     // boxes answers every box the core opens; calls make every file call;
     // open and save are the two file dialogs' states. The recovery file is
@@ -29,7 +29,7 @@ public:
     EditorCore(Prompts &boxes, fileio::SystemCalls &calls, Mode mode, FileDialogState &open, FileDialogState &save,
                const QString &recoveryFolder = RecoveryKeeper::defaultFolder(), QObject *parent = nullptr);
 
-    bool viewing() const { return m_mode == Mode::View; }
+    bool displaying() const { return m_mode == Mode::Display; }
 
     MapDocument &document() { return m_document; }
     FileFollower &follower() { return m_follower; }

@@ -18,7 +18,7 @@ public:
     MapSession(MapDocument &document, FileFollower &follower, RecoveryKeeper &keeper, Prompts &prompts,
                FileDialogState &open, FileDialogState &save, QObject *parent = nullptr);
 
-    bool viewing() const override { return false; }
+    bool displaying() const override { return false; }
     // Loads the file it was started with, if any, then offers what a
     // stopped editor left.
     void start(const QString &path) override;

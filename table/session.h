@@ -27,7 +27,7 @@ public:
     QString caption() const;
 
     // Whether this is a display for the ground centre, whose table is only shown.
-    virtual bool viewing() const = 0;
+    virtual bool displaying() const = 0;
     // What the window does first, with the file it was started with, if any.
     virtual void start(const QString &path) = 0;
     // A file chosen, dropped on the window, or named on its command line;

@@ -31,7 +31,7 @@ namespace {
 struct Wall
 {
     explicit Wall(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
-        : core(prompts, calls, EditorCore::Mode::View, open, save,
+        : core(prompts, calls, EditorCore::Mode::Display, open, save,
                dir + QStringLiteral("/recovery"))
     {
     }

@@ -110,7 +110,7 @@ void TestPlacingTool::placements_data()
     QTest::addColumn<bool>("help");
     QTest::addColumn<bool>("byKey");
     QTest::addColumn<QStringList>("placed"); // the new row, or nothing
-    const int edit = int(EditorCore::Mode::Edit), view = int(EditorCore::Mode::View);
+    const int edit = int(EditorCore::Mode::Edit), view = int(EditorCore::Mode::Display);
     const QStringList rock = { "szikla 1", "250", "500", "30" };
     QTest::newRow("a press") << edit << false << false << rock;
     QTest::newRow("a key") << edit << false << true << rock;

@@ -39,7 +39,7 @@ namespace {
 // The ground centre's display without its window, or an organiser's editor.
 struct GroundCentre
 {
-    explicit GroundCentre(const QString &recovery, EditorCore::Mode mode = EditorCore::Mode::View)
+    explicit GroundCentre(const QString &recovery, EditorCore::Mode mode = EditorCore::Mode::Display)
         : core(prompts, fileio::SystemCalls::system(), mode, open, save, recovery)
     {
     }
@@ -221,7 +221,7 @@ void TestShare::theWallGoesOnWhileTheShareHangs()
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
     ScriptedDialogs prompts;
-    TForm1 form(&prompts, nullptr, TForm1::Mode::View);
+    TForm1 form(&prompts, nullptr, TForm1::Mode::Display);
     form.keepScreenAwake([](bool) {}, QDBusConnection(QString()));
     form.resize(TForm1::ClientWidth, TForm1::ClientHeight);
     form.openWhenShown(mounted(QStringLiteral("map.bin")));

@@ -25,7 +25,7 @@ class TestWindowView : public WindowTestCase
 {
     Q_OBJECT
 public:
-    TestWindowView() : WindowTestCase(ScriptedBoxes, TForm1::Mode::View) {}
+    TestWindowView() : WindowTestCase(ScriptedBoxes, TForm1::Mode::Display) {}
 
 private slots:
     void init();
@@ -306,7 +306,7 @@ void TestWindowView::theWallAtOneHundredPercent()
     QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
     QTRY_COMPARE(p.Image1()->width(), 800);
     const QImage shown = p.Image1()->grab().toImage();
-    QCOMPARE(shown.pixelColor(300, 500), mapstyle::wallCubeColour());
+    QCOMPARE(shown.pixelColor(300, 500), mapstyle::displayCubeColour());
 }
 
 void TestWindowView::fullScreen()
@@ -462,14 +462,14 @@ void TestWindowView::namesLeftOutAreCounted()
     form().openWhenShown(m_path);
     QVERIFY(showActive());
     QTRY_COMPARE(p.table().endRow(), 199);
-    const int leftOut = p.Image1()->wall()->labelsLeftOut();
+    const int leftOut = p.Image1()->displayView()->labelsLeftOut();
     QVERIFY(leftOut > 0);
     QVERIFY2(status()->text().endsWith(QStringLiteral("e-kocka – %1 név nem fért el").arg(leftOut)),
              qPrintable(status()->text()));
     form().resize(1920, 1080);
     QTRY_VERIFY(p.Image1()->width() > 900);
-    QVERIFY(p.Image1()->wall()->labelsLeftOut() != leftOut);
-    QVERIFY(status()->text().endsWith(QStringLiteral(" %1 név nem fért el").arg(p.Image1()->wall()->labelsLeftOut())));
+    QVERIFY(p.Image1()->displayView()->labelsLeftOut() != leftOut);
+    QVERIFY(status()->text().endsWith(QStringLiteral(" %1 név nem fért el").arg(p.Image1()->displayView()->labelsLeftOut())));
 }
 
 QTEST_MAIN(TestWindowView)

@@ -40,6 +40,8 @@ pids=()
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # What the compositors started themselves names the test's folder.
+    pkill -f -- "$work" 2>/dev/null
     wait 2>/dev/null
     [ -n "${WLROOTS_KEEP:-}" ] && cp "$work"/*.log "$WLROOTS_KEEP/" 2>/dev/null
     rm -rf "$work"
@@ -48,11 +50,21 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Everything below runs as them, in a runtime folder of its own.
-run() {
-    "${them[@]}" env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
-        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} "$@"
+# Everything below runs as them, in a runtime folder of its own: run waits
+# for the command, spawn starts it with its output in log $1 and keeps its
+# process (the command's own, so that a kill reaches it).
+as_them() {
+    envs=("${them[@]}" env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8
+          WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+          ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY})
+}
+run() { as_them; "${envs[@]}" "$@"; }
+spawn() {
+    local log=$1
+    shift
+    as_them
+    "${envs[@]}" "$@" >"$log" 2>&1 &
+    pids+=($!)
 }
 
 # A headless sway with configuration $1; sets WAYLAND_DISPLAY to its socket.
@@ -62,8 +74,7 @@ start_sway() {
     printf 'output HEADLESS-1 mode 1280x720\ndefault_border none\n%s\n' "$1" >"$work/sway.conf"
     chmod a+r "$work/sway.conf"
     unset WAYLAND_DISPLAY
-    run sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-    pids+=($!)
+    spawn "$work/sway.log" sway -c "$work/sway.conf"
     local i
     for i in $(seq 1 50); do
         WAYLAND_DISPLAY=$(ls "$work/run" 2>/dev/null | grep -m1 '^wayland-[0-9]*$')
@@ -77,9 +88,14 @@ start_sway() {
     fi
     export WAYLAND_DISPLAY
 }
+# Ends the stage: the processes started, and what they started in turn.
 stop_sway() {
-    kill "${pids[@]}" 2>/dev/null
-    wait 2>/dev/null
+    # cage aborts when it is stopped, which is no news of the test's.
+    { kill "${pids[@]}"; pkill -f -- "$work"; wait; } 2>/dev/null
+    for _ in $(seq 1 50); do
+        pgrep -f -- "$work" >/dev/null || break
+        sleep 0.1
+    done
     pids=()
 }
 
@@ -135,9 +151,7 @@ stop_sway
 rm -rf "$work/run" "$work/FIRED" "$work/display.pid"
 run mkdir -m 700 "$work/run"
 unset WAYLAND_DISPLAY
-run cage -- sh -c "$program --view --full-screen $work/map.bin & echo \$! >$work/display.pid; wait; sleep 60" \
-    >"$work/cage-idle.log" 2>&1 &
-pids+=($!)
+spawn "$work/cage-idle.log" cage -- sh -c "$program --view --full-screen $work/map.bin & echo \$! >$work/display.pid; wait; sleep 60"
 for _ in $(seq 1 50); do
     [ -s "$work/display.pid" ] && ls "$work/run" | grep -q '^wayland-[0-9]*$' && break
     sleep 0.1
@@ -148,9 +162,8 @@ if ! [ -s "$work/display.pid" ]; then
 else
     # Shown, and its hold taken.
     sleep 3
-    WAYLAND_DISPLAY=$(ls "$work/run" | grep -m1 '^wayland-[0-9]*$') run swayidle -w timeout 3 "touch $work/FIRED" \
-        >"$work/swayidle.log" 2>&1 &
-    pids+=($!)
+    WAYLAND_DISPLAY=$(ls "$work/run" | grep -m1 '^wayland-[0-9]*$') \
+        spawn "$work/swayidle.log" swayidle -w timeout 3 "touch $work/FIRED"
     sleep 10
     if [ -e "$work/FIRED" ]; then
         fail "cage went idle within 10 s while the display was shown"
@@ -171,8 +184,7 @@ stop_sway
 
 # sway, the display floating at its own size first.
 start_sway 'for_window [app_id=".*"] floating enable'
-run env QT_QPA_PLATFORM=wayland "$program" --view "$work/map.bin" >"$work/display.log" 2>&1 &
-pids+=($!)
+spawn "$work/display.log" env QT_QPA_PLATFORM=wayland "$program" --view "$work/map.bin"
 if ! wait_for_map; then
     fail "sway: the display's map never showed"
     cat "$work/display.log"
@@ -195,8 +207,7 @@ else
     # The pointer over the map's left third: the crosshair's vertical line
     # runs through it, far above and below; three seconds on, it is gone.
     px=$((map_l + map_w / 3)) py=$((map_t + map_h / 2))
-    run "$pointer" "$px" "$py" 1280 720 6000 &
-    pids+=($!)
+    spawn "$work/pointer.log" "$pointer" "$px" "$py" 1280 720 6000
     sleep 1.3
     shoot
     above=$(pixel "$work/shot.png" "$px" $((map_t + map_h / 8)))
@@ -213,8 +224,7 @@ stop_sway
 start_sway ''
 cp "$work/map.bin" "$work/edit.bin"
 chmod a+rw "$work/edit.bin"
-run env QT_QPA_PLATFORM=wayland "$program" "$work/edit.bin" >"$work/editor.log" 2>&1 &
-pids+=($!)
+spawn "$work/editor.log" env QT_QPA_PLATFORM=wayland "$program" "$work/edit.bin"
 if ! wait_for_map; then
     fail "sway: the editor's map never showed"
     cat "$work/editor.log"

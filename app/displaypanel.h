@@ -6,11 +6,11 @@
 // Beside the display's map, in type large enough for a room: what the map's
 // two symbols stand for and how many of each it shows, and what the latest
 // version changed, by name.
-class WallPanel : public QLabel
+class DisplayPanel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit WallPanel(QWidget *parent = nullptr);
+    explicit DisplayPanel(QWidget *parent = nullptr);
 
     void showVersion(int rocks, int cubes, const QStringList &changes);
     // Where it stands at zoom, beside the map, and how large its type is.

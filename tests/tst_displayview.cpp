@@ -1,6 +1,6 @@
 #include "mapview/fonts.h"
 #include "mapview/mapstyle.h"
-#include "mapview/wallview.h"
+#include "mapview/displayview.h"
 #include "support/maps.h"
 #include "support/pixels.h"
 #include "table/mapfile.h"
@@ -10,7 +10,7 @@
 #include <cmath>
 
 // The display's map, legible from across a room, and what a new version changed.
-class TestWallView : public QObject
+class TestDisplayView : public QObject
 {
     Q_OBJECT
 private slots:
@@ -46,7 +46,7 @@ double luminance(const QColor &c)
 
 } // namespace
 
-void TestWallView::changes_data()
+void TestDisplayView::changes_data()
 {
     QTest::addColumn<Objects>("before");
     QTest::addColumn<Objects>("after");
@@ -73,7 +73,7 @@ void TestWallView::changes_data()
     QTest::newRow("order alone") << three << Objects{ three[2], three[0], three[1] } << "" << 0 << 0 << 0;
 }
 
-void TestWallView::changes()
+void TestDisplayView::changes()
 {
     QFETCH(Objects, before);
     QFETCH(Objects, after);
@@ -91,13 +91,13 @@ void TestWallView::changes()
 
 // A full map on a wall screen: no name on another or on an object, and
 // every name not placed is counted.
-void TestWallView::namesNeverCover()
+void TestDisplayView::namesNeverCover()
 {
     MemoryTable table;
     mapfile::fillTable(table, mapfile::decode(fullMap()));
     const Objects objects = placedObjects(table);
     QCOMPARE(int(objects.size()), 198);
-    WallView wall;
+    DisplayView wall;
     wall.setScale(1.2);
     wall.setScene(objects, {}, baseNameFont(), Qt::black);
     const std::vector<Label> &labels = wall.labels();
@@ -121,7 +121,7 @@ void TestWallView::namesNeverCover()
         QVERIFY(countPixels(picture, Qt::black, label.rect.toAlignedRect()) > 0);
 }
 
-void TestWallView::legible_data()
+void TestDisplayView::legible_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::newRow("a wall screen") << 1.215;
@@ -130,11 +130,11 @@ void TestWallView::legible_data()
 
 // Rocks outlined at least 3 pixels wide, e-cubes filled in a colour that
 // stands out from the sand, nothing smaller than 8 pixels.
-void TestWallView::legible()
+void TestDisplayView::legible()
 {
     QFETCH(qreal, scale);
-    QVERIFY((luminance(mapstyle::sand()) + 0.05) / (luminance(mapstyle::wallCubeColour()) + 0.05) >= 4.5);
-    WallView wall;
+    QVERIFY((luminance(mapstyle::sand()) + 0.05) / (luminance(mapstyle::displayCubeColour()) + 0.05) >= 4.5);
+    DisplayView wall;
     wall.setScale(scale);
     wall.setScene({ rock(1, 400, 400, 60), rock(2, 200, 200, 1), cube(1, 600, 600) }, {}, QFont(), Qt::black);
     const QImage picture = wall.render();
@@ -150,7 +150,7 @@ void TestWallView::legible()
     QVERIFY2(widest >= 3, qPrintable(QString::number(widest)));
     // The e-cube, 4 cm wide, filled and at least 8 pixels across.
     const QPoint at = centre(600, 600);
-    QVERIFY(countPixels(picture, mapstyle::wallCubeColour(), QRect(at - QPoint(4, 4), QSize(8, 8))) >= 36);
+    QVERIFY(countPixels(picture, mapstyle::displayCubeColour(), QRect(at - QPoint(4, 4), QSize(8, 8))) >= 36);
     // The 1 cm rock: a ring at least 8 pixels across, not a dot.
     const QPoint small = centre(200, 200);
     QCOMPARE(picture.pixelColor(small), mapstyle::sand());
@@ -160,11 +160,11 @@ void TestWallView::legible()
 
 // Added, moved and removed objects each show their mark; without changes
 // nothing on the map is in the marks' colour.
-void TestWallView::marks()
+void TestDisplayView::marks()
 {
     const Objects before{ rock(1, 100, 100, 20), rock(2, 400, 400, 30), cube(1, 700, 700) };
     const Objects after{ rock(1, 100, 100, 20), rock(2, 450, 400, 30), rock(3, 700, 100, 20) };
-    WallView wall;
+    DisplayView wall;
     wall.setScale(1);
     wall.setScene(after, {}, QFont(), Qt::black);
     QCOMPARE(countPixels(wall.render(), mapstyle::changeColour(), QRect(0, 0, 800, 800)), 0);
@@ -183,14 +183,14 @@ void TestWallView::marks()
 // On a 4K wall, drawn as a 1080p wall of the same size shows it: the map
 // fills the screen's height, and outlines, e-cubes and names are twice as
 // many device pixels; names at least a sixtieth of the screen tall.
-void TestWallView::sizesFollowTheScreen()
+void TestDisplayView::sizesFollowTheScreen()
 {
     struct Measured
     {
         int outline, cube, name;
     };
     const auto measure = [](qreal screenHeight) {
-        WallView view;
+        DisplayView view;
         view.setScreenHeight(screenHeight);
         view.setScale(screenHeight / mapstyle::Size);
         view.setScene({ rock(1, 400, 400, 40), cube(1, 200, 200) }, VersionChanges(), QFont(), QColor(Qt::black));
@@ -204,7 +204,7 @@ void TestWallView::sizesFollowTheScreen()
         const int cubeRow = int((mapstyle::Size - 200) * scale);
         int cubeWidth = 0;
         for (int x = int(150 * scale); x < int(250 * scale); ++x)
-            cubeWidth += QColor(picture.pixel(x, cubeRow)) == mapstyle::wallCubeColour();
+            cubeWidth += QColor(picture.pixel(x, cubeRow)) == mapstyle::displayCubeColour();
         int name = 0;
         for (const Label &label : view.labels())
             name = std::max(name, int(label.rect.height()));
@@ -222,7 +222,7 @@ void TestWallView::sizesFollowTheScreen()
 }
 
 // What a version changed, by name, as the wall's panel lists it.
-void TestWallView::changesByName()
+void TestDisplayView::changesByName()
 {
     const Objects before{ rock(2, 260, 520, 30), rock(11, 400, 400, 20), rock(4, 100, 100, 20) };
     const Objects after{ rock(2, 300, 480, 30), rock(4, 100, 100, 30), rock(13, 120, 640, 30) };
@@ -234,5 +234,5 @@ void TestWallView::changesByName()
                                                     "szikla 4 átmérője 20 → 30", "… és még 2" }));
 }
 
-QTEST_MAIN(TestWallView)
-#include "tst_wallview.moc"
+QTEST_MAIN(TestDisplayView)
+#include "tst_displayview.moc"

@@ -17,7 +17,7 @@
 // Those least sizes are a 1080-pixel screen's; a taller screen's grow with
 // its height, so that a 4K panel shows the map as large as a 1080p one of
 // the same size. Names stand at least a sixtieth of the screen tall.
-class WallView
+class DisplayView
 {
 public:
     static constexpr qreal MinPen = 3;

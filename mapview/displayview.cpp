@@ -1,4 +1,4 @@
-#include "mapview/wallview.h"
+#include "mapview/displayview.h"
 
 #include "mapview/fonts.h"
 #include "mapview/mapstyle.h"
@@ -21,7 +21,7 @@ constexpr qreal NameDistance = 5;
 
 } // namespace
 
-void WallView::setScreenHeight(qreal devicePixels)
+void DisplayView::setScreenHeight(qreal devicePixels)
 {
     if (devicePixels <= 0 || devicePixels == m_screenHeight)
         return;
@@ -29,7 +29,7 @@ void WallView::setScreenHeight(qreal devicePixels)
     layOut();
 }
 
-void WallView::setScale(qreal scale)
+void DisplayView::setScale(qreal scale)
 {
     if (scale == m_scale)
         return;
@@ -37,7 +37,7 @@ void WallView::setScale(qreal scale)
     layOut();
 }
 
-void WallView::setScene(const std::vector<PlacedObject> &objects, const VersionChanges &changes,
+void DisplayView::setScene(const std::vector<PlacedObject> &objects, const VersionChanges &changes,
                         const QFont &baseFont, const QColor &baseColour)
 {
     // The names stand where they stood unless the objects moved: a new
@@ -52,12 +52,12 @@ void WallView::setScene(const std::vector<PlacedObject> &objects, const VersionC
         layOut();
 }
 
-qreal WallView::penWidth() const
+qreal DisplayView::penWidth() const
 {
     return std::max(MinPen * grow(), m_scale);
 }
 
-QRectF WallView::boxOf(const PlacedObject &object) const
+QRectF DisplayView::boxOf(const PlacedObject &object) const
 {
     const qreal radius = object.kind == Kind::Rock ? qreal(half(object.r)) : CubeDiameter / 2;
     const qreal side = std::max(MinSide * grow(), 2 * std::abs(radius) * m_scale);
@@ -65,7 +65,7 @@ QRectF WallView::boxOf(const PlacedObject &object) const
     return QRectF(centre - QPointF(side / 2, side / 2), QSizeF(side, side));
 }
 
-void WallView::layOut()
+void DisplayView::layOut()
 {
     m_drawn = false;
     m_boxes.clear();
@@ -104,7 +104,7 @@ void WallView::layOut()
     }
 }
 
-const QImage &WallView::render()
+const QImage &DisplayView::render()
 {
     if (m_drawn)
         return m_picture;
@@ -148,7 +148,7 @@ const QImage &WallView::render()
             ghostName(was);
     for (size_t i = 0; i < m_objects.size(); ++i) {
         const Kind kind = m_objects[i].kind;
-        const QColor colour = kind == Kind::Rock ? mapstyle::rockColour() : mapstyle::wallCubeColour();
+        const QColor colour = kind == Kind::Rock ? mapstyle::rockColour() : mapstyle::displayCubeColour();
         painter.setPen(QPen(colour, pen));
         painter.setBrush(kind == Kind::Rock ? QBrush(Qt::NoBrush) : QBrush(colour));
         paintShape(painter, shapeOf(kind), m_boxes[i]);

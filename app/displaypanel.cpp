@@ -1,11 +1,11 @@
-#include "app/wallpanel.h"
+#include "app/displaypanel.h"
 
 #include "mapview/fonts.h"
 #include "mapview/mapstyle.h"
 
 #include <algorithm>
 
-WallPanel::WallPanel(QWidget *parent) : QLabel(parent)
+DisplayPanel::DisplayPanel(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("panel"));
     setTextFormat(Qt::RichText);
@@ -14,9 +14,9 @@ WallPanel::WallPanel(QWidget *parent) : QLabel(parent)
     setForegroundRole(QPalette::WindowText);
 }
 
-void WallPanel::showVersion(int rocks, int cubes, const QStringList &changes)
+void DisplayPanel::showVersion(int rocks, int cubes, const QStringList &changes)
 {
-    const QString rock = mapstyle::rockColour().name(), cube = mapstyle::wallCubeColour().name();
+    const QString rock = mapstyle::rockColour().name(), cube = mapstyle::displayCubeColour().name();
     QString html = QStringLiteral("<p><span style=\"color:%1\">○</span> szikla: %2<br><span style=\"color:%3\">■</span> "
                                   "e-kocka: %4</p>")
                            .arg(rock)
@@ -36,7 +36,7 @@ void WallPanel::showVersion(int rocks, int cubes, const QStringList &changes)
     setAccessibleName(plain.join(QStringLiteral(". ")));
 }
 
-void WallPanel::place(qreal zoom, int screenHeight)
+void DisplayPanel::place(qreal zoom, int screenHeight)
 {
     const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
     setGeometry(scaled(835), scaled(15), scaled(300), scaled(800));
