@@ -35,7 +35,7 @@ bool namesAnObject(const ObjectTable &table, std::optional<int> row)
 
 } // namespace
 
-CurrentObjectTool::CurrentObjectTool(Session &session, MapPicture &picture) : m_session(session), m_picture(picture)
+CurrentObjectTool::CurrentObjectTool(Session &session, MapPicture &picture) : MapTool(session), m_picture(picture)
 {
     m_history = QObject::connect(session.document().undoStack(), &QUndoStack::indexChanged, [this] {
         if (!m_moving)
@@ -82,7 +82,7 @@ void CurrentObjectTool::nudge(int columns, int up)
 {
     MapDocument &document = m_session.document();
     ObjectTable &table = document.table();
-    if (m_session.displaying() || m_helpShown || !namesAnObject(table, m_row))
+    if (!keysAllowed() || !namesAnObject(table, m_row))
         return;
     const int row = *m_row;
     const QString name = table.cell(ObjectTable::Name, row);

@@ -1,24 +1,23 @@
 #pragma once
 
+#include "mapview/maptool.h"
+
 #include <QMetaObject>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
 class MapPicture;
-class Session;
 
 // Stands between the table's current row and the map: frames the row's
 // object on the picture where the map shows it, and moves it by whole
 // centimetres through the document. Moves of one row that follow each other
 // with nothing between them are one step of the history.
-class CurrentObjectTool
+class CurrentObjectTool : public MapTool
 {
 public:
     CurrentObjectTool(Session &session, MapPicture &picture);
     ~CurrentObjectTool();
-    CurrentObjectTool(const CurrentObjectTool &) = delete;
-    CurrentObjectTool &operator=(const CurrentObjectTool &) = delete;
 
     // The table's current row (1..198), or none.
     void setRow(std::optional<int> row);
@@ -28,7 +27,6 @@ public:
     // kept within 0..799 and Y within 1..800 (what lies outside moves only
     // inward). Nothing moves on a display or while the help text is shown.
     void nudge(int columns, int up);
-    void setHelpShown(bool shown) { m_helpShown = shown; }
     // What a screen reader is told of the frame: "Kijelölve: szikla 7, X
     // 150, Y 240" as the map shows it, or nothing.
     QString description() const;
@@ -36,10 +34,8 @@ public:
 private:
     void frame();
 
-    Session &m_session;
     MapPicture &m_picture;
     std::optional<int> m_row;
-    bool m_helpShown = false;
     // Moves join while the series lasts: a row change, or any other step,
     // undo or redo, begins another.
     quint64 m_series = 0;

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 PlacingTool::PlacingTool(Session &session, PointerTracking &pointer)
-    : m_session(session), m_tracking(pointer), m_entries(session.document().table())
+    : MapTool(session), m_tracking(pointer), m_entries(session.document().table())
 {
     m_changes = QObject::connect(&session.document(), &MapDocument::cellChanged,
                                  [this](int column, int row) { cellChanged(column, row); });
@@ -52,14 +52,14 @@ void PlacingTool::nameObject(const std::function<void(const QString &)> &show)
 
 void PlacingTool::press(Qt::MouseButton button)
 {
-    if (m_session.displaying())
+    if (!changesAllowed())
         return;
     place(button, m_pointer.value_or(QPoint(m_tracking.mapx(), TrackSize - m_tracking.mapy())));
 }
 
 void PlacingTool::pressAtCursor(Qt::MouseButton button)
 {
-    if (m_session.displaying() || m_helpShown)
+    if (!keysAllowed())
         return;
     // Where the crosshair shows it, before any arrow key too.
     if (!m_cursor)

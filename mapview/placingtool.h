@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mapview/maptool.h"
 #include "table/entrycache.h"
 #include "table/failure.h"
 
@@ -9,20 +10,17 @@
 #include <functional>
 #include <optional>
 
-class Session;
 class PointerTracking;
 
 // Stands between the map view and the document: takes the pointer's moves
 // and presses at a centimetre of the map, names the object under it, and
 // places rocks and e-cubes through the document, so that every placement is
 // one step of the history whatever input made it. A display places nothing.
-class PlacingTool
+class PlacingTool : public MapTool
 {
 public:
     PlacingTool(Session &session, PointerTracking &pointer);
     ~PlacingTool();
-    PlacingTool(const PlacingTool &) = delete;
-    PlacingTool &operator=(const PlacingTool &) = delete;
 
     // The pointer is over map picture column and row; the keyboard cursor
     // follows it there.
@@ -42,8 +40,6 @@ public:
     // A failure the drawing reported, or leaves to its next drawing: the hit
     // test does not report it as well.
     void failureShown(const QString &message) { m_moveFailure.isNew(message); }
-    // Whether the help text lies over the map.
-    void setHelpShown(bool shown) { m_helpShown = shown; }
 private:
     // A cell of the table changed.
     void cellChanged(int column, int row);
@@ -51,7 +47,6 @@ private:
     // Tells what the placement just added, as the table now holds it.
     void tellPlaced();
 
-    Session &m_session;
     PointerTracking &m_tracking;
     EntryCache m_entries;
     // A pointer move's hit test fails on every move over the same bad cell.
@@ -60,5 +55,4 @@ private:
     std::optional<QPoint> m_pointer;
     std::optional<QPoint> m_cursor;
     QMetaObject::Connection m_changes;
-    bool m_helpShown = false;
 };
