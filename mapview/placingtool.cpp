@@ -1,7 +1,7 @@
 #include "mapview/placingtool.h"
 
 #include "mapview/pointertracking.h"
-#include "mapview/placing.h"
+#include "table/placing.h"
 #include "table/mapdocument.h"
 #include "table/session.h"
 

@@ -1,6 +1,6 @@
 #include "app/dialogs.h"
 #include "app/qttranslation.h"
-#include "mapview/placing.h"
+#include "table/placing.h"
 #include "support/files.h"
 #include "table/objecttable.h"
 
@@ -119,10 +119,10 @@ void TestQtTranslation::texts()
         // The dialog fills in its printers and buttons once it shows.
         const auto buttons = [&] { return dialog->findChild<QDialogButtonBox *>(); };
         const auto printers = [&] { return dialog->findChild<QComboBox *>(QStringLiteral("printers")); };
-        QTest::qWaitFor([&] {
+        QVERIFY(QTest::qWaitFor([&] {
             return printers() && printers()->count() > 0 && buttons() && buttons()->button(QDialogButtonBox::Ok)
                     && buttons()->button(QDialogButtonBox::Cancel);
-        }, 3000);
+        }, 3000));
         printDialog << dialog->windowTitle();
         if (buttons() && printers())
             printDialog << buttons()->button(QDialogButtonBox::Ok)->text()

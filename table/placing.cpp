@@ -1,4 +1,4 @@
-#include "mapview/placing.h"
+#include "table/placing.h"
 
 #include "table/failure.h"
 #include "table/intconv.h"
