@@ -2,7 +2,6 @@
 #include "support/pixels.h"
 #include "table/failure.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTest>
 

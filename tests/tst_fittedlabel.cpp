@@ -1,6 +1,5 @@
 #include "app/fittedlabel.h"
 
-#include <QApplication>
 #include <QTest>
 
 // A label that sizes itself to its text.

@@ -5,7 +5,6 @@
 #include "table/mapfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 

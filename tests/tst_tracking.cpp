@@ -2,7 +2,6 @@
 #include "support/maps.h"
 #include "table/failure.h"
 
-#include <QGuiApplication>
 #include <QTest>
 #include <QtMath>
 

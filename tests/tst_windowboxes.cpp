@@ -7,16 +7,16 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QScreen>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 
 // The real Qt boxes, each driven once by keys and clicks.

@@ -3,19 +3,10 @@
 #include "support/windowfixture.h"
 #include "table/objecttable.h"
 
-#include <QApplication>
-#include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
 
 namespace {
 

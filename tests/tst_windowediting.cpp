@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTestEventList>
 
 namespace {

@@ -8,17 +8,10 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QCoreApplication>
 #include <QTest>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(Prompts::Answer)

@@ -23,7 +23,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QtMath>
 #include <QUndoStack>
 
 #include <cerrno>

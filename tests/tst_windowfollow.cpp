@@ -9,15 +9,11 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QElapsedTimer>
-#include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
-#include <QUrl>
 
 // The file last loaded or saved is followed on disk.
 class TestWindowFollow : public WindowTestCase

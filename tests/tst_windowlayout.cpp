@@ -10,12 +10,9 @@
 #include <QTest>
 #include <QtMath>
 
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {

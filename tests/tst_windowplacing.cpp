@@ -7,15 +7,7 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
 
 // Placing rocks and e-cubes with the mouse, and the redraws that show them.
 class TestWindowPlacing : public WindowTestCase

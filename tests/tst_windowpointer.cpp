@@ -4,18 +4,12 @@
 #include "table/objecttable.h"
 
 #include <QApplication>
-#include <QCoreApplication>
+#include <QScreen>
 #include <QTest>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTemporaryDir>
 
 // The pointer over the map and the window: read-outs, the crosshair, the hit test and what the screen is asked to paint.
 class TestWindowPointer : public WindowTestCase
