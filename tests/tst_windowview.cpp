@@ -415,6 +415,19 @@ void TestWindowView::anIdlePointerHides()
     QCOMPARE(form().cursor().shape(), Qt::ArrowCursor);
     QTRY_VERIFY(shownInColour(p.Image1(), red) > 800);
     QVERIFY(name->isVisible());
+    // An arrow key on the map is a move as well: it keeps the crosshair
+    // for another three seconds.
+    p.Image1()->setFocus();
+    idle->advance(2900);
+    QTest::keyClick(p.Image1(), Qt::Key_Right);
+    idle->advance(2900);
+    QVERIFY(shownInColour(p.Image1(), red) > 800);
+    idle->advance(200);
+    QTRY_COMPARE(shownInColour(p.Image1(), red), 0);
+    // A new version meanwhile draws no crosshair over the hidden pointer.
+    replace(record(4, 600, 600, 30));
+    QTRY_COMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 4"));
+    QCOMPARE(shownInColour(p.Image1(), red), 0);
 }
 
 // The X server's screen saver is suspended while the display shows and let
