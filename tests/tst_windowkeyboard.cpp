@@ -416,6 +416,15 @@ void TestWindowKeyboard::resultsAreTold()
     QTest::keyClick(p.StringGrid1(), Qt::Key_O, Qt::ControlModifier);
     QTRY_COMPARE(cellDescription(), QStringLiteral("Betöltve: palya.bin. szikla 1: X 10, Y 20, R 30"));
     QCOMPARE(description(p.StringGrid1()), QString());
+    // On a button, the result is its description until the table changes.
+    p.BitBtn2()->setFocus();
+    dialogs().files << path;
+    QTest::keyClick(p.BitBtn2(), Qt::Key_Space);
+    QTRY_COMPARE(p.BitBtn2()->accessibleDescription(), QStringLiteral("Mentve: palya.bin"));
+    p.setRow(3, { "szikla 3", "1", "1", "1" });
+    QCOMPARE(p.BitBtn2()->accessibleDescription(), QString());
+    p.setRow(3, { "", "", "", "" });
+    p.StringGrid1()->setFocus();
     // A sheet printed to a file says where it went; one a printer refused
     // says nothing done, and its box says why.
     dialogs().printers << [&](QPrinter &printer) {
