@@ -66,23 +66,6 @@ shoot() {
     [ -n "$file" ] && mv "$file" "$work/shot.png"
 }
 
-# Screenshots until the map shows at the same place twice, for up to ten
-# seconds; sets map_w, map_h, map_l, map_t.
-wait_for_map() {
-    local i last= now
-    for i in $(seq 1 20); do
-        if shoot; then
-            now=$(sand_box "$work/shot.png")
-            read -r map_w map_h map_l map_t <<<"$now"
-            [ "${map_w:-0}" -ge 300 ] && [ "$map_w" = "$map_h" ] && [ "$now" = "$last" ] && return 0
-            last=$now
-        fi
-        kill -0 "$editor_pid" 2>/dev/null || return 1
-        sleep 0.5
-    done
-    return 1
-}
-
 # Screen coordinates of map point (x, y), counted from the bottom left, in
 # the last screenshot.
 screen_x() { awk -v l="$map_l" -v w="$map_w" -v x="$1" 'BEGIN { printf "%d", l + (x + 0.5) * w / 800 }'; }

@@ -107,22 +107,6 @@ shoot() {
     return 0
 }
 
-# Screenshots until the map shows at the same place twice, for up to ten
-# seconds; sets map_w, map_h, map_l, map_t.
-wait_for_map() {
-    local i last= now
-    for i in $(seq 1 20); do
-        if shoot; then
-            now=$(sand_box "$work/shot.png")
-            read -r map_w map_h map_l map_t <<<"$now"
-            [ "${map_w:-0}" -ge 200 ] && [ "$map_w" = "$map_h" ] && [ "$now" = "$last" ] && return 0
-            last=$now
-        fi
-        sleep 0.5
-    done
-    return 1
-}
-
 # Keys, after a pause in which the program binds the new keyboard.
 keys() { run wtype -s 700 "$@"; }
 
