@@ -92,7 +92,7 @@ void DisplaySession::takeVersion()
     if (std::exchange(m_hasShown, true)) {
         VersionChanges changes = compareVersions(m_objects, objects);
         // The same version again, after a failure, keeps the marks it has.
-        if (!changes.isEmpty()) {
+        if (!changes.nothingChanged()) {
             m_changes = std::move(changes);
             m_markClock->wakeAfter(MarkMs, [this] {
                 m_changes = VersionChanges();

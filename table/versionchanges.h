@@ -40,7 +40,7 @@ struct VersionChanges
     std::vector<std::pair<PlacedObject, int>> moved;
     std::vector<PlacedObject> removed;
 
-    bool isEmpty() const { return added.empty() && moved.empty() && removed.empty(); }
+    bool nothingChanged() const { return added.empty() && moved.empty() && removed.empty(); }
     // "+2 szikla, −1 e-kocka, 1 áthelyezve", or empty when nothing changed.
     QString summary(const std::vector<PlacedObject> &now) const;
     // Each change by its object's name, as a wall lists it: "szikla 2

@@ -429,7 +429,7 @@ void TestDisplaySession::marksOutliveAFailure()
     QTRY_VERIFY(!s.session.statusFailing());
     QCOMPARE(s.session.changes().moved.size(), size_t(1));
     clock->advance(DisplaySession::MarkMs / 2);
-    QVERIFY(s.session.changes().isEmpty());
+    QVERIFY(s.session.changes().nothingChanged());
 }
 
 QTEST_GUILESS_MAIN(TestDisplaySession)

@@ -86,7 +86,7 @@ void TestDisplayView::changes()
     QCOMPARE(int(changes.added.size()), added);
     QCOMPARE(int(changes.moved.size()), moved);
     QCOMPARE(int(changes.removed.size()), removed);
-    QCOMPARE(changes.isEmpty(), summary.isEmpty());
+    QCOMPARE(changes.nothingChanged(), summary.isEmpty());
 }
 
 // A full map on a wall screen: no name on another or on an object, and
