@@ -6,7 +6,9 @@
 #include "table/mapfile.h"
 #include "table/versionchanges.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+#include <QtMath>
 #include <cmath>
 
 // The display's map, legible from across a room, and what a new version changed.
@@ -20,6 +22,7 @@ private slots:
     void legible_data();
     void legible();
     void marks();
+    void namesHaveAFloor();
     void sizesFollowTheScreen();
     void changesByName();
 };
@@ -178,6 +181,40 @@ void TestDisplayView::marks()
     QVERIFY(near(400, 400, 20) > 20);  // and its ghost where it was
     QVERIFY(near(700, 700, 10) > 10);  // the e-cube removed
     QCOMPARE(near(100, 100, 25), 0);   // the rock left alone
+
+    // A ghost is dashed: along the removed rock's circle, where nothing
+    // else is drawn, the marks' colour comes and goes.
+    int drawn = 0, gaps = 0;
+    for (int degree = 20; degree <= 160; degree += 2) {
+        const qreal angle = qDegreesToRadians(qreal(degree));
+        const QColor at = picture.pixelColor(qRound(400 + 15 * std::cos(angle)), qRound(400 - 15 * std::sin(angle)));
+        drawn += at == mapstyle::changeColour();
+        gaps += at == mapstyle::sand();
+    }
+    QVERIFY2(drawn > 10 && gaps > 5, qPrintable(QStringLiteral("%1 drawn, %2 sand").arg(drawn).arg(gaps)));
+
+    // A ring stands clear of what it marks: an e-cube added, its ring round
+    // it, nothing of it on the cube or next to it.
+    const Objects withCube{ rock(1, 100, 100, 20), rock(2, 400, 400, 30), cube(1, 700, 700), cube(2, 300, 650) };
+    wall.setScene(withCube, compareVersions(before, withCube),
+                  QFont(), Qt::black);
+    const QImage ringed = wall.render();
+    const auto around = [&](int reach) {
+        return countPixels(ringed, mapstyle::changeColour(), QRect(300 - reach, 150 - reach, 2 * reach, 2 * reach));
+    };
+    QCOMPARE(around(7), 0);
+    QVERIFY(around(16) > 20);
+}
+
+// However small the screen, names are set at least 10 pixels high.
+void TestDisplayView::namesHaveAFloor()
+{
+    DisplayView view;
+    view.setScreenHeight(300);
+    view.setScale(300.0 / mapstyle::Size);
+    view.setScene({ rock(1, 400, 400, 40) }, VersionChanges(), QFont(), QColor(Qt::black));
+    QCOMPARE(int(view.labels().size()), 1);
+    QVERIFY(view.labels()[0].rect.height() >= QFontMetricsF(sansFont(10)).height() - 0.5);
 }
 
 // On a 4K wall, drawn as a 1080p wall of the same size shows it: the map
