@@ -2,17 +2,21 @@
 # The ground centre's display in a real X server with no window manager, on
 # a 1920 x 1080 screen: --full-screen makes it cover the screen, the map
 # larger than 800 pixels, the read-outs on the screen; its keys work with no
-# click before them.
+# click before them; while it shows, the X server's screen saver is held
+# off, and once it has gone, it runs again.
 set -u
 program=$1
 sample=$2
+saverstate=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../scripts/xvfb-common"
 xvfb_test_setup xdotool import convert
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-start_xvfb 1920x1080x24 || exit 1
+# The server keeps its settings when its last client goes: the screen
+# saver's time below outlives the display.
+start_xvfb 1920x1080x24 -noreset || exit 1
 size() { xdotool getwindowgeometry --shell "$editor_window" | awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w "x" h }'; }
 # Without --full-screen, and with the pointer away from the window: with no
 # window manager nobody gives it the keyboard but the window itself.
@@ -27,6 +31,10 @@ wait "$editor_pid" 2>/dev/null
 start_editor "$program" --view --full-screen "$sample" || { echo "no window:"; cat "$work/editor.log"; exit 1; }
 sleep 1.5
 [ "$(size)" = 1920x1080 ] || fail "started full screen at $(size)"
+# Idle for longer than the screen saver's time: it stays off.
+"$saverstate" timeout 1 >/dev/null
+sleep 2
+[ "$("$saverstate")" = off ] || fail "the screen saver is $("$saverstate") while the display shows"
 # The map's width on the screen: the sand's bounding box.
 map_width() {
     import -window root "$work/now.png" 2>/dev/null
@@ -52,6 +60,10 @@ read -r map_w map_h map_l map_t < <(convert "$work/shot.png" -alpha off -fill bl
 grep -q "Qt:\|QXcb" "$work/editor.log" && cat "$work/editor.log"
 kill -9 "$editor_pid" 2>/dev/null
 wait "$editor_pid" 2>/dev/null
+# Gone, even killed, the display holds nothing: the server lets a closed
+# client's hold go, and the idle screen saves itself.
+sleep 2
+[ "$("$saverstate")" = on ] || fail "the screen saver is $("$saverstate") once the display has gone"
 stop_xvfb
 
 # A smaller wall screen: the map still fills it, past any zoom step's size.
