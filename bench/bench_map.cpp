@@ -8,7 +8,6 @@
 #include "mapview/displayview.h"
 #include "support/maps.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -185,14 +184,3 @@ void BM_FrameRowChange198(benchmark::State &state)
 BENCHMARK(BM_FrameRowChange198);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,9 +13,9 @@ EditorCore::EditorCore(Prompts &boxes, fileio::SystemCalls &calls, Mode mode, Fi
 {
     if (mode == Mode::Display) {
         m_document.setReadOnly(true);
-        m_session = m_display = new DisplaySession(m_document, m_follower, m_prompts, open, this);
+        m_display = new DisplaySession(m_document, m_follower, m_prompts, open, this);
     } else {
-        m_session = m_editing = new MapSession(m_document, m_follower, m_keeper, m_prompts, open, save, this);
+        m_editing = new MapSession(m_document, m_follower, m_keeper, m_prompts, open, save, this);
     }
     // Neither timer runs inside a box: what a box's handler does next comes first.
     const auto busy = [this] { return m_prompts.isOpen(); };

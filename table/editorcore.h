@@ -35,7 +35,7 @@ public:
     FileFollower &follower() { return m_follower; }
     RecoveryKeeper &keeper() { return m_keeper; }
     // The session the window works with: an editing one, or a display's.
-    Session &session() { return *m_session; }
+    Session &session() { return m_editing ? static_cast<Session &>(*m_editing) : *m_display; }
     // The one it is, the other null.
     MapSession *editing() { return m_editing; }
     DisplaySession *display() { return m_display; }
@@ -43,7 +43,7 @@ public:
 
     // What the editor does once its window is shown, with the file it was
     // given to start with, if any.
-    void start(const QString &path) { m_session->start(path); }
+    void start(const QString &path) { session().start(path); }
 
 private:
     Mode m_mode;
@@ -53,5 +53,4 @@ private:
     FileFollower m_follower;
     MapSession *m_editing = nullptr;
     DisplaySession *m_display = nullptr;
-    Session *m_session;
 };

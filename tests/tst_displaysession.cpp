@@ -2,7 +2,7 @@
 #include "support/httpserver.h"
 #include "support/manualclock.h"
 #include "support/maps.h"
-#include "support/scriptedprompts.h"
+#include "support/scriptedcore.h"
 #include "table/displaysession.h"
 #include "table/editorcore.h"
 #include "table/filefollower.h"
@@ -28,17 +28,12 @@
 namespace {
 
 // A display as its window composes it, without the window.
-struct Wall
+struct Wall : ScriptedCore
 {
     explicit Wall(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
-        : core(prompts, calls, EditorCore::Mode::Display, open, save,
-               dir + QStringLiteral("/recovery"))
+        : ScriptedCore(dir + QStringLiteral("/recovery"), EditorCore::Mode::Display, calls)
     {
     }
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open };
-    FileDialogState save{ FileDialogState::Save };
-    EditorCore core;
     DisplaySession &session = *core.display();
     MapDocument &document = core.document();
     ObjectTable &table = document.table();

@@ -1,8 +1,7 @@
 #include "mapview/mappicture.h"
 #include "mapview/placingtool.h"
 #include "mapview/pointertracking.h"
-#include "support/scriptedprompts.h"
-#include "table/editorcore.h"
+#include "support/scriptedcore.h"
 #include "table/objecttable.h"
 
 #include <QTemporaryDir>
@@ -12,16 +11,12 @@
 namespace {
 
 // The tool between a map and an editor's core, as the window holds them.
-struct Placing
+struct Placing : ScriptedCore
 {
     explicit Placing(const QString &dir, EditorCore::Mode mode = EditorCore::Mode::Edit)
-        : core(prompts, fileio::SystemCalls::system(), mode, open, save, dir)
+        : ScriptedCore(dir, mode, fileio::SystemCalls::system())
     {
     }
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open };
-    FileDialogState save{ FileDialogState::Save };
-    EditorCore core;
     MapPicture picture;
     PointerTracking pointer{ picture };
     PlacingTool tool{ core.session(), pointer };

@@ -1,7 +1,7 @@
 #include "support/faultycalls.h"
 #include "support/files.h"
 #include "support/maps.h"
-#include "support/scriptedprompts.h"
+#include "support/scriptedcore.h"
 #include "table/editorcore.h"
 #include "table/filefollower.h"
 #include "table/fileio.h"
@@ -29,16 +29,12 @@ namespace {
 
 // One editor as its window composes it, without the window, with its
 // recovery folder in dir.
-struct Editor
+struct Editor : ScriptedCore
 {
     explicit Editor(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
-        : core(prompts, calls, EditorCore::Mode::Edit, open, save, dir + QStringLiteral("/recovery"))
+        : ScriptedCore(dir + QStringLiteral("/recovery"), EditorCore::Mode::Edit, calls)
     {
     }
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open };
-    FileDialogState save{ FileDialogState::Save };
-    EditorCore core;
     MapSession &session = *core.editing();
     MapDocument &document = core.document();
     FileFollower &follower = core.follower();

@@ -8,7 +8,7 @@
 #include "table/filefollower.h"
 #include "table/mapsession.h"
 #include "table/objecttablemodel.h"
-#include "support/scriptedprompts.h"
+#include "support/scriptedcore.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -33,23 +33,6 @@
 // folder mounted through FUSE (bindfs, which no inotify here hears when the
 // folder underneath is written, as with NFS, SMB or sshfs), written
 // underneath as the organisers' machine writes it.
-namespace {
-
-// The ground centre's display without its window, or an organiser's editor.
-struct GroundCentre
-{
-    explicit GroundCentre(const QString &recovery, EditorCore::Mode mode = EditorCore::Mode::Display)
-        : core(prompts, fileio::SystemCalls::system(), mode, open, save, recovery)
-    {
-    }
-    ScriptedDialogs prompts;
-    FileDialogState open{ FileDialogState::Open };
-    FileDialogState save{ FileDialogState::Save };
-    EditorCore core;
-};
-
-} // namespace
-
 class TestShare : public QObject
 {
     Q_OBJECT
@@ -129,7 +112,7 @@ void TestShare::everyWholeVersionIsShown_data()
 void TestShare::everyWholeVersionIsShown()
 {
     QFETCH(bool, inPlace);
-    GroundCentre display(m_dir->filePath(QStringLiteral("recovery")));
+    ScriptedCore display(m_dir->filePath(QStringLiteral("recovery")), EditorCore::Mode::Display, fileio::SystemCalls::system());
     EditorCore &core = display.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
@@ -164,7 +147,7 @@ void TestShare::anEditorFollowsAnotherOrganisersSaves_data()
 void TestShare::anEditorFollowsAnotherOrganisersSaves()
 {
     QFETCH(bool, unsaved);
-    GroundCentre editor(m_dir->filePath(QStringLiteral("recovery")), EditorCore::Mode::Edit);
+    ScriptedCore editor(m_dir->filePath(QStringLiteral("recovery")), EditorCore::Mode::Edit, fileio::SystemCalls::system());
     EditorCore &core = editor.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
@@ -186,7 +169,7 @@ void TestShare::anEditorFollowsAnotherOrganisersSaves()
 
 void TestShare::aShareThatHangsIsToldAndNeverFreezes()
 {
-    GroundCentre display(m_dir->filePath(QStringLiteral("recovery")));
+    ScriptedCore display(m_dir->filePath(QStringLiteral("recovery")), EditorCore::Mode::Display, fileio::SystemCalls::system());
     EditorCore &core = display.core;
     core.start(mounted(QStringLiteral("map.bin")));
     QCOMPARE(core.document().table().cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
