@@ -37,7 +37,7 @@ void Announcer::tell(const QString &result)
         describeMap();
         return;
     }
-    if (focused == m_grid) {
+    if (m_grid && focused == m_grid) {
         // The table's focus is on its current cell.
         const QModelIndex cell = m_grid->currentIndex();
         m_table.setToldResult(cell.column(), cell.row() + 1, result);

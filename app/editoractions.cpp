@@ -17,16 +17,10 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
     m_undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     m_redo = new QAction(QStringLiteral("Mégis"), window);
     m_redo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z")) });
-    m_deleteRow = new QAction(QStringLiteral("Sor törlése"), grid);
-    m_deleteRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
-    // In an open cell editor the key is the editor's.
-    m_deleteRow->setShortcutContext(Qt::WidgetShortcut);
     window->addAction(m_undo);
     window->addAction(m_redo);
-    grid->addAction(m_deleteRow);
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
-    m_deleteRow->setEnabled(!core.displaying());
     if (!core.displaying()) {
         QUndoStack *history = core.document().undoStack();
         connect(history, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
@@ -40,10 +34,17 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
             if (!m_grid->openEditor())
                 m_core.editing()->redo();
         });
+        m_deleteRow = new QAction(QStringLiteral("Sor törlése"), grid);
+        m_deleteRow->setShortcut(QKeySequence(QStringLiteral("Ctrl+Del")));
+        // In an open cell editor the key is the editor's.
+        m_deleteRow->setShortcutContext(Qt::WidgetShortcut);
+        grid->addAction(m_deleteRow);
         connect(m_deleteRow, &QAction::triggered, this, [this] {
             if (!m_grid->openEditor() && m_grid->currentRow() >= 0)
                 m_core.editing()->deleteRow(m_grid->currentRow() + 1);
         });
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, &EditorActions::showGridMenu);
         // The desktop's keys for the buttons and the close box; the buttons
         // themselves show no accelerator.
         connect(shortcut("Ctrl+S"), &QAction::triggered, core.editing(), &MapSession::save);
@@ -58,8 +59,6 @@ EditorActions::EditorActions(EditorCore &core, ObjectGrid *grid, QWidget *window
     connect(shortcut("Ctrl+="), &QAction::triggered, this, [this] { emit zoomed(1); });
     connect(shortcut("Ctrl+-"), &QAction::triggered, this, [this] { emit zoomed(-1); });
     connect(shortcut("Ctrl+0"), &QAction::triggered, this, &EditorActions::zoomedToFit);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, &EditorActions::showGridMenu);
 }
 
 QAction *EditorActions::shortcut(const char *key)

@@ -11,7 +11,8 @@ class QWidget;
 // The window's actions and their keys: undo, redo and row deletion on the
 // document, Mentés and Betöltés on the session, and the keys the window
 // itself answers (full screen, zoom, quit), whose signals it connects. A
-// display's document takes no edit, so its editing actions stay disabled.
+// display's document takes no edit, so its editing actions stay disabled,
+// and it has no table: grid is null, and there is no row deletion.
 class EditorActions : public QObject
 {
     Q_OBJECT
@@ -40,5 +41,5 @@ private:
     QWidget *m_window;
     QAction *m_undo;
     QAction *m_redo;
-    QAction *m_deleteRow;
+    QAction *m_deleteRow = nullptr;
 };

@@ -89,6 +89,9 @@ void writeTexts(QWidget *client)
 {
     for (const Place &place : places()) {
         auto *control = client->findChild<QWidget *>(QLatin1String(place.name));
+        // A display has none of the editor's own controls.
+        if (!control)
+            continue;
         const QString text = QString::fromUtf8(place.text);
         if (place.colour.isValid())
             setTextColour(control, place.colour);
@@ -109,6 +112,8 @@ void placeControls(QWidget *client, qreal zoom, bool display)
     const auto scaled = [zoom](int pixels) { return qRound(pixels * zoom); };
     for (const Place &place : places()) {
         auto *control = client->findChild<QWidget *>(QLatin1String(place.name));
+        if (!control)
+            continue;
         control->setFont(sansFont(std::max(1, scaled(place.pixels))));
         // What showWhole shrinks from.
         control->setProperty("laidOutPixels", std::max(1, scaled(place.pixels)));

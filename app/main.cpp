@@ -2,7 +2,10 @@
 #include "app/dialogs.h"
 #include "app/displayprobe.h"
 #include "app/qttranslation.h"
+#include "app/displaywindow.h"
 #include "app/tform1.h"
+
+#include <memory>
 
 #include <QApplication>
 
@@ -58,12 +61,16 @@ int main(int argc, char *argv[])
             return 0;
         command.file = chosen.fileName;
     }
-    TForm1 Form1(nullptr, nullptr, command.view ? TForm1::Mode::Display : TForm1::Mode::Edit);
-    if (!command.file.isEmpty())
-        Form1.openWhenShown(command.file);
-    if (command.fullScreen)
-        Form1.toggleFullScreen();
+    std::unique_ptr<MapWindow> window;
+    if (command.view)
+        window = std::make_unique<DisplayWindow>();
     else
-        Form1.showMaximized();
+        window = std::make_unique<TForm1>();
+    if (!command.file.isEmpty())
+        window->openWhenShown(command.file);
+    if (command.fullScreen)
+        window->toggleFullScreen();
+    else
+        window->showMaximized();
     return application.exec();
 }

@@ -3,11 +3,12 @@
 // local file system and on a FUSE share (bindfs, when root can mount one),
 // and the same for a version written in place, which waits for its rest.
 #include "app/mapimage.h"
-#include "app/tform1.h"
+#include "app/displaywindow.h"
+#include "table/editorcore.h"
+#include "table/objecttablemodel.h"
 #include "support/maps.h"
 #include "support/scriptedprompts.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,11 +69,11 @@ void follow(benchmark::State &state, bool share, bool inPlace)
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     ScriptedDialogs prompts;
     {
-        TForm1 form(&prompts, nullptr, TForm1::Mode::Display);
+        DisplayWindow form(&prompts);
         form.openWhenShown(shown + QStringLiteral("/map.bin"));
         form.show();
         auto *map = form.findChild<MapImage *>(QStringLiteral("Image1"));
-        auto *grid = form.findChild<QAbstractItemView *>(QStringLiteral("StringGrid1"));
+        ObjectTableModel &table = form.findChild<EditorCore *>()->document().table();
         PaintCounter counter;
         map->installEventFilter(&counter);
         QElapsedTimer settle;
@@ -99,8 +100,8 @@ void follow(benchmark::State &state, bool share, bool inPlace)
             limit.start();
             int loadedAt = -1;
             // The paints counted as the table takes the new name, not after.
-            const QMetaObject::Connection taken = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, [&] {
-                if (loadedAt < 0 && grid->model()->index(0, 0).data().toString() == name)
+            const QMetaObject::Connection taken = QObject::connect(&table, &QAbstractItemModel::dataChanged, [&] {
+                if (loadedAt < 0 && table.cell(ObjectTable::Name, 1) == name)
                     loadedAt = counter.paints;
             });
             while (limit.elapsed() < 5000) {
@@ -110,7 +111,7 @@ void follow(benchmark::State &state, bool share, bool inPlace)
             }
             QObject::disconnect(taken);
             if (limit.elapsed() >= 5000) {
-                std::fprintf(stderr, "shown: %s, wanted %s, paints %d\n", qPrintable(grid->model()->index(0, 0).data().toString()), qPrintable(name), counter.paints);
+                std::fprintf(stderr, "shown: %s, wanted %s, paints %d\n", qPrintable(table.cell(ObjectTable::Name, 1)), qPrintable(name), counter.paints);
                 state.SkipWithError("the new version was never painted");
                 break;
             }

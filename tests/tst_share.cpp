@@ -1,5 +1,5 @@
 #include "app/mapimage.h"
-#include "app/tform1.h"
+#include "app/displaywindow.h"
 #include "mapview/mapstyle.h"
 #include "support/files.h"
 #include "support/pixels.h"
@@ -10,7 +10,6 @@
 #include "table/objecttablemodel.h"
 #include "support/scriptedcore.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -203,16 +202,16 @@ void TestShare::theWallGoesOnWhileTheShareHangs()
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
     ScriptedDialogs prompts;
-    TForm1 form(&prompts, nullptr, TForm1::Mode::Display);
+    DisplayWindow form(&prompts);
     form.keepScreenAwake([](bool) {}, QDBusConnection(QString()));
-    form.resize(TForm1::ClientWidth, TForm1::ClientHeight);
+    form.resize(MapWindow::ClientWidth, MapWindow::ClientHeight);
     form.openWhenShown(mounted(QStringLiteral("map.bin")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *map = form.findChild<MapImage *>(QStringLiteral("Image1"));
     auto *status = form.findChild<QLabel *>(QStringLiteral("status"));
-    auto *grid = form.findChild<QAbstractItemView *>(QStringLiteral("StringGrid1"));
-    QTRY_COMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("szikla 1"));
+    const ObjectTable &shown = form.findChild<EditorCore *>()->document().table();
+    QTRY_COMPARE(shown.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
     QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGSTOP) == 0);
     renameInto(record(6, 100, 100, 10));
     const QPointF at = map->positionOf(QPoint(400, 400));
@@ -226,7 +225,7 @@ void TestShare::theWallGoesOnWhileTheShareHangs()
     QTRY_COMPARE_WITH_TIMEOUT(countPixels(map->grab().toImage(), red), 0, 6000);
     QCOMPARE(form.cursor().shape(), Qt::BlankCursor);
     QVERIFY(::kill(pid_t(m_bindfs->processId()), SIGCONT) == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(grid->model()->index(0, 0).data().toString(), QStringLiteral("szikla 6"), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.cell(ObjectTable::Name, 1), QStringLiteral("szikla 6"), 6000);
     QTRY_VERIFY(!status->text().contains(QStringLiteral("nem válaszol")));
     QVERIFY(prompts.errors.isEmpty());
 }

@@ -25,7 +25,7 @@ class TestWindowView : public WindowTestCase
 {
     Q_OBJECT
 public:
-    TestWindowView() : WindowTestCase(ScriptedBoxes, TForm1::Mode::Display) {}
+    TestWindowView() : WindowTestCase(ScriptedBoxes, MapWindow::Mode::Display) {}
 
 private slots:
     void init();
@@ -105,11 +105,13 @@ void TestWindowView::showsTheFileAndSaysWhat()
     QVERIFY(status()->isVisible());
     QVERIFY(!statusIsRed());
     QCOMPARE(form().windowTitle(), QStringLiteral("térképszerkesztő Ver. 1.0 – palya.bin (megjelenítés)"));
-    // Nothing to place, nothing to save or undo.
-    QVERIFY(!p.BitBtn2()->isEnabled());
-    QVERIFY(!p.BitBtn3()->isEnabled());
-    QVERIFY(p.BitBtn1()->isEnabled());
-    QVERIFY(!p.Label5()->isVisible());
+    // Nothing to place, nothing to save or undo: none of the editor's controls.
+    for (const char *name : { "StringGrid1", "BitBtn1", "BitBtn2", "BitBtn3", "Label5", "objektum" })
+        QVERIFY2(!form().findChild<QWidget *>(QLatin1String(name)), name);
+    // Another file may still be chosen.
+    QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs().offered.size(), 1);
+    dialogs().offered.clear();
     // No recovery file is kept, even when one is asked for.
     p.recovery().write();
     QVERIFY(!QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
@@ -123,9 +125,8 @@ void TestWindowView::nothingChangesTheMap_data()
     QTest::newRow("a left press") << "left";
     QTest::newRow("a right press") << "right";
     QTest::newRow("Enter, Space and Menu on the map") << "keys";
-    QTest::newRow("typing into the table") << "typing";
     QTest::newRow("Ctrl+Delete, Ctrl+Z, Ctrl+S") << "shortcuts";
-    QTest::newRow("Alt+arrows in the table and on the map") << "nudges";
+    QTest::newRow("Alt+arrows on the map") << "nudges";
 }
 
 void TestWindowView::nothingChangesTheMap()
@@ -138,7 +139,7 @@ void TestWindowView::nothingChangesTheMap()
     const QVector<QString> before = p.table().cells();
     p.moveOverMap(100, 700);
     // The pointer still tells what it points at.
-    QCOMPARE(p.objektum()->text(), QStringLiteral("szikla 1"));
+    QCOMPARE(form().findChild<QLabel *>(QStringLiteral("pointerName"))->text(), QStringLiteral("szikla 1"));
     if (what == QLatin1String("left") || what == QLatin1String("right")) {
         p.press(what == QLatin1String("left") ? Qt::LeftButton : Qt::RightButton);
     } else if (what == QLatin1String("keys")) {
@@ -146,26 +147,15 @@ void TestWindowView::nothingChangesTheMap()
         for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space, Qt::Key_Menu })
             QTest::keyClick(p.Image1(), key);
         QTest::keyClick(p.Image1(), Qt::Key_F10, Qt::ShiftModifier);
-    } else if (what == QLatin1String("typing")) {
-        ObjectGrid *grid = p.StringGrid1();
-        grid->setFocus();
-        grid->setCurrentCell(0, 1);
-        for (const Qt::Key key : { Qt::Key_7, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_8 })
-            QTest::keyClick(QApplication::focusWidget(), key);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
-        QVERIFY(!grid->openEditor());
     } else if (what == QLatin1String("nudges")) {
-        p.StringGrid1()->setFocus();
-        p.StringGrid1()->setCurrentCell(0, 0);
-        QTest::keyClick(p.StringGrid1(), Qt::Key_Right, Qt::AltModifier);
-        QTest::keyClick(p.StringGrid1(), Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
         p.Image1()->setFocus();
         QTest::keyClick(p.Image1(), Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(p.Image1(), Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
     } else {
-        p.StringGrid1()->setFocus();
-        QTest::keyClick(p.StringGrid1(), Qt::Key_Delete, Qt::ControlModifier);
-        QTest::keyClick(p.StringGrid1(), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(p.StringGrid1(), Qt::Key_S, Qt::ControlModifier);
+        p.Image1()->setFocus();
+        QTest::keyClick(p.Image1(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(p.Image1(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(p.Image1(), Qt::Key_S, Qt::ControlModifier);
     }
     QTest::qWait(50);
     QCOMPARE(p.table().cells(), before);
@@ -235,7 +225,9 @@ void TestWindowView::aFileNotThereYet()
             || QFontMetrics(status()->font()).horizontalAdvance(status()->text()) <= status()->width());
     QVERIFY(p.clientArea()->rect().contains(QRect(status()->pos(), status()->size())));
     // In a band of its own, below everything else.
-    QVERIFY(status()->geometry().top() > p.BitBtn4()->geometry().bottom());
+    for (QWidget *control : p.clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != status() && control->isVisible())
+            QVERIFY2(status()->geometry().top() > control->geometry().bottom(), qPrintable(control->objectName()));
     QCOMPARE(p.table().endRow(), 1);
     replace(record(3, 30, 30, 3));
     QTRY_VERIFY_WITH_TIMEOUT(p.cell(ObjectTable::Name, 1) == QStringLiteral("szikla 3"), FileFollower::StableMs + 4000);
@@ -372,9 +364,12 @@ void TestWindowView::changesAreMarked()
              QStringLiteral("szikla: 3, e-kocka: 0. Változások: szikla 2 áthelyezve: 200, 200 → 250, 200; "
                             "e-kocka 1 eltávolítva (300, 300); szikla 3 új: 600, 600, R 10"));
     // The wall shows nothing of the editor's that nobody across the room reads.
-    for (QWidget *control : std::initializer_list<QWidget *>{ p.StringGrid1(), p.BitBtn1(), p.BitBtn2(), p.BitBtn4(),
-                                                               p.egerx(), p.egery(), p.objektum(), p.Label2(), p.Label3() })
-        QVERIFY2(!control->isVisible(), qPrintable(control->objectName()));
+    QStringList shown;
+    for (QWidget *control : p.clientArea()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control->isVisible())
+            shown << control->objectName();
+    shown.sort();
+    QCOMPARE(shown, QStringList({ "Image1", "panel", "status" }));
     marks->advance(59000);
     QVERIFY(shownInColour(p.Image1(), mark) > 0);
     marks->advance(1000);
@@ -435,7 +430,7 @@ void TestWindowView::anIdlePointerHides()
 void TestWindowView::theScreenStaysOn()
 {
     QList<bool> suspended;
-    form().keepScreenAwake([&](bool suspend) { suspended << suspend; }, QDBusConnection(QString()));
+    display().keepScreenAwake([&](bool suspend) { suspended << suspend; }, QDBusConnection(QString()));
     form().openWhenShown(m_path);
     QVERIFY(showActive());
     QCOMPARE(suspended, QList<bool>{ true });

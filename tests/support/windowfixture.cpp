@@ -47,7 +47,11 @@ void whenModalOpens(std::function<void(QWidget *)> check)
 
 ObjectTable &FormProbe::table()
 {
-    return StringGrid1()->table();
+    // Through the core: a display shows no table.
+    auto *core = m_form.findChild<EditorCore *>();
+    if (!core)
+        qFatal("the window has no core");
+    return core->document().table();
 }
 
 const MapPicture &FormProbe::map()
@@ -83,14 +87,18 @@ void FormProbe::moveOverMap(int column, int row)
 {
     MapImage *image = Image1();
     const QPointF at = image->positionOf(QPoint(column, row));
+    m_lastMove = at.toPoint();
     QMouseEvent move(QEvent::MouseMove, at, image->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
 }
 
 void FormProbe::press(Qt::MouseButton button)
 {
-    // Where the read-outs say the pointer last was.
-    const QPoint at = Image1()->positionOf(QPoint(egerx()->text().toInt(), mapstyle::Size - egery()->text().toInt())).toPoint();
+    // Where this probe moved the pointer last, else where the read-outs say
+    // it was (a display has none).
+    const QPoint at = m_lastMove ? *m_lastMove
+                                 : Image1()->positionOf(QPoint(egerx()->text().toInt(),
+                                                               mapstyle::Size - egery()->text().toInt())).toPoint();
     QTest::mousePress(Image1(), button, {}, at);
     QTest::mouseRelease(Image1(), button, {}, at);
 }
@@ -127,7 +135,11 @@ void WindowTestCase::init()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data->path()));
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_calls = FaultyCalls();
-    m_form = std::make_unique<TForm1>(m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr, &m_calls, m_mode);
+    Prompts *boxes = m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr;
+    if (m_mode == MapWindow::Mode::Display)
+        m_form = std::make_unique<DisplayWindow>(boxes, &m_calls);
+    else
+        m_form = std::make_unique<TForm1>(boxes, &m_calls);
     // Room for the whole layout, as on a screen the size the window was laid
     // out for: the view shows it at 100 %.
     m_form->resize(TForm1::ClientWidth, TForm1::ClientHeight);

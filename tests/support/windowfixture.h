@@ -4,6 +4,7 @@
 #include "app/fittedlabel.h"
 #include "app/mapimage.h"
 #include "app/objectgrid.h"
+#include "app/displaywindow.h"
 #include "app/tform1.h"
 #include "support/faultycalls.h"
 #include "table/recoverykeeper.h"
@@ -39,7 +40,7 @@ void whenModalOpens(std::function<void(QWidget *)> check);
 class FormProbe
 {
 public:
-    explicit FormProbe(TForm1 &form) : m_form(form) {}
+    explicit FormProbe(MapWindow &form) : m_form(form) {}
 
     // The controls, by the form's names.
     MapImage *Image1() { return control<MapImage>("Image1"); }
@@ -95,7 +96,8 @@ private:
     }
     static void click(QPushButton *button);
 
-    TForm1 &m_form;
+    MapWindow &m_form;
+    std::optional<QPoint> m_lastMove;
 };
 
 // A fresh window for every test function, its boxes scripted or Qt's own.
@@ -104,7 +106,7 @@ class WindowTestCase : public QObject
     Q_OBJECT
 protected:
     enum Boxes { ScriptedBoxes, RealBoxes };
-    explicit WindowTestCase(Boxes boxes = ScriptedBoxes, TForm1::Mode mode = TForm1::Mode::Edit)
+    explicit WindowTestCase(Boxes boxes = ScriptedBoxes, MapWindow::Mode mode = MapWindow::Mode::Edit)
         : m_boxes(boxes), m_mode(mode)
     {
     }
@@ -114,7 +116,9 @@ protected:
     FaultyCalls &calls() { return m_calls; }
     // With scripted boxes only.
     ScriptedDialogs &dialogs() { return *m_dialogs; }
-    TForm1 &form() { return *m_form; }
+    MapWindow &form() { return *m_form; }
+    // With the display's mode only.
+    DisplayWindow &display() { return static_cast<DisplayWindow &>(*m_form); }
     FormProbe probe() { return FormProbe(*m_form); }
     // Shows the window and waits until it has the keyboard.
     bool showActive();
@@ -126,10 +130,10 @@ protected slots:
 
 private:
     Boxes m_boxes;
-    TForm1::Mode m_mode;
+    MapWindow::Mode m_mode;
     // Each window keeps its recovery file in a data folder of its own.
     std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     FaultyCalls m_calls;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MapWindow> m_form;
 };
