@@ -4,6 +4,7 @@
 #include "table/failure.h"
 #include "table/intconv.h"
 #include "table/mapdocument.h"
+#include "table/placedobject.h"
 #include "table/session.h"
 
 #include <QUndoStack>
@@ -66,12 +67,11 @@ void CurrentObjectTool::frame()
     // A row the map cannot read is no object to show: quietly, as the map
     // reports it when it is drawn.
     if (namesAnObject(table, m_row)) {
+        const int row = *m_row;
         try {
-            readCell(table, ObjectTable::X, *m_row);
-            readCell(table, ObjectTable::Y, *m_row);
-            if (isRock(table.cell(ObjectTable::Name, *m_row)))
-                readCell(table, ObjectTable::R, *m_row);
-            framed = true;
+            framed = placedObjectOf(row, table.cell(ObjectTable::Name, row),
+                                    [&](int column) { return readCell(table, column, row); })
+                             .has_value();
         } catch (const Failure &) {
         }
     }

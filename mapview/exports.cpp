@@ -17,19 +17,6 @@
 
 namespace {
 
-struct NamedOutline
-{
-    QString name;
-    Outline outline;
-};
-
-std::vector<NamedOutline> outlines(const ObjectTable &table)
-{
-    std::vector<NamedOutline> placed;
-    forEachOutline(table, [&](const QString &name, const Outline &outline) { placed.push_back({ name, outline }); });
-    return placed;
-}
-
 // The inside of a double-quoted YAML string.
 QString yamlQuoted(const QString &text)
 {
@@ -46,7 +33,7 @@ QString inMetres(qint32 centimetres)
 
 QByteArray mapSvg(const ObjectTable &table)
 {
-    const std::vector<NamedOutline> placed = outlines(table);
+    const std::vector<PlacedObject> placed = placedObjects(table);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -63,8 +50,8 @@ QByteArray mapSvg(const ObjectTable &table)
     painter.setFont(font);
     painter.setPen(Qt::black);
     mapstyle::paintBaseNames(painter, QFontMetrics(font));
-    for (const NamedOutline &object : placed)
-        paintOutline(painter, object.outline.shape, strokeBox(object.outline), 1);
+    for (const PlacedObject &object : placed)
+        paintOutline(painter, shapeOf(object.kind), strokeBox(outlineOf(object)), 1);
     painter.end();
     // The generator states the size at its 72 dots an inch, which makes the
     // 8 m track 28 cm wide in every SVG tool: the header says centimetres.
@@ -81,17 +68,17 @@ QByteArray mapSvg(const ObjectTable &table)
 
 OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
 {
-    const std::vector<NamedOutline> placed = outlines(table);
+    const std::vector<PlacedObject> placed = placedObjects(table);
     constexpr int Side = mapstyle::Size;
     constexpr uchar Free = 254, Occupied = 0;
     QByteArray pixels(Side * Side, char(Free));
-    for (const NamedOutline &object : placed) {
-        if (object.outline.shape != Outline::Circle)
+    for (const PlacedObject &object : placed) {
+        if (object.kind != Kind::Rock)
             continue;
         // A rock occupies every pixel whose middle lies within half its
-        // diameter of its centre; row 0 is y = 800.
-        const qint64 x = object.outline.x, y = object.outline.y;
-        const qint64 diameter = object.outline.half * 2;
+        // diameter, rounded as it is drawn, of its centre; row 0 is y = 800.
+        const qint64 x = object.x, y = object.y;
+        const qint64 diameter = qint64(outlineOf(object).half) * 2;
         const double radius = std::abs(double(diameter)) / 2;
         const qint64 reach = qint64(radius) + 1;
         for (qint64 row = std::max<qint64>(0, Side - y - reach); row < std::min<qint64>(Side, Side - y + reach); ++row) {
@@ -118,12 +105,11 @@ OccupancyMap occupancyMap(const ObjectTable &table, const QString &imageName)
     // Map servers ignore keys they do not know; the e-cubes are what a rover
     // drives to, not around.
     QString cubes;
-    for (const NamedOutline &object : placed) {
-        if (object.outline.shape != Outline::Square)
+    for (const PlacedObject &object : placed) {
+        if (object.kind != Kind::Cube)
             continue;
         const QString name = yamlQuoted(object.name);
-        cubes += QStringLiteral("  - {name: \"%1\", x: %2, y: %3}\n")
-                         .arg(name, inMetres(object.outline.x), inMetres(object.outline.y));
+        cubes += QStringLiteral("  - {name: \"%1\", x: %2, y: %3}\n").arg(name, inMetres(object.x), inMetres(object.y));
     }
     yaml += cubes.isEmpty() ? QStringLiteral("e_cubes: []\n") : QStringLiteral("e_cubes:\n") + cubes;
     map.yaml = yaml.toUtf8();

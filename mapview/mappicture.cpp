@@ -37,13 +37,13 @@ void drawBaseNames(QImage &picture, const QFont &font, const QColor &textColour)
     mapstyle::paintBaseNames(painter, QFontMetrics(font, &picture));
 }
 
-// Every rock and e-cube of the table on picture, each outline passed to
-// drawn as it is drawn.
-void drawObjects(QImage &picture, const ObjectTable &table, const std::function<void(const Outline &)> &drawn)
+// Every rock and e-cube of the table on picture, each passed to drawn as it
+// is drawn.
+void drawObjects(QImage &picture, const ObjectTable &table, const std::function<void(const PlacedObject &)> &drawn)
 {
-    forEachOutline(table, [&](const QString &, const Outline &outline) {
-        drawn(outline);
-        drawOutline(picture, outline);
+    forEachPlacedObject(table, [&](const PlacedObject &object) {
+        drawn(object);
+        drawOutline(picture, outlineOf(object));
     });
 }
 
@@ -53,7 +53,7 @@ QImage MapPicture::rendering(const ObjectTable &table, const QFont &font, const 
 {
     QImage picture = sandPicture();
     drawBaseNames(picture, font, textColour);
-    drawObjects(picture, table, [](const Outline &) {});
+    drawObjects(picture, table, [](const PlacedObject &) {});
     return picture;
 }
 
@@ -63,14 +63,14 @@ void MapPicture::prepareBackground(const QFont &font, const QColor &textColour)
     raster::copyPicture(m_background, m_picture);
     m_baseFont = font;
     m_baseColour = textColour;
-    setPictureOutlines({});
+    setPictureObjects({});
     m_shown = Shown::Other;
     changed(m_picture.rect());
 }
 
-void MapPicture::setPictureOutlines(std::vector<Outline> outlines)
+void MapPicture::setPictureObjects(std::vector<PlacedObject> objects)
 {
-    m_pictureOutlines = std::move(outlines);
+    m_pictureObjects = std::move(objects);
     ++m_outlinesDrawn;
 }
 
@@ -78,16 +78,16 @@ void MapPicture::maprajzol(const ObjectTable &table)
 {
     // What the picture shows, also when a cell stops the drawing.
     const auto counted = qScopeGuard([&] {
-        m_shownCounts = countKinds(table, m_pictureOutlines.empty() ? 1 : m_pictureOutlines.back().row + 1);
+        m_shownCounts = countKinds(table, m_pictureObjects.empty() ? 1 : m_pictureObjects.back().row + 1);
     });
     raster::copyPicture(m_picture, m_background);
     m_shown = Shown::Other;
     changed(m_picture.rect());
     // A cell that is no integer stops the drawing: the outlines drawn before it stay.
-    setPictureOutlines({});
-    drawObjects(m_picture, table, [this](const Outline &outline) { m_pictureOutlines.push_back(outline); });
+    setPictureObjects({});
+    drawObjects(m_picture, table, [this](const PlacedObject &object) { m_pictureObjects.push_back(object); });
     raster::copyPicture(m_mapcache, m_picture);
-    m_cacheOutlines = m_pictureOutlines;
+    m_cacheObjects = m_pictureObjects;
     m_shown = Shown::Mapcache;
     // The frame goes with the object, wherever the new drawing shows it.
     m_marked = shownOutline(m_markedRow);
@@ -109,7 +109,7 @@ void MapPicture::restore()
         break;
     case Shown::Other:
         raster::copyPicture(m_picture, m_mapcache);
-        setPictureOutlines(m_cacheOutlines);
+        setPictureObjects(m_cacheObjects);
         drawMark();
         m_changed += m_picture.rect();
         m_touched = true;
@@ -163,11 +163,11 @@ std::optional<Outline> MapPicture::shownOutline(std::optional<int> row) const
 {
     if (!row)
         return std::nullopt;
-    const auto shown = std::find_if(m_cacheOutlines.begin(), m_cacheOutlines.end(),
-                                    [&](const Outline &outline) { return outline.row == *row; });
-    if (shown == m_cacheOutlines.end())
+    const auto shown = std::find_if(m_cacheObjects.begin(), m_cacheObjects.end(),
+                                    [&](const PlacedObject &object) { return object.row == *row; });
+    if (shown == m_cacheObjects.end())
         return std::nullopt;
-    return *shown;
+    return outlineOf(*shown);
 }
 
 void MapPicture::setMarkedRow(std::optional<int> row)
@@ -283,7 +283,8 @@ const QImage &ViewRenderer::render(const MapPicture &map)
                                        QFontMetrics(map.baseFont(), &map.picture()));
     // An outline is one map pixel wide, but never thinner than a device pixel.
     const qreal width = std::max(1.0, 1.0 / m_scale);
-    for (const Outline &outline : map.outlines()) {
+    for (const PlacedObject &object : map.objects()) {
+        const Outline outline = outlineOf(object);
         const QRectF box = strokeBox(outline);
         // Far off the map, or too large for the painter to trace in time,
         // the outline stays on the picture alone.

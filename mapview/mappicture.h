@@ -62,8 +62,8 @@ public:
     const QImage &picture() const { return m_picture; }
     const QImage &background() const { return m_background; }
     const QImage &mapcache() const { return m_mapcache; }
-    // The outlines the picture shows, and a count that changes whenever they do.
-    const std::vector<Outline> &outlines() const { return m_pictureOutlines; }
+    // The objects the picture shows, and a count that changes whenever they do.
+    const std::vector<PlacedObject> &objects() const { return m_pictureObjects; }
     quint64 outlinesDrawn() const { return m_outlinesDrawn; }
     // How many rocks and e-cubes the last maprajzol drew.
     KindCounts shownCounts() const { return m_shownCounts; }
@@ -76,7 +76,7 @@ public:
 private:
     // What the picture shows beside mapcache.
     enum class Shown { Mapcache, Crosshair, Other };
-    void setPictureOutlines(std::vector<Outline> outlines);
+    void setPictureObjects(std::vector<PlacedObject> objects);
     // The frame on the picture, or only its pixels on one picture row.
     void drawMark(std::optional<int> onlyRow = std::nullopt);
     std::optional<Outline> shownOutline(std::optional<int> row) const;
@@ -102,11 +102,11 @@ private:
     bool m_touched = false;
 
     // What a smooth rendering of the picture is drawn from: the base names'
-    // font and colour, and the outlines on the picture and on mapcache.
+    // font and colour, and the objects on the picture and on mapcache.
     QFont m_baseFont;
     QColor m_baseColour;
-    std::vector<Outline> m_pictureOutlines;
-    std::vector<Outline> m_cacheOutlines;
+    std::vector<PlacedObject> m_pictureObjects;
+    std::vector<PlacedObject> m_cacheObjects;
     quint64 m_outlinesDrawn = 0;
     KindCounts m_shownCounts;
     std::optional<int> m_markedRow;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "table/intconv.h"
-#include "table/objecttable.h"
+#include "table/placedobject.h"
 
 #include <QString>
 #include <QtGlobal>
-#include <functional>
-#include <optional>
 
 class QImage;
 class QPainter;
@@ -21,37 +19,13 @@ struct Outline
     enum Shape { Circle, Square };
     Shape shape;
     qint32 x, y, half;
-    // The table row it was drawn from, where a walk over the table gave it.
-    int row = 0;
 };
 
-// The outline of the entry called name, or nothing for a name of neither
-// kind. cell reads the entry's X, Y or R as an integer, and is asked in the
-// order the map reads them: X, R, Y for a rock, X and Y for an e-cube.
-inline std::optional<Outline> outlineOf(const QString &name, const std::function<qint32(int column)> &cell)
+inline Outline outlineOf(const PlacedObject &object)
 {
-    if (isRock(name)) {
-        const qint32 x = cell(ObjectTable::X);
-        const qint32 h = half(cell(ObjectTable::R));
-        return Outline{ Outline::Circle, x, cell(ObjectTable::Y), h };
-    }
-    if (isCube(name)) {
-        const qint32 x = cell(ObjectTable::X);
-        return Outline{ Outline::Square, x, cell(ObjectTable::Y), CubeDiameter / 2 };
-    }
-    return std::nullopt;
-}
-
-// Every entry of table with an outline, in table order. A cell that is no
-// integer throws Failure once it is reached.
-inline void forEachOutline(const ObjectTable &table, const std::function<void(const QString &, const Outline &)> &each)
-{
-    table.forEachEntry([&](int row, const QString &name) {
-        if (auto outline = outlineOf(name, [&](int column) { return readCell(table, column, row); })) {
-            outline->row = row;
-            each(name, *outline);
-        }
-    });
+    if (object.kind == Kind::Rock)
+        return Outline{ Outline::Circle, object.x, object.y, half(object.r) };
+    return Outline{ Outline::Square, object.x, object.y, CubeDiameter / 2 };
 }
 
 // The two ways an outline is drawn. On the map picture, pixel for pixel as

@@ -36,11 +36,9 @@ constexpr qreal CheckBar = 100;    // the scale bar's length on paper
 constexpr int CmPerMetre = 100;
 constexpr int Metres = TrackSize / CmPerMetre;
 
-using Entry = SheetContent::Object;
-
 // From the bottom corner at x = cornerX to the object's centre, in whole
 // centimetres, as a tape held at the corner reads it.
-qint32 cornerDistance(const Entry &entry, qint32 cornerX)
+qint32 cornerDistance(const PlacedObject &entry, qint32 cornerX)
 {
     return qint32(std::llround(std::hypot(double(entry.x) - cornerX, double(entry.y))));
 }
@@ -76,7 +74,7 @@ public:
 
     // Lays out the map page and counts the pages before any is drawn, so
     // that each can say "N / M".
-    void layOut(const QVector<Entry> &entries)
+    void layOut(const QVector<PlacedObject> &entries)
     {
         const qreal side = trackSide(m_scale);
         m_track = QRectF(Margin + LeftBand, Margin + TopBand, side, side);
@@ -86,22 +84,18 @@ public:
         Room room(m_track.adjusted(0.3, 0.3, -0.3, -0.3));
         struct Drawn
         {
-            const Entry *entry;
+            const PlacedObject *entry;
             Outline outline;
             QRectF box;
         };
         std::vector<Drawn> drawn;
-        for (const Entry &entry : entries) {
-            const auto outline = outlineOf(entry.name, [&](int column) {
-                return column == ObjectTable::X ? entry.x : column == ObjectTable::Y ? entry.y : entry.r;
-            });
-            if (!outline)
-                continue;
-            const qint64 h = outline->half;
+        for (const PlacedObject &entry : entries) {
+            const Outline outline = outlineOf(entry);
+            const qint64 h = outline.half;
             const QRectF box = QRectF(at(qreal(entry.x) - h, qreal(entry.y) + h), at(qreal(entry.x) + h, qreal(entry.y) - h))
                                        .normalized();
-            drawn.push_back({ &entry, *outline, box });
-            m_outlines.push_back({ outline->shape, box });
+            drawn.push_back({ &entry, outline, box });
+            m_outlines.push_back({ outline.shape, box });
             room.block(box.adjusted(-0.3, -0.3, 0.3, 0.3));
         }
         // The bases' names under the bottom corners, where the map has them,
@@ -121,7 +115,7 @@ public:
         };
         int number = 0;
         for (const Drawn &object : drawn) {
-            const Entry &entry = *object.entry;
+            const PlacedObject &entry = *object.entry;
             if (!onTrack(entry.x, entry.y)) {
                 m_offTrack << QStringLiteral("%1 (%2, %3)").arg(entry.name, integerText(entry.x), integerText(entry.y));
                 continue;
@@ -226,7 +220,7 @@ public:
         }
     }
 
-    void table(const QVector<Entry> &entries)
+    void table(const QVector<PlacedObject> &entries)
     {
         QStringList headers = ObjectTable::headerTexts();
         for (int column = ObjectTable::X; column < ObjectTable::ColumnCount; ++column)
@@ -242,7 +236,7 @@ public:
             row(headers, widths, y, true);
             for (int i = first; i < std::min<int>(first + m_rowsPerPage, int(entries.size())); ++i) {
                 y += LineHeight;
-                const Entry &entry = entries[i];
+                const PlacedObject &entry = entries[i];
                 row({ entry.name, integerText(entry.x), integerText(entry.y), integerText(entry.r),
                       integerText(cornerDistance(entry, 0)), integerText(cornerDistance(entry, TrackSize)) },
                     widths, y, false);
@@ -478,10 +472,7 @@ SheetContent sheetContent(const ObjectTable &table, const SheetOptions &options)
 {
     SheetContent content;
     std::tie(content.scale, content.landscape) = sheetLayout(options);
-    table.forEachEntry([&](int row, const QString &name) {
-        content.objects.append({ name, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
-                                 readCell(table, ObjectTable::R, row) });
-    });
+    forEachPlacedObject(table, [&](const PlacedObject &object) { content.objects.append(object); });
     return content;
 }
 

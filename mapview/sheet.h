@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/objecttable.h"
+#include "table/placedobject.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -22,12 +22,7 @@ struct SheetOptions
 // the page's lie, for as many renderings as are asked for.
 struct SheetContent
 {
-    struct Object
-    {
-        QString name;
-        qint32 x, y, r;
-    };
-    QVector<Object> objects;
+    QVector<PlacedObject> objects;
     int scale = 0;
     bool landscape = false;
 };

@@ -1,5 +1,6 @@
 #include "table/displaysession.h"
 
+#include "table/failure.h"
 #include "table/fileio.h"
 #include "table/filefollower.h"
 #include "table/mapdocument.h"
@@ -88,7 +89,13 @@ void DisplaySession::takeVersion()
     m_shownFile = m_document.lastFile();
     m_shownModified = m_source->versionTime();
     m_problem.clear();
-    std::vector<PlacedObject> objects = placedObjects(m_document.table());
+    // A map file holds integers only; a row that could not be read could
+    // not be drawn or compared either.
+    std::vector<PlacedObject> objects;
+    try {
+        forEachPlacedObject(m_document.table(), [&](const PlacedObject &object) { objects.push_back(object); });
+    } catch (const Failure &) {
+    }
     if (std::exchange(m_hasShown, true)) {
         VersionChanges changes = compareVersions(m_objects, objects);
         // The same version again, after a failure, keeps the marks it has.

@@ -7,23 +7,6 @@
 #include <QStringList>
 #include <deque>
 
-std::vector<PlacedObject> placedObjects(const ObjectTable &table)
-{
-    std::vector<PlacedObject> objects;
-    table.forEachEntry([&](int row, const QString &name) {
-        const std::optional<Kind> kind = kindOf(name);
-        if (!kind)
-            return;
-        try {
-            objects.push_back({ name, *kind, readCell(table, ObjectTable::X, row), readCell(table, ObjectTable::Y, row),
-                                *kind == Kind::Rock ? readCell(table, ObjectTable::R, row) : 0 });
-        } catch (const Failure &) {
-            // A row that cannot be drawn cannot be compared either.
-        }
-    });
-    return objects;
-}
-
 VersionChanges compareVersions(const std::vector<PlacedObject> &before, const std::vector<PlacedObject> &after)
 {
     QHash<QString, std::deque<int>> earlier;

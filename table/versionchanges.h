@@ -1,33 +1,12 @@
 #pragma once
 
-#include "table/objecttable.h"
+#include "table/placedobject.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <utility>
 #include <vector>
-
-// One object of a version of the map, as a display compares versions.
-struct PlacedObject
-{
-    QString name;
-    Kind kind;
-    qint32 x, y, r;
-
-    friend bool operator==(const PlacedObject &a, const PlacedObject &b)
-    {
-        return a.name == b.name && a.kind == b.kind && a.x == b.x && a.y == b.y && a.r == b.r;
-    }
-    // Whether it is drawn elsewhere or at another size; an e-cube's R is not drawn.
-    bool sameShape(const PlacedObject &other) const
-    {
-        return x == other.x && y == other.y && (kind == Kind::Cube || r == other.r);
-    }
-};
-
-// The table's objects of either kind whose cells read as integers, in table order.
-std::vector<PlacedObject> placedObjects(const ObjectTable &table);
 
 // What a new version did to the one shown before it. An object is the same
 // object in both when it has the same name (the file's type code); a name
