@@ -8,7 +8,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 
@@ -45,13 +44,21 @@ QString why(QNetworkReply *reply)
 } // namespace
 
 UrlFollower::UrlFollower(MapDocument &document, QObject *parent)
-    : MapSource(parent), m_document(document), m_network(new QNetworkAccessManager(this)), m_timer(new QTimer(this))
+    : MapSource(parent), m_document(document), m_network(new QNetworkAccessManager(this)), m_polls(steadyClock()),
+      m_answers(steadyClock())
 {
     // The proxy the desktop or the environment (http_proxy, …) names.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_timer->setInterval(PollMs);
-    connect(m_timer, &QTimer::timeout, this, &UrlFollower::poll);
+}
+
+void UrlFollower::setClocks(std::unique_ptr<Clock> polls, std::unique_ptr<Clock> answers)
+{
+    const bool following = m_polls->waiting();
+    m_polls = std::move(polls);
+    m_answers = std::move(answers);
+    if (following)
+        m_polls->wakeAfter(PollMs, [this] { poll(); });
 }
 
 bool UrlFollower::isUrl(const QString &text)
@@ -62,7 +69,8 @@ bool UrlFollower::isUrl(const QString &text)
 
 void UrlFollower::stop()
 {
-    m_timer->stop();
+    m_polls->cancel();
+    m_answers->cancel();
     // An answer still on its way is about what is no longer followed.
     if (QNetworkReply *reply = std::exchange(m_reply, nullptr)) {
         disconnect(reply, nullptr, this, nullptr);
@@ -85,17 +93,16 @@ void UrlFollower::follow(const QString &url)
         fail(QStringLiteral("A(z) %1 nem érvényes webcím").arg(url));
         return;
     }
-    m_timer->start();
     poll();
 }
 
 void UrlFollower::poll()
 {
+    m_polls->wakeAfter(PollMs, [this] { poll(); });
     // One request at a time: a server that stalls gets no pile of them.
     if (m_reply)
         return;
     QNetworkRequest request(m_url);
-    request.setTransferTimeout(TimeoutMs);
     request.setMaximumRedirectsAllowed(Redirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     if (m_shown) {
@@ -107,6 +114,19 @@ void UrlFollower::poll()
     m_reply = m_network->get(request);
     QNetworkReply *reply = m_reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    // Qt's own transfer timeout runs on a timer no test can move: this one
+    // counts, as it does, from the last byte that came.
+    connect(reply, &QNetworkReply::downloadProgress, this, &UrlFollower::waitForAnswer);
+    waitForAnswer();
+}
+
+void UrlFollower::waitForAnswer()
+{
+    m_answers->wakeAfter(TimeoutMs, [this] {
+        // Aborted, the reply ends as cancelled, which is told as no answer.
+        if (m_reply)
+            m_reply->abort();
+    });
 }
 
 void UrlFollower::fail(const QString &message)
@@ -119,8 +139,10 @@ void UrlFollower::fail(const QString &message)
 void UrlFollower::finished(QNetworkReply *reply)
 {
     reply->deleteLater();
-    if (reply == m_reply)
-        m_reply = nullptr;
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    m_answers->cancel();
     const QString url = m_url.toString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError) {

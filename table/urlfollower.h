@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/clock.h"
 #include "table/failure.h"
 #include "table/mapsource.h"
 
@@ -7,11 +8,11 @@
 #include <QDateTime>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class MapDocument;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTimer;
 
 // Follows a map file on a web server for a display, as signage players
 // fetch what they show: a conditional GET every second (If-None-Match with
@@ -34,6 +35,9 @@ public:
     void follow(const QString &url) override;
     void stop() override;
     QString path() const override { return m_url.toString(); }
+    // Where the polls and the wait for an answer take their time from: the
+    // steady clock unless a test moves its own.
+    void setClocks(std::unique_ptr<Clock> polls, std::unique_ptr<Clock> answers);
     QDateTime versionTime() const override { return m_versionTime; }
 
     static constexpr int PollMs = 1000;
@@ -43,11 +47,14 @@ public:
 private:
     void poll();
     void finished(QNetworkReply *reply);
+    // No byte of the answer for TimeoutMs: given up, and told.
+    void waitForAnswer();
     void fail(const QString &message);
 
     MapDocument &m_document;
     QNetworkAccessManager *m_network;
-    QTimer *m_timer;
+    std::unique_ptr<Clock> m_polls;
+    std::unique_ptr<Clock> m_answers;
     QUrl m_url;
     QByteArray m_etag;
     QByteArray m_lastModified;

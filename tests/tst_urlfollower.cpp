@@ -5,9 +5,9 @@
 #include "table/urlfollower.h"
 
 #include "support/files.h"
+#include "support/manualclock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -37,6 +37,15 @@ private slots:
 
 private:
     QString name() const { return m_document->table().cell(ObjectTable::Name, 1); }
+    // The follower's next second, and what it asks the server then.
+    void nextPoll(TestHttpServer &server);
+    // Polls until done holds, at most polls times.
+    bool pollUntil(const std::function<bool()> &done, int polls = 5);
+    // Time passes for the wait for an answer alone.
+    void waitForAnswer(int milliseconds) { m_answers->advance(milliseconds); }
+
+    ManualClock *m_polls = nullptr;
+    ManualClock *m_answers = nullptr;
 
     std::unique_ptr<MapDocument> m_document;
     std::unique_ptr<UrlFollower> m_follower;
@@ -60,8 +69,27 @@ void TestUrlFollower::init()
     m_document = std::make_unique<MapDocument>(fileio::SystemCalls::system());
     m_document->setReadOnly(true);
     m_follower = std::make_unique<UrlFollower>(*m_document);
+    m_polls = new ManualClock;
+    m_answers = new ManualClock;
+    m_follower->setClocks(std::unique_ptr<Clock>(m_polls), std::unique_ptr<Clock>(m_answers));
     m_body = record(1, 100, 100, 10);
     m_etag = "\"1\"";
+}
+
+void TestUrlFollower::nextPoll(TestHttpServer &server)
+{
+    const qsizetype asked = server.requests.size();
+    m_polls->advance(UrlFollower::PollMs);
+    QTRY_COMPARE(server.requests.size(), asked + 1);
+    // Its answer handled too.
+    QTest::qWait(50);
+}
+
+bool TestUrlFollower::pollUntil(const std::function<bool()> &done, int polls)
+{
+    for (int i = 0; i < polls && !QTest::qWaitFor(done, 200); ++i)
+        m_polls->advance(UrlFollower::PollMs);
+    return QTest::qWaitFor(done, 200);
 }
 
 void TestUrlFollower::aNewVersionIsShownAndAnUnchangedOneIsNotFetched()
@@ -74,14 +102,17 @@ void TestUrlFollower::aNewVersionIsShownAndAnUnchangedOneIsNotFetched()
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     // The server's Last-Modified is the version's time.
     QCOMPARE(m_follower->versionTime().toUTC(), QDateTime(QDate(2027, 1, 4), QTime(10, 0), Qt::UTC));
-    QTRY_VERIFY_WITH_TIMEOUT(server.requests.size() >= 3, 4000);
+    nextPoll(server);
+    nextPoll(server);
+    QCOMPARE(server.requests.size(), 3);
     // Each poll after the first asked with the ETag, and got a 304.
     for (qsizetype i = 1; i < server.requests.size(); ++i)
         QCOMPARE(server.requests[i].headers.value("if-none-match"), m_etag);
     QCOMPARE(reloaded.size(), 1);
     m_body = record(2, 200, 200, 20);
     m_etag = "\"2\"";
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 2"), 3000);
+    nextPoll(server);
+    QTRY_COMPARE(name(), QStringLiteral("szikla 2"));
     QCOMPARE(reloaded.size(), 2);
 }
 
@@ -112,12 +143,13 @@ void TestUrlFollower::failuresAreToldAndTheMapStays()
     m_follower->follow(QString::fromLatin1(server.url("/map.bin")));
     QTRY_COMPARE(name(), QStringLiteral("szikla 1"));
     broken = true;
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 3000);
+    nextPoll(server);
+    QTRY_COMPARE(failed.size(), 1);
     const QString message = failed[0][0].toString();
     QVERIFY2(message.contains(words) && message.contains(QString::fromLatin1(server.url("/map.bin"))), qPrintable(message));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     // Told once, not at every poll.
-    QTest::qWait(UrlFollower::PollMs + 200);
+    nextPoll(server);
     QCOMPARE(failed.size(), 1);
 }
 
@@ -136,13 +168,26 @@ void TestUrlFollower::aCutBodyThatStallsIsNeverShown()
     m_follower->follow(QString::fromLatin1(server.url("/map.bin")));
     QTRY_COMPARE(name(), QStringLiteral("szikla 1"));
     cut = true;
-    QElapsedTimer since;
-    since.start();
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 8000);
-    QVERIFY2(since.elapsed() < UrlFollower::TimeoutMs + UrlFollower::PollMs + 2000, qPrintable(QString::number(since.elapsed())));
+    nextPoll(server);
+    // Its first bytes came; from the last of them, nothing until the timeout.
+    QTest::qWait(100);
+    waitForAnswer(UrlFollower::TimeoutMs - 1);
+    // The polls meanwhile ask nothing more of a server that stalls.
+    const qsizetype asked = server.requests.size();
+    m_polls->advance(UrlFollower::PollMs);
+    QTest::qWait(100);
+    QCOMPARE(server.requests.size(), asked);
+    QCOMPARE(failed.size(), 0);
+    waitForAnswer(1);
+    QTRY_COMPARE(failed.size(), 1);
     QVERIFY2(failed[0][0].toString().contains(QStringLiteral("nem válaszol")), qPrintable(failed[0][0].toString()));
     QCOMPARE(name(), QStringLiteral("szikla 1"));
     QCOMPARE(m_document->table().cell(ObjectTable::Name, 2), QString());
+    // The polls go on: the server's next whole answer is shown.
+    cut = false;
+    m_body = next;
+    m_etag = "\"4\"";
+    QVERIFY(pollUntil([&] { return name() == QStringLiteral("szikla 2"); }));
 }
 
 void TestUrlFollower::aServerThatComesBackIsFollowed()
@@ -157,7 +202,7 @@ void TestUrlFollower::aServerThatComesBackIsFollowed()
     m_follower->follow(QString::fromLatin1(server->url("/map.bin")));
     QTRY_COMPARE(name(), QStringLiteral("szikla 1"));
     server.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 3000);
+    QVERIFY(pollUntil([&] { return failed.size() == 1; }));
     QVERIFY2(failed[0][0].toString().contains(QStringLiteral("visszautasította")), qPrintable(failed[0][0].toString()));
     // Back, with a newer version: it is shown.
     m_body = record(2, 200, 200, 20);
@@ -166,7 +211,7 @@ void TestUrlFollower::aServerThatComesBackIsFollowed()
         return serving(m_body, m_etag, request);
     });
     QVERIFY(server->start(port));
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 2"), 3000);
+    QVERIFY(pollUntil([&] { return name() == QStringLiteral("szikla 2"); }));
 }
 
 void TestUrlFollower::redirectsAreFollowed()
@@ -219,13 +264,16 @@ void TestUrlFollower::aRealWebServer()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("error.log"))), 3000);
     m_follower->follow(url);
     QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 1"), 5000);
-    QTest::qWait(2 * UrlFollower::PollMs + 300);
+    for (int i = 0; i < 2; ++i) {
+        m_polls->advance(UrlFollower::PollMs);
+        QTest::qWait(150);
+    }
     // A new version, renamed over the old as a save does.
     writeAll(dir.filePath(QStringLiteral("www/.map.bin.new")), record(2, 200, 200, 20));
     QCOMPARE(std::rename(QFile::encodeName(dir.filePath(QStringLiteral("www/.map.bin.new"))).constData(),
                          QFile::encodeName(dir.filePath(QStringLiteral("www/map.bin"))).constData()),
              0);
-    QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 2"), 3000);
+    QVERIFY(pollUntil([&] { return name() == QStringLiteral("szikla 2"); }));
     const QByteArray log = readAll(dir.filePath(QStringLiteral("access.log")));
     QVERIFY2(log.count("\" 304 ") >= 2, log.constData());
     QCOMPARE(log.count("\" 200 "), 2);
