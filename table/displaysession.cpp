@@ -47,6 +47,7 @@ void DisplaySession::display(const QString &given)
     if (UrlFollower::isUrl(given)) {
         if (!m_web) {
             m_web = new UrlFollower(m_document, this);
+            m_web->setClocks(m_webClocks(), m_webClocks());
             connectSource(*m_web);
         }
         m_shownFile = given;

@@ -49,6 +49,9 @@ public:
     static constexpr int MarkMs = 60000;
     // Where the marks' time comes from: the steady clock, or a test's.
     void setMarkClock(std::unique_ptr<Clock> clock) { m_markClock = std::move(clock); }
+    // Where a web server's polls and the waits for its answers take their
+    // time from: the steady clock, or clocks a test makes.
+    void setWebClocks(std::function<std::unique_ptr<Clock>()> make) { m_webClocks = std::move(make); }
 
 signals:
     // The status line, or the marks, changed.
@@ -78,6 +81,7 @@ private:
     // The file followed, or a web server's map; made when first asked for.
     MapSource *m_source;
     UrlFollower *m_web = nullptr;
+    std::function<std::unique_ptr<Clock>()> m_webClocks = &steadyClock;
     bool m_newerWaiting = false;
     VersionChanges m_changes;
     std::unique_ptr<Clock> m_markClock = steadyClock();

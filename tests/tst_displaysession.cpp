@@ -1,3 +1,4 @@
+#include "support/fastclock.h"
 #include "support/files.h"
 #include "support/httpserver.h"
 #include "support/manualclock.h"
@@ -27,12 +28,15 @@
 
 namespace {
 
-// A display as its window composes it, without the window.
+// A display as its window composes it, without the window; its sources'
+// seconds pass ten times as fast.
 struct Wall : ScriptedCore
 {
     explicit Wall(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
         : ScriptedCore(dir + QStringLiteral("/recovery"), EditorCore::Mode::Display, calls)
     {
+        core.follower().setClock(std::make_unique<FastClock>());
+        core.display()->setWebClocks([] { return std::make_unique<FastClock>(); });
     }
     DisplaySession &session = *core.display();
     MapDocument &document = core.document();
@@ -301,7 +305,8 @@ void TestDisplaySession::aChosenFileTakesThePlaceOfTheWebServer()
     QCOMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 5"));
     QVERIFY2(s.session.statusLine().startsWith(QStringLiteral("sajat.bin – ")), qPrintable(s.session.statusLine()));
     web.put(record(2, 2, 2, 2));
-    QTest::qWait(2500);
+    // Two of the display's seconds, and more.
+    QTest::qWait(2500 / FastClock::Speed);
     QCOMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 5"));
     // The chosen file is followed now.
     const QString temporary = path(QStringLiteral("sajat.bin.new"));
