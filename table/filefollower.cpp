@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -18,19 +17,30 @@ FileFollower::FileFollower(MapDocument &document, fileio::SystemCalls &calls, QO
       m_calls(calls),
       m_watcher(new QFileSystemWatcher(this)),
       m_clock(clock ? std::move(clock) : steadyClock()),
-      m_answer(new QTimer(this)),
-      m_poll(new QTimer(this))
+      m_polls(steadyClock()),
+      m_answers(steadyClock())
 {
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileFollower::changed);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileFollower::changed);
-    m_answer->setSingleShot(true);
-    m_answer->setInterval(AnswerMs);
-    connect(m_answer, &QTimer::timeout, this, [this] {
-        m_hung = true;
-        // The display's words: terkep follows no file.
-        fail(QStringLiteral("A(z) %1 nem válaszol").arg(m_path));
+}
+
+void FileFollower::setPollClocks(std::unique_ptr<Clock> polls, std::unique_ptr<Clock> answers)
+{
+    const bool polling = m_polls->waiting();
+    m_polls->cancel();
+    m_answers->cancel();
+    m_polls = std::move(polls);
+    m_answers = std::move(answers);
+    if (polling)
+        schedulePoll();
+}
+
+void FileFollower::schedulePoll()
+{
+    m_polls->wakeAfter(m_pollPeriod, [this] {
+        schedulePoll();
+        poll();
     });
-    connect(m_poll, &QTimer::timeout, this, &FileFollower::poll);
 }
 
 QString FileFollower::emptyMessage(const QString &path)
@@ -50,7 +60,8 @@ void FileFollower::follow(const QString &path)
     stop();
     m_path = path;
     m_first = m_displaying;
-    m_poll->start(WatchedPollMs);
+    m_pollPeriod = WatchedPollMs;
+    schedulePoll();
     // Where and how to watch is known once the file has been looked at; a
     // display shows its first version from this look.
     check();
@@ -72,8 +83,10 @@ void FileFollower::watch(const FileLook &look)
         if (!watched.contains(path))
             m_watcher->addPath(path);
     const int period = m_remote ? SharePollMs : WatchedPollMs;
-    if (m_poll->interval() != period)
-        m_poll->start(period);
+    if (m_pollPeriod != period) {
+        m_pollPeriod = period;
+        schedulePoll();
+    }
 }
 
 void FileFollower::stop()
@@ -88,8 +101,8 @@ void FileFollower::stop()
     m_first = false;
     m_polled.reset();
     m_known.reset();
-    m_answer->stop();
-    m_poll->stop();
+    m_answers->cancel();
+    m_polls->cancel();
     m_waitingSince.reset();
     setWaiting(false);
     if (!m_watcher->files().isEmpty())
@@ -107,10 +120,14 @@ bool FileFollower::startLook(bool withBytes, std::function<void(const FileLook &
     const QString path = m_path;
     const MapFormat &format = m_document.format();
     fileio::SystemCalls &calls = m_calls;
-    m_answer->start();
+    m_answers->wakeAfter(AnswerMs, [this] {
+        m_hung = true;
+        // The display's words: terkep follows no file.
+        fail(QStringLiteral("A(z) %1 nem válaszol").arg(m_path));
+    });
     return m_runner.start([path, &format, &calls, withBytes] { return lookAt(path, format, calls, withBytes); },
                                         [this, path, done = std::move(done)](FileLook look) {
-                                            m_answer->stop();
+                                            m_answers->cancel();
                                             // Answering again, the file is looked at anew: what
                                             // it holds now may be newer than what was read.
                                             const bool answered = std::exchange(m_hung, false);

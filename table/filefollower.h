@@ -17,7 +17,6 @@
 
 class MapDocument;
 class QFileSystemWatcher;
-class QTimer;
 
 // Follows the map file last loaded or saved: when another program leaves a
 // new version of it on disk, the document takes it, after asking whoever
@@ -50,6 +49,10 @@ public:
         m_clock->cancel();
         m_clock = std::move(clock);
     }
+
+    // Where the polls and the wait for a look's answer take their time
+    // from: the steady clock, or a test's.
+    void setPollClocks(std::unique_ptr<Clock> polls, std::unique_ptr<Clock> answers);
 
     // While busy says so, the file is looked at again later, not now.
     void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
@@ -111,6 +114,8 @@ private:
     // still runs.
     bool startLook(bool withBytes, std::function<void(const FileLook &)> done);
     void poll();
+    // The next poll, a period from now.
+    void schedulePoll();
     void setWaiting(bool newer);
     // Watches the file and its folder as the look found them, or polls.
     void watch(const FileLook &look);
@@ -151,8 +156,9 @@ private:
     // A display has shown no version of the file yet.
     bool m_first = false;
     LookRunner m_runner;
-    QTimer *m_answer;
-    QTimer *m_poll;
+    std::unique_ptr<Clock> m_polls;
+    std::unique_ptr<Clock> m_answers;
+    int m_pollPeriod = WatchedPollMs;
     bool m_remote = false;
     bool m_hung = false;
     // A look was asked for while one still ran.

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +30,21 @@ private:
     std::unique_ptr<QTemporaryDir> m_data;
     QList<QProcess *> m_running;
 };
+
+namespace {
+
+// Whether a recovery file in folder holds text.
+bool holds(const QDir &folder, const QByteArray &text)
+{
+    for (const QString &name : folder.entryList({ QStringLiteral("*.json") })) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void TestRecoveryProcess::init()
 {
@@ -120,7 +137,9 @@ void TestRecoveryProcess::workIsKeptUnderAnOpenBox()
     QProcess *editor = start({ "place", "e-kocka 7" });
     QVERIFY(editor->waitForReadyRead(10000));
     QCOMPARE(editor->readLine().trimmed(), QByteArray("asking"));
-    QTest::qWait(2500);
+    // The keeper's own write, under the box.
+    const QDir folder(m_data->filePath(QStringLiteral("terkepszerkeszto")));
+    QTRY_VERIFY_WITH_TIMEOUT(holds(folder, "e-kocka 7"), 5000);
     ::kill(pid_t(editor->processId()), SIGKILL);
     QVERIFY(editor->waitForFinished());
     QCOMPARE(answer(QStringLiteral("yes")),

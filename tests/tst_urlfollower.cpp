@@ -246,7 +246,7 @@ void TestUrlFollower::aRealWebServer()
     QFile config(dir.filePath(QStringLiteral("lighttpd.conf")));
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(QStringLiteral("server.document-root = \"%1\"\nserver.port = %2\nserver.bind = \"127.0.0.1\"\n"
-                                "server.modules = (\"mod_accesslog\")\naccesslog.filename = \"%3\"\n"
+                                "server.modules = (\"mod_accesslog\")\naccesslog.filename = \"|exec cat >> '%3'\"\n"
                                 "server.errorlog = \"%4\"\nmimetype.assign = (\".bin\" => \"application/octet-stream\")\n")
                          .arg(dir.filePath(QStringLiteral("www")))
                          .arg(port)
@@ -264,7 +264,7 @@ void TestUrlFollower::aRealWebServer()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("error.log"))), 3000);
     m_follower->follow(url);
     QTRY_COMPARE_WITH_TIMEOUT(name(), QStringLiteral("szikla 1"), 5000);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         m_polls->advance(UrlFollower::PollMs);
         QTest::qWait(150);
     }
@@ -274,9 +274,12 @@ void TestUrlFollower::aRealWebServer()
                          QFile::encodeName(dir.filePath(QStringLiteral("www/map.bin"))).constData()),
              0);
     QVERIFY(pollUntil([&] { return name() == QStringLiteral("szikla 2"); }));
-    const QByteArray log = readAll(dir.filePath(QStringLiteral("access.log")));
-    QVERIFY2(log.count("\" 304 ") >= 2, log.constData());
-    QCOMPARE(log.count("\" 200 "), 2);
+    // Through a pipe, which lighttpd writes each line to as it comes.
+    const auto answered = [&](const char *status) {
+        return readAll(dir.filePath(QStringLiteral("access.log"))).count(QByteArray("\" ") + status + " ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(answered("200") >= 2 && answered("304") >= 2, 5000);
+    QCOMPARE(answered("200"), 2);
 }
 
 QTEST_GUILESS_MAIN(TestUrlFollower)

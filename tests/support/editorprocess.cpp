@@ -1,6 +1,7 @@
 // The editor in a process of its own, for tests that end it as a crash would.
-//   editorprocess type TEXT      types TEXT into the first cell, says "ready"
-//                                once the recovery file holds it, and runs on
+//   editorprocess type TEXT      types TEXT into the first cell, has the
+//                                recovery file written, says "ready" with its
+//                                name, and runs on
 //   editorprocess answer yes|no  answers what the window asks at start, and
 //                                prints the questions and the first row
 //   editorprocess place TEXT     types TEXT into the first cell, then at once
@@ -49,9 +50,9 @@ int main(int argc, char *argv[])
         for (const QChar c : arguments[2])
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QString file;
-        for (int i = 0; i < 100 && (file = recoveryFileHolding(arguments[2])).isEmpty(); ++i)
-            QTest::qWait(50);
+        // Its keeper writes within a second; asked, it writes now.
+        probe.recovery().write();
+        const QString file = recoveryFileHolding(arguments[2]);
         if (file.isEmpty())
             return 1;
         std::printf("ready %s\n", qPrintable(file));
