@@ -39,8 +39,8 @@ DisplayWindow::DisplayWindow(Prompts *dialogs, fileio::SystemCalls *calls, QWidg
         }
     });
     finishSetUp(QString(), nullptr);
-    // Every version and every change of the marks reaches the status line
-    // once the names are placed: it counts those left out.
+    // The status line counts the names left out: placed anew at another
+    // size, it is written again.
     connect(Image1, &MapImage::displayLaidOut, this, &DisplayWindow::showStatus);
     connect(m_core->display(), &DisplaySession::statusChanged, this, &DisplayWindow::showOnDisplay);
     showOnDisplay();
@@ -76,18 +76,17 @@ void DisplayWindow::showOnDisplay()
 {
     const DisplaySession &display = *m_core->display();
     Image1->showOnDisplay(display.shownObjects(), display.changes());
+    showStatus();
 }
 
 void DisplayWindow::showStatus()
 {
     const DisplaySession &display = *m_core->display();
-    QString line = display.statusLine();
-    if (const int leftOut = Image1->displayView() ? Image1->displayView()->labelsLeftOut() : 0)
-        line += QStringLiteral(" – %1 név nem fért el").arg(leftOut);
+    const QString line = display.statusLine(Image1->displayView() ? Image1->displayView()->labelsLeftOut() : 0);
     formlayout::setTextColour(m_status, display.statusFailing() ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_status->setToolTip(line);
     m_status->setAccessibleName(line);
-    const KindCounts counts = countKinds(m_document->table());
+    const KindCounts counts = display.shownCounts();
     m_panel->showVersion(counts.rocks, counts.cubes,
                          display.changes().named(display.shownObjects(), DisplayPanel::MostChanges));
     // Read from across the room: no line lower than a fortieth of the screen.

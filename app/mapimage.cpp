@@ -5,8 +5,10 @@
 #include "app/clientarea.h"
 #include "app/nudgekeys.h"
 #include "mapview/mappicture.h"
+#include "mapview/maptool.h"
 #include "mapview/pointertracking.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QImage>
@@ -64,7 +66,6 @@ void MapImage::showOnDisplay(const std::vector<PlacedObject> &objects, const Ver
     }
     m_displayView->setScene(objects, changes, m_map->baseFont(), m_map->baseColour());
     update();
-    emit displayLaidOut();
 }
 
 bool MapImage::event(QEvent *event)
@@ -183,7 +184,15 @@ void MapImage::pointerAt(QPointF position)
         return;
     m_pointer = position;
     m_pointerCell = cell;
+    if (m_tool)
+        m_tool->moveTo(cell->x(), cell->y());
     emit moved(cell->x(), cell->y());
+}
+
+void MapImage::Image1MouseDown(Qt::MouseButton button)
+{
+    if (m_tool)
+        m_tool->press(button);
 }
 
 void MapImage::mouseMoveEvent(QMouseEvent *event)
@@ -194,13 +203,13 @@ void MapImage::mouseMoveEvent(QMouseEvent *event)
 void MapImage::mousePressEvent(QMouseEvent *event)
 {
     // The position is the last move's.
-    emit pressed(event->button());
+    Image1MouseDown(event->button());
 }
 
 void MapImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Qt delivers the second press of a double click as this event alone.
-    emit pressed(event->button());
+    Image1MouseDown(event->button());
 }
 
 void MapImage::keyPressEvent(QKeyEvent *event)
@@ -219,20 +228,22 @@ void MapImage::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
         if (!plain && modifiers != Qt::ShiftModifier)
             break;
-        emit cursorKey(event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0,
-                       event->key() == Qt::Key_Up ? step : event->key() == Qt::Key_Down ? -step : 0);
+        if (m_tool)
+            m_tool->moveCursor(event->key() == Qt::Key_Left ? -step : event->key() == Qt::Key_Right ? step : 0,
+                               event->key() == Qt::Key_Up ? step : event->key() == Qt::Key_Down ? -step : 0);
+        emit cursorMoved();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         if (!plain)
             break;
-        emit placeKeyPressed(Qt::LeftButton);
+        pressAtCursor(Qt::LeftButton);
         return;
     case Qt::Key_F10:
         if (modifiers != Qt::ShiftModifier)
             break;
-        emit placeKeyPressed(Qt::RightButton);
+        pressAtCursor(Qt::RightButton);
         return;
     case Qt::Key_F1:
         if (!plain)
@@ -241,12 +252,25 @@ void MapImage::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Menu:
         // Taken here, it makes no context menu event as well.
-        emit placeKeyPressed(Qt::RightButton);
+        pressAtCursor(Qt::RightButton);
         return;
     default:
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void MapImage::pressAtCursor(Qt::MouseButton button)
+{
+    if (m_tool)
+        m_tool->pressAtCursor(button);
+    // With no window manager nothing gives the focus back once the diameter
+    // box has closed: the keys, and the result, belong on the map.
+    if (!QApplication::focusWidget()) {
+        window()->activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
+    }
+    emit pressedAtCursor();
 }
 
 void MapImage::focusInEvent(QFocusEvent *event)

@@ -11,10 +11,13 @@
 
 #include <memory>
 
-// Image1: shows the map picture at a zoom (1: pixel for pixel) and reports
-// pointer moves and button presses as the map column and row under the
-// pointer. At a zoom other than 1 or on a screen of more than one device
-// pixel per pixel it shows the map drawn at the screen's resolution.
+class MapTool;
+
+// Image1: shows the map picture at a zoom (1: pixel for pixel), hands the
+// pointer's moves over the map column and row under it, its presses and the
+// map's keys to the active tool, and reports what they did. At a zoom other
+// than 1 or on a screen of more than one device pixel per pixel it shows the
+// map drawn at the screen's resolution.
 class MapImage : public QWidget
 {
     Q_OBJECT
@@ -23,6 +26,8 @@ public:
 
     // The map view whose picture this shows.
     const MapPicture &map() const { return *m_map; }
+    // The tool the pointer and the keys work with; none drops them.
+    void setTool(MapTool *tool) { m_tool = tool; }
 
     qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);
@@ -34,6 +39,9 @@ public:
     // 1, to the widget beside it.
     void pointerAt(QPointF position);
 
+    // A press of button at the pointer's last place on the map.
+    void Image1MouseDown(Qt::MouseButton button);
+
     // Repaints what changed, given in picture pixels.
     void updatePicture(const QRegion &changed);
 
@@ -44,16 +52,15 @@ public:
     const DisplayView *displayView() const { return m_displayView.get(); }
 
 signals:
+    // The tool took a pointer move to map column and row.
     void moved(int column, int row);
-    // The display's names were placed anew, at another size or for another version.
+    // The display's names were placed anew at another size.
     void displayLaidOut();
-    void pressed(Qt::MouseButton button);
-    // The keyboard: the cursor moved by columns and by map centimetres up
-    // (an arrow key, ten with Shift), a press at the cursor (Enter or Space
-    // as the left button, Shift+F10 or the Menu key as the right), and the
-    // focus come or gone.
-    void cursorKey(int columns, int up);
-    void placeKeyPressed(Qt::MouseButton button);
+    // The keyboard: the tool moved its cursor (an arrow key, a centimetre,
+    // ten with Shift) or took a press at it (Enter or Space as the left
+    // button, Shift+F10 or the Menu key as the right), and the focus came or went.
+    void cursorMoved();
+    void pressedAtCursor();
     // reason tells a focus that came back with the window's activation
     // from one a key or a click moved here.
     void focusChanged(bool focused, Qt::FocusReason reason);
@@ -74,6 +81,7 @@ protected:
 
 private:
     void followScale();
+    void pressAtCursor(Qt::MouseButton button);
     bool pixelForPixel() const;
     // The map cell under position, if the position lies on the map.
     std::optional<QPoint> cellAt(QPointF position) const;
@@ -83,6 +91,7 @@ private:
     void paintMark(QPainter &painter, const QRect &clip) const;
 
     MapPicture *m_map;
+    MapTool *m_tool = nullptr;
     ViewRenderer m_renderer;
     std::unique_ptr<DisplayView> m_displayView;
     qreal m_zoom = 1;

@@ -108,19 +108,18 @@ MapWindow::MapWindow(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QW
     });
     connect(m_client, &ClientArea::pressed, this, [this, onMap](QPointF at, Qt::MouseButton button) {
         if (onMap(at))
-            Image1MouseDown(button);
+            Image1->Image1MouseDown(button);
     });
+    // The map hands the pointer and its keys to the tool; what they did is shown here.
+    Image1->setTool(m_tool.get());
     connect(Image1, &MapImage::moved, this, &MapWindow::Image1MouseMove);
-    connect(Image1, &MapImage::pressed, this, &MapWindow::Image1MouseDown);
-    // The keyboard's way onto the map, beside the mouse's.
-    connect(Image1, &MapImage::cursorKey, this, [this](int columns, int up) {
+    connect(Image1, &MapImage::cursorMoved, this, [this] {
         cursorMovedOnMap();
         m_announcer->forget();
         m_announcer->dropHints();
-        m_tool->moveCursor(columns, up);
         showPosition();
     });
-    connect(Image1, &MapImage::placeKeyPressed, this, &MapWindow::placeAtCursor);
+    connect(Image1, &MapImage::pressedAtCursor, this, &MapWindow::showPosition);
     connect(Image1, &MapImage::focusChanged, this, [this](bool focused, Qt::FocusReason reason) {
         m_client->setFocusFrame(focused ? std::optional<QRect>(Image1->geometry()) : std::nullopt);
         if (focused) {
@@ -183,6 +182,7 @@ void MapWindow::FormDestroy()
     // The picture goes with the map view: no control may reach a handler after this.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
+    Image1->setTool(nullptr);
     Image1->hide();
     Image1 = nullptr;
     dropTools();
@@ -236,18 +236,11 @@ void MapWindow::resizeEvent(QResizeEvent *event)
 
 void MapWindow::mapFocusChanged(bool) {}
 
-void MapWindow::Image1MouseMove(int column, int row)
+void MapWindow::Image1MouseMove(int, int)
 {
     pointerMovedOnMap();
     m_announcer->forget();
-    m_tool->moveTo(column, row);
     showPosition();
-}
-
-void MapWindow::Image1MouseDown(Qt::MouseButton button)
-{
-    recordTyping();
-    m_tool->press(button);
 }
 
 void MapWindow::FormMouseMove(int x, int y)
@@ -294,19 +287,6 @@ void MapWindow::mapShown(const KindCounts &shown)
         m_tool->moveCursor(0, 0);
     showPosition();
     m_announcer->describeMap();
-}
-
-void MapWindow::placeAtCursor(Qt::MouseButton button)
-{
-    recordTyping();
-    m_tool->pressAtCursor(button);
-    // With no window manager nothing gives the focus back once the diameter
-    // box has closed: the keys, and the result, belong on the map.
-    if (Image1 && !QApplication::focusWidget()) {
-        activateWindow();
-        Image1->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    showPosition();
 }
 
 void MapWindow::openWhenShown(const QString &path)

@@ -101,8 +101,8 @@ protected:
     // the keys left to the announcer.
     virtual QString mapDescription() const;
 
+    // The tool took the pointer's move over the map.
     void Image1MouseMove(int column, int row);
-    void Image1MouseDown(Qt::MouseButton button);
     void FormMouseMove(int x, int y);
     // The read-outs, the crosshair and the object's name at the map's
     // position, as a pointer move or the keyboard cursor left it.
@@ -110,11 +110,7 @@ protected:
     // After a drawing of the table: what the map shows, the crosshair kept
     // and the read-outs brought up to date.
     void mapShown(const KindCounts &shown);
-    void placeAtCursor(Qt::MouseButton button);
     void repaintMap();
-    // A typed edit comes before a placement in the history, as it came
-    // first: the editor's table records it.
-    virtual void recordTyping() {}
 
     // Betöltés's and Mentés's dialogs, "map.bin" at first; a display loads too.
     FileDialogState OpenDialog1{ FileDialogState::Open };

@@ -42,6 +42,9 @@ TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
     m_current = std::make_unique<CurrentObjectTool>(*m_session, *m_map);
     finishSetUp(MapKeys, StringGrid1);
     connect(StringGrid1, &ObjectGrid::cellEdited, m_document, &MapDocument::recordCellEdit);
+    // A typed edit comes before a placement or any other step in the
+    // history, as it came first.
+    connect(m_document, &MapDocument::editStarting, StringGrid1, &ObjectGrid::recordTyping);
     // The table's current row is found on the map, and moved there by keys.
     const auto nudge = [this](int columns, int up) { m_current->nudge(columns, up); };
     connect(StringGrid1, &ObjectGrid::nudgeKey, this, nudge);
@@ -145,11 +148,6 @@ QString TForm1::mapDescription() const
     const QString marked = m_current->description();
     return marked.isEmpty() ? MapWindow::mapDescription()
                             : QStringLiteral("%1. %2").arg(MapWindow::mapDescription(), marked);
-}
-
-void TForm1::recordTyping()
-{
-    StringGrid1->recordTyping();
 }
 
 void TForm1::dropTools()

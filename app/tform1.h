@@ -32,7 +32,6 @@ protected:
     void mapFocusChanged(bool focused) override;
     QString mapDescription() const override;
     void maprajzol(MapDocument::Failures failures = MapDocument::Failures::Shown) override;
-    void recordTyping() override;
     void dropTools() override;
 
 private:

@@ -20,23 +20,23 @@ class PlacingTool : public MapTool
 {
 public:
     PlacingTool(Session &session, PointerTracking &pointer);
-    ~PlacingTool();
+    ~PlacingTool() override;
 
     // The pointer is over map picture column and row; the keyboard cursor
     // follows it there.
-    void moveTo(int column, int row);
+    void moveTo(int column, int row) override;
     // Moves the keyboard cursor by columns and by centimetres up, within the
     // map, from where it stood: the pointer's last place on the map, or the
     // map's centre. The crosshair and the position follow it.
-    void moveCursor(int columns, int up);
+    void moveCursor(int columns, int up) override;
     // Names the object under the pointer through show. A cell that breaks
     // the test is reported once, until the table changes.
     void nameObject(const std::function<void(const QString &)> &show);
     // A press of button at the pointer: a rock (left, asking its diameter)
     // or an e-cube (right).
-    void press(Qt::MouseButton button);
+    void press(Qt::MouseButton button) override;
     // The same at the keyboard cursor; nothing while the help text is shown.
-    void pressAtCursor(Qt::MouseButton button);
+    void pressAtCursor(Qt::MouseButton button) override;
     // A failure the drawing reported, or leaves to its next drawing: the hit
     // test does not report it as well.
     void failureShown(const QString &message) { m_moveFailure.isNew(message); }

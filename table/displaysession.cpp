@@ -120,23 +120,36 @@ void DisplaySession::failedToShow(const QString &message)
     emit statusChanged();
 }
 
-QString DisplaySession::statusLine() const
+QString DisplaySession::statusLine(int namesLeftOut) const
 {
     const QString name = QFileInfo(m_shownFile).fileName();
-    if (!m_problem.isEmpty())
-        return QStringLiteral("%1: %2 (%3 óta)")
-                .arg(name, m_problem, m_problemSince.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    const KindCounts counts = countKinds(m_document.table());
-    const QString line = QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
-                                 .arg(name, m_shownModified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                                 .arg(counts.rocks)
-                                 .arg(counts.cubes);
-    const QString changed = m_changes.summary(m_objects);
-    QString status = changed.isEmpty() ? line : QStringLiteral("%1 – %2").arg(line, changed);
-    // The wall is behind: say so, rather than show an old time as current.
-    if (m_newerWaiting)
-        status += QStringLiteral(" – újabb változat érkezik");
+    QString status;
+    if (!m_problem.isEmpty()) {
+        status = QStringLiteral("%1: %2 (%3 óta)")
+                         .arg(name, m_problem, m_problemSince.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    } else {
+        const KindCounts counts = shownCounts();
+        status = QStringLiteral("%1 – %2 – %3 szikla, %4 e-kocka")
+                         .arg(name, m_shownModified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                         .arg(counts.rocks)
+                         .arg(counts.cubes);
+        if (const QString changed = m_changes.summary(m_objects); !changed.isEmpty())
+            status += QStringLiteral(" – ") + changed;
+        // The wall is behind: say so, rather than show an old time as current.
+        if (m_newerWaiting)
+            status += QStringLiteral(" – újabb változat érkezik");
+    }
+    if (namesLeftOut > 0)
+        status += QStringLiteral(" – %1 név nem fért el").arg(namesLeftOut);
     return status;
+}
+
+KindCounts DisplaySession::shownCounts() const
+{
+    KindCounts counts;
+    for (const PlacedObject &object : m_objects)
+        ++(object.kind == Kind::Rock ? counts.rocks : counts.cubes);
+    return counts;
 }
 
 QString DisplaySession::displayTitle() const

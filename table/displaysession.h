@@ -36,8 +36,11 @@ public:
     bool mayClose() override { return true; }
 
     // The status line: the map, its date and time and what it holds, or
-    // what is wrong with its latest version and since when.
-    QString statusLine() const;
+    // what is wrong with its latest version and since when; and how many
+    // names the display had no room for.
+    QString statusLine(int namesLeftOut = 0) const;
+    // How many rocks and e-cubes the version shown holds.
+    KindCounts shownCounts() const;
     bool statusFailing() const { return !m_problem.isEmpty(); }
     // The window title: the map shown, or waited for.
     QString displayTitle() const;

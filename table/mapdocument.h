@@ -62,7 +62,10 @@ public:
     template<class Work>
     bool edit(const QString &text, Work &&work, Failures failures = Failures::Shown)
     {
-        return !m_readOnly && change(text, std::forward<Work>(work), failures);
+        if (m_readOnly)
+            return false;
+        emit editStarting();
+        return change(text, std::forward<Work>(work), failures);
     }
     // As edit(), but the step joins the one before it when that one was
     // made with the same key and nothing came between: a run of small moves
@@ -128,6 +131,9 @@ public:
     QString lastFile() const { return m_lastFile; }
 
 signals:
+    // An edit is about to start: typing a cell editor still holds is
+    // recorded now, as it came first.
+    void editStarting();
     // The table was saved to a file.
     void saved();
     // The table changed by a step, its undo or its redo.
