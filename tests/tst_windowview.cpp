@@ -283,6 +283,10 @@ void TestWindowView::neverBelowHalf()
     QVERIFY(showActive());
     form().resize(500, 300);
     QTRY_COMPARE(p.Image1()->width(), 400);
+    // Too small for the layout, the window scrolls as far as the status
+    // line's band reaches, and no farther.
+    QTRY_COMPARE(p.clientArea()->height(), qRound(formlayout::DisplayClientHeight * 0.5));
+    QVERIFY(p.clientArea()->rect().contains(status()->geometry()));
 }
 
 // One Ctrl+- on a 1080p wall gives exactly 100 %: still the wall's
