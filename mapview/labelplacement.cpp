@@ -26,9 +26,14 @@ bool Room::leaderIsFree(const QLineF &line) const
 
 bool Room::crosses(const QLineF &line, const QRectF &rect) const
 {
-    const int steps = std::max(2, int(line.length() / (0.25 * m_unit)));
-    for (int i = 0; i <= steps; ++i)
-        if (rect.contains(line.pointAt(qreal(i) / steps)))
+    // Exactly, not by points along the line: a leader that clips a name's
+    // corner crosses it as much as one through its middle.
+    if (rect.contains(line.p1()) || rect.contains(line.p2()))
+        return true;
+    const QLineF sides[] = { { rect.topLeft(), rect.topRight() }, { rect.topRight(), rect.bottomRight() },
+                             { rect.bottomRight(), rect.bottomLeft() }, { rect.bottomLeft(), rect.topLeft() } };
+    for (const QLineF &side : sides)
+        if (line.intersects(side, nullptr) == QLineF::BoundedIntersection)
             return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "table/versionchanges.h"
 
 #include <QFontMetricsF>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QtMath>
 #include <cmath>
@@ -25,6 +26,8 @@ private slots:
     void namesHaveAFloor();
     void sizesFollowTheScreen();
     void changesByName();
+    void leadersStayClear_data();
+    void leadersStayClear();
 };
 
 namespace {
@@ -45,6 +48,20 @@ double luminance(const QColor &c)
 {
     const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Whether line runs through rect's inside.
+bool crosses(const QLineF &line, const QRectF &rect)
+{
+    const QRectF inside = rect.adjusted(0.01, 0.01, -0.01, -0.01);
+    if (inside.contains(line.p1()) || inside.contains(line.p2()))
+        return true;
+    const QLineF sides[] = { { inside.topLeft(), inside.topRight() }, { inside.topRight(), inside.bottomRight() },
+                             { inside.bottomRight(), inside.bottomLeft() }, { inside.bottomLeft(), inside.topLeft() } };
+    for (const QLineF &side : sides)
+        if (line.intersects(side, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -269,6 +286,49 @@ void TestDisplayView::changesByName()
                            "szikla 11 eltávolítva (400, 400)", "szikla 13 új: 120, 640, R 30" }));
     QCOMPARE(changes.named(after, 3), QStringList({ "szikla 2 áthelyezve: 260, 520 → 300, 480",
                                                     "szikla 4 átmérője 20 → 30", "… és még 2" }));
+}
+
+void TestDisplayView::leadersStayClear_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<qreal>("scale");
+    for (int seed = 1; seed <= 40; ++seed)
+        QTest::addRow("crowd %d", seed) << seed << 30 + seed % 4 * 30 << (seed % 2 ? 1.2 : 0.8);
+    QTest::newRow("a dense crowd at half size") << 7 << 120 << 0.6;
+}
+
+// Crowds of objects, as a track's corner holds them: a name that stands
+// away from its object has a leader to it, and no leader runs through
+// another name, not even across its corner.
+void TestDisplayView::leadersStayClear()
+{
+    QFETCH(int, seed);
+    QFETCH(int, count);
+    QFETCH(qreal, scale);
+    QRandomGenerator scatter{ quint32(seed) };
+    Objects objects;
+    for (int i = 0; i < count; ++i) {
+        const qint32 x = 150 + scatter.bounded(250), y = 150 + scatter.bounded(250);
+        if (i % 3 == 2)
+            objects.push_back(cube(i / 3 + 1, x, y));
+        else
+            objects.push_back(rock(i + 1, x, y, 10 + scatter.bounded(50)));
+    }
+    DisplayView wall;
+    wall.setScale(scale);
+    wall.setScene(objects, {}, baseNameFont(), Qt::black);
+    const std::vector<Label> &labels = wall.labels();
+    int leaders = 0;
+    for (const Label &label : labels) {
+        if (!label.leader)
+            continue;
+        ++leaders;
+        for (const Label &other : labels)
+            if (&other != &label)
+                QVERIFY2(!crosses(*label.leader, other.rect), qPrintable(label.text + QStringLiteral(" over ") + other.text));
+    }
+    QVERIFY(leaders > 0);
 }
 
 QTEST_MAIN(TestDisplayView)
