@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -118,20 +119,29 @@ void QtDialogs::messageBox(const QString &caption, const QString &text, Severity
 namespace {
 
 // Qt's print dialog checks a file it is to print to by opening it, which
-// blocks on a FIFO, and asks its own question before replacing one. The
-// sheet's own writer looks at the file without opening it, and asks; so a
-// file to print to is taken here, and only a FIFO, a device or a socket is
-// refused at once.
+// blocks on a FIFO, and asks its own question before replacing one; its
+// Print button runs that check before accept(). The sheet's own writer
+// looks at the file without opening it, and asks; so a file to print to is
+// taken here, in place of Qt's check, and only a FIFO, a device or a socket
+// is refused at once. A printer still gets Qt's own check.
 class SheetPrintDialog : public QPrintDialog
 {
 public:
-    using QPrintDialog::QPrintDialog;
+    SheetPrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(printer, parent)
+    {
+        if (auto *buttons = findChild<QDialogButtonBox *>()) {
+            disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+            connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+                if (toFile() || !QMetaObject::invokeMethod(this, "_q_checkFields"))
+                    accept();
+            });
+        }
+    }
 
     void accept() override
     {
-        auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
         auto *name = findChild<QLineEdit *>(QStringLiteral("filename"));
-        if (!printers || !name || printers->currentIndex() != printers->count() - 1) {
+        if (!toFile() || !name) {
             QPrintDialog::accept();
             return;
         }
@@ -149,6 +159,14 @@ public:
         printer()->setOutputFormat(QPrinter::PdfFormat);
         printer()->setOutputFileName(path);
         QDialog::accept();
+    }
+
+private:
+    // Print to a file is the last of the printers.
+    bool toFile() const
+    {
+        const auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
+        return printers && printers->currentIndex() == printers->count() - 1;
     }
 };
 

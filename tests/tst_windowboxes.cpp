@@ -12,12 +12,19 @@
 #include <QTest>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The real Qt boxes, each driven once by keys and clicks.
 class TestWindowBoxes : public WindowTestCase
@@ -40,6 +47,7 @@ private slots:
     void realFileDialogs();
     void anotherFileIsReplacedOnlyWhenAsked();
     void realSavePrompt();
+    void realPrintDialogRefusesAFifo();
 
 private:
     // The window shown with a one-rock map at path loaded, and a row typed
@@ -441,6 +449,55 @@ void TestWindowBoxes::realSavePrompt()
     QVERIFY(checked);
     QVERIFY(form().isVisible());
     QCOMPARE(p.cell(ObjectTable::Name, 1), QStringLiteral("szikla 1"));
+}
+
+// Qt's own print dialog, told to print to a FIFO: the name is refused
+// before anything opens it, the dialog stays open for another, and nothing
+// reaches the FIFO.
+void TestWindowBoxes::realPrintDialogRefusesAFifo()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("lap.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A reader, so that a writer's open, were there one, would not hang the
+    // test but show in what it reads.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const auto closing = qScopeGuard([reader] { ::close(reader); });
+    FormProbe p = probe();
+    p.setRow(1, { "szikla 1", "100", "100", "10" });
+    QVERIFY(showActive());
+    QString refusal;
+    bool stillOpen = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QPrintDialog *>(modal);
+        auto *printers = modal->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *name = modal->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = modal->findChild<QDialogButtonBox *>();
+        if (!dialog || !printers || !name || !buttons) {
+            qWarning("not Qt's print dialog");
+            return;
+        }
+        // Print to a file, the last of the printers.
+        printers->setCurrentIndex(printers->count() - 1);
+        name->setText(fifo);
+        whenModalOpens([&](QWidget *box) {
+            auto *message = qobject_cast<QMessageBox *>(box);
+            if (!message)
+                return;
+            refusal = message->text();
+            // Qt's own question, were it asked, is answered No.
+            if (QAbstractButton *no = message->button(QMessageBox::No))
+                no->click();
+        });
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        stillOpen = dialog->isVisible();
+    });
+    QTest::keyClick(&form(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(refusal.contains(fifo) && refusal.contains(QStringLiteral("nem közönséges fájl")), qPrintable(refusal));
+    QVERIFY(stillOpen);
+    char byte = 0;
+    QVERIFY(::read(reader, &byte, 1) <= 0);
 }
 
 QTEST_MAIN(TestWindowBoxes)
