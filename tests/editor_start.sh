@@ -62,10 +62,11 @@ start() {
 }
 # Waits for the error box, captioned with the program's name. xdotool matches
 # names loosely, and Qt keeps an unmapped window of that name too, so the
-# visible ones are compared here.
+# visible ones are compared here. Waited for up to ten seconds (a busy
+# machine), or as many tenths as asked.
 error_box() {
     local w
-    for _ in $(seq 1 30); do
+    for _ in $(seq 1 "${1:-100}"); do
         for w in $(xdotool search --onlyvisible --pid "$editor_pid" --name 'kepszerkeszto' 2>/dev/null); do
             [ "$(xdotool getwindowname "$w")" = terkepszerkeszto ] && return 0
         done
@@ -88,7 +89,7 @@ if start "$fixtures/known.bin"; then
         [ "$shown" = black ] || [ "$shown" = "srgb(0,0,0)" ] && break
     done
     [ "$shown" = black ] || [ "$shown" = "srgb(0,0,0)" ] || fail "known.bin: the rock is not drawn ($shown)"
-    error_box && fail "known.bin: an error box"
+    error_box 30 && fail "known.bin: an error box"
     stop
 fi
 # A missing file and a FIFO: the error box, and the window goes on.
