@@ -19,5 +19,6 @@ public:
     virtual bool waiting() const = 0;
 };
 
-// The steady clock, woken by a precise timer.
-std::unique_ptr<Clock> steadyClock();
+// The steady clock, woken by a precise timer; at a speed above 1, that
+// many of its milliseconds pass in each real one (a test's hurried clock).
+std::unique_ptr<Clock> steadyClock(int speed = 1);

@@ -84,7 +84,7 @@ private:
     // The file followed, or a web server's map; made when first asked for.
     MapSource *m_source;
     UrlFollower *m_web = nullptr;
-    std::function<std::unique_ptr<Clock>()> m_webClocks = &steadyClock;
+    std::function<std::unique_ptr<Clock>()> m_webClocks = [] { return steadyClock(); };
     bool m_newerWaiting = false;
     VersionChanges m_changes;
     std::unique_ptr<Clock> m_markClock = steadyClock();

@@ -35,8 +35,8 @@ struct Wall : ScriptedCore
     explicit Wall(const QString &dir, fileio::SystemCalls &calls = fileio::SystemCalls::system())
         : ScriptedCore(dir + QStringLiteral("/recovery"), EditorCore::Mode::Display, calls)
     {
-        core.follower().setClock(std::make_unique<FastClock>());
-        core.display()->setWebClocks([] { return std::make_unique<FastClock>(); });
+        core.follower().setClock(fastClock());
+        core.display()->setWebClocks(&fastClock);
     }
     DisplaySession &session = *core.display();
     MapDocument &document = core.document();
@@ -306,7 +306,7 @@ void TestDisplaySession::aChosenFileTakesThePlaceOfTheWebServer()
     QVERIFY2(s.session.statusLine().startsWith(QStringLiteral("sajat.bin – ")), qPrintable(s.session.statusLine()));
     web.put(record(2, 2, 2, 2));
     // Two of the display's seconds, and more.
-    QTest::qWait(2500 / FastClock::Speed);
+    QTest::qWait(2500 / FastClockSpeed);
     QCOMPARE(s.table.cell(ObjectTable::Name, 1), QStringLiteral("szikla 5"));
     // The chosen file is followed now.
     const QString temporary = path(QStringLiteral("sajat.bin.new"));

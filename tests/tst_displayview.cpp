@@ -7,6 +7,7 @@
 #include "table/versionchanges.h"
 
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtMath>
@@ -50,18 +51,12 @@ double luminance(const QColor &c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-// Whether line runs through rect's inside.
+// Whether line runs through rect's inside, as a painter's path finds it.
 bool crosses(const QLineF &line, const QRectF &rect)
 {
-    const QRectF inside = rect.adjusted(0.01, 0.01, -0.01, -0.01);
-    if (inside.contains(line.p1()) || inside.contains(line.p2()))
-        return true;
-    const QLineF sides[] = { { inside.topLeft(), inside.topRight() }, { inside.topRight(), inside.bottomRight() },
-                             { inside.bottomRight(), inside.bottomLeft() }, { inside.bottomLeft(), inside.topLeft() } };
-    for (const QLineF &side : sides)
-        if (line.intersects(side, nullptr) == QLineF::BoundedIntersection)
-            return true;
-    return false;
+    QPainterPath path(line.p1());
+    path.lineTo(line.p2());
+    return path.intersects(rect.adjusted(0.01, 0.01, -0.01, -0.01));
 }
 
 } // namespace

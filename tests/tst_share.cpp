@@ -101,8 +101,8 @@ namespace {
 // while the share stays real.
 void hurry(FileFollower &follower)
 {
-    follower.setClock(std::make_unique<FastClock>());
-    follower.setPollClocks(std::make_unique<FastClock>(), std::make_unique<FastClock>());
+    follower.setClock(fastClock());
+    follower.setPollClocks(fastClock(), fastClock());
 }
 
 } // namespace
@@ -218,7 +218,7 @@ void TestShare::theWallGoesOnWhileTheShareHangs()
     DisplayWindow form(&prompts);
     form.keepScreenAwake([](bool) {}, QDBusConnection(QString()));
     // The idle pointer's seconds run fast too.
-    form.useClocks(nullptr, std::make_unique<FastClock>());
+    form.useClocks(nullptr, fastClock());
     hurry(form.findChild<EditorCore *>()->follower());
     form.resize(MapWindow::ClientWidth, MapWindow::ClientHeight);
     form.openWhenShown(mounted(QStringLiteral("map.bin")));
