@@ -109,18 +109,9 @@ const QImage &DisplayView::render()
     if (m_drawn)
         return m_picture;
     m_drawn = true;
-    const int side = int(std::ceil(Size * m_scale));
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(mapstyle::sand());
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (!m_baseFont.family().isEmpty()) {
-        painter.save();
-        painter.scale(m_scale, m_scale);
-        mapstyle::paintSmoothBaseNames(painter, m_baseFont, m_baseColour, QFontMetrics(m_baseFont));
-        painter.restore();
-    }
+    QImage image;
+    QPainter painter;
+    mapstyle::beginSmoothTrack(image, painter, m_scale, m_baseFont, m_baseColour, QFontMetrics(m_baseFont));
     const qreal pen = penWidth();
     // Where things were, under what is there now.
     QPen ghost(mapstyle::changeColour(), pen, Qt::DashLine);

@@ -270,17 +270,12 @@ const QImage &ViewRenderer::render(const MapPicture &map)
     if (m_drawn == map.outlinesDrawn())
         return m_picture;
     m_drawn = map.outlinesDrawn();
-    const int side = int(std::ceil(MapPicture::Size * m_scale));
-    QImage image(side, side, QImage::Format_RGB32);
-    image.fill(mapstyle::sand());
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(m_scale, m_scale);
     // The same text and places as on the picture, drawn smooth at this size.
-    if (!map.baseFont().family().isEmpty())
-        mapstyle::paintSmoothBaseNames(painter, map.baseFont(), map.baseColour(),
-                                       QFontMetrics(map.baseFont(), &map.picture()));
+    QImage image;
+    QPainter painter;
+    mapstyle::beginSmoothTrack(image, painter, m_scale, map.baseFont(), map.baseColour(),
+                               QFontMetrics(map.baseFont(), &map.picture()));
+    painter.scale(m_scale, m_scale);
     // An outline is one map pixel wide, but never thinner than a device pixel.
     const qreal width = std::max(1.0, 1.0 / m_scale);
     for (const PlacedObject &object : map.objects()) {

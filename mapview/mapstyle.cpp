@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace mapstyle {
 
@@ -32,6 +33,23 @@ void paintSmoothBaseNames(QPainter &painter, const QFont &font, const QColor &co
     painter.setFont(smooth);
     painter.setPen(colour);
     paintBaseNames(painter, metrics);
+}
+
+void beginSmoothTrack(QImage &image, QPainter &painter, qreal scale, const QFont &font, const QColor &colour,
+                      const QFontMetrics &metrics)
+{
+    const int side = int(std::ceil(Size * scale));
+    image = QImage(side, side, QImage::Format_RGB32);
+    image.fill(sand());
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (!font.family().isEmpty()) {
+        painter.save();
+        painter.scale(scale, scale);
+        paintSmoothBaseNames(painter, font, colour, metrics);
+        painter.restore();
+    }
 }
 
 } // namespace mapstyle

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPen>
 
 class QFontMetrics;
@@ -35,5 +36,10 @@ QPen outlinePen(Kind kind, qreal penWidth);
 void paintBaseNames(QPainter &painter, const QFontMetrics &metrics);
 // The same, drawn smooth at whatever scale the painter has, in font and colour.
 void paintSmoothBaseNames(QPainter &painter, const QFont &font, const QColor &colour, const QFontMetrics &metrics);
+// What every scaled picture of the map starts from: image made sand at
+// scale, with the base names drawn smooth (none while font has no family),
+// and painter begun on it, smooth and unscaled.
+void beginSmoothTrack(QImage &image, QPainter &painter, qreal scale, const QFont &font, const QColor &colour,
+                      const QFontMetrics &metrics);
 
 } // namespace mapstyle
