@@ -19,7 +19,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QScrollArea>

@@ -34,9 +34,7 @@ public:
 
     // How many objects on the map found no room for their name.
     int labelsLeftOut() const { return m_leftOut; }
-    // In device pixels: each object's box as drawn, in the scene's order,
-    // and the names placed.
-    const std::vector<QRectF> &objectBoxes() const { return m_boxes; }
+    // In device pixels: the names placed.
     const std::vector<Label> &labels() const { return m_labels; }
     // A box around what was drawn for an object, in device pixels.
     QRectF boxOf(const PlacedObject &object) const;

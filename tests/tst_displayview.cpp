@@ -118,7 +118,10 @@ void TestDisplayView::namesNeverCover()
     const std::vector<Label> &labels = wall.labels();
     const QRectF map(0, 0, 800 * 1.2, 800 * 1.2);
     int onMap = 0;
-    for (const QRectF &box : wall.objectBoxes())
+    std::vector<QRectF> boxes;
+    for (const PlacedObject &object : objects)
+        boxes.push_back(wall.boxOf(object));
+    for (const QRectF &box : boxes)
         onMap += box.intersects(map);
     QVERIFY(!labels.empty());
     QVERIFY(wall.labelsLeftOut() > 0);
@@ -127,7 +130,7 @@ void TestDisplayView::namesNeverCover()
         QVERIFY(map.contains(labels[i].rect));
         for (size_t j = i + 1; j < labels.size(); ++j)
             QVERIFY2(!labels[i].rect.intersects(labels[j].rect), qPrintable(labels[i].text + labels[j].text));
-        for (const QRectF &box : wall.objectBoxes())
+        for (const QRectF &box : boxes)
             QVERIFY2(!labels[i].rect.intersects(box), qPrintable(labels[i].text));
     }
     // Each name stands in the picture where it was placed.
