@@ -108,6 +108,11 @@ void TestWindowView::showsTheFileAndSaysWhat()
     // Nothing to place, nothing to save or undo: none of the editor's controls.
     for (const char *name : { "StringGrid1", "BitBtn1", "BitBtn2", "BitBtn3", "Label5", "objektum" })
         QVERIFY2(!form().findChild<QWidget *>(QLatin1String(name)), name);
+    // To a screen reader, a frame with its title around the map, as the editor is.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), form().windowTitle());
+    QCOMPARE(QAccessible::queryAccessibleInterface(p.Image1())->role(), QAccessible::Canvas);
     // Another file may still be chosen.
     QTest::keyClick(&form(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(dialogs().offered.size(), 1);
