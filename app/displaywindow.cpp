@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-DisplayWindow::DisplayWindow(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
+DisplayWindow::DisplayWindow(Prompts *dialogs, fileio::SystemCalls &calls, QWidget *parent)
     : MapWindow(dialogs, calls, Mode::Display, parent)
 {
     m_status = new QLabel(client());

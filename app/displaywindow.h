@@ -16,8 +16,8 @@ class DisplayWindow : public MapWindow
     Q_OBJECT
 public:
     // dialogs answers the modal boxes, the real Qt boxes when null; calls
-    // makes the loads, the system's own when null.
-    explicit DisplayWindow(Prompts *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, QWidget *parent = nullptr);
+    // makes the loads.
+    DisplayWindow(Prompts *dialogs, fileio::SystemCalls &calls, QWidget *parent = nullptr);
     ~DisplayWindow() override;
 
     void useClocks(std::unique_ptr<Clock> marks, std::unique_ptr<Clock> idle,

@@ -63,9 +63,9 @@ int main(int argc, char *argv[])
     }
     std::unique_ptr<MapWindow> window;
     if (command.view)
-        window = std::make_unique<DisplayWindow>();
+        window = std::make_unique<DisplayWindow>(nullptr, fileio::SystemCalls::system());
     else
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<TForm1>(nullptr, fileio::SystemCalls::system());
     if (!command.file.isEmpty())
         window->openWhenShown(command.file);
     if (command.fullScreen)

@@ -46,7 +46,7 @@ QAccessibleInterface *windowInterface(const QString &className, QObject *object)
 
 } // namespace
 
-MapWindow::MapWindow(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget *parent)
+MapWindow::MapWindow(Prompts *dialogs, fileio::SystemCalls &calls, Mode mode, QWidget *parent)
     : QWidget(parent), m_ownDialogs(dialogs ? nullptr : new QtDialogs(this))
 {
     Q_INIT_RESOURCE(resources);
@@ -55,9 +55,8 @@ MapWindow::MapWindow(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QW
     setWindowTitle(QStringLiteral("térképszerkesztő Ver. 1.0"));
     setWindowIcon(QIcon(QStringLiteral(":/terkepszerkeszto.png")));
     setFont(sansFont(11));
-    m_core = std::make_unique<EditorCore>(dialogs ? *dialogs : *m_ownDialogs,
-                                          calls ? *calls : fileio::SystemCalls::system(), mode, OpenDialog1,
-                                          SaveDialog1, RecoveryKeeper::defaultFolder(), this);
+    m_core = std::make_unique<EditorCore>(dialogs ? *dialogs : *m_ownDialogs, calls, mode, OpenDialog1, SaveDialog1,
+                                          RecoveryKeeper::defaultFolder(), this);
     m_document = &m_core->document();
     m_session = &m_core->session();
     m_map = std::make_unique<MapPicture>();

@@ -57,10 +57,9 @@ public:
 
 protected:
     // dialogs answers the modal boxes, the real Qt boxes when null; calls
-    // makes the loads and saves, the system's own when null. The window's
-    // own constructor adds its controls to client() and then calls
-    // finishSetUp().
-    MapWindow(Prompts *dialogs, fileio::SystemCalls *calls, Mode mode, QWidget *parent);
+    // makes the loads and saves. The window's own constructor adds its
+    // controls to client() and then calls finishSetUp().
+    MapWindow(Prompts *dialogs, fileio::SystemCalls &calls, Mode mode, QWidget *parent);
     // The map's keys as a screen reader hears them, and the table whose
     // focused cell a result is told in (none on a display).
     void finishSetUp(const QString &mapKeys, ObjectGrid *grid);

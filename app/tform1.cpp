@@ -35,7 +35,7 @@ Control *named(Control *control, const char *name)
 
 } // namespace
 
-TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls *calls, QWidget *parent)
+TForm1::TForm1(Prompts *dialogs, fileio::SystemCalls &calls, QWidget *parent)
     : MapWindow(dialogs, calls, Mode::Edit, parent)
 {
     createControls();

@@ -19,8 +19,8 @@ class TForm1 : public MapWindow
     Q_OBJECT
 public:
     // dialogs answers the modal boxes, the real Qt boxes when null; calls
-    // makes the loads and saves, the system's own when null.
-    explicit TForm1(Prompts *dialogs = nullptr, fileio::SystemCalls *calls = nullptr, QWidget *parent = nullptr);
+    // makes the loads and saves.
+    TForm1(Prompts *dialogs, fileio::SystemCalls &calls, QWidget *parent = nullptr);
     ~TForm1() override;
 
 protected:

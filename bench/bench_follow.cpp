@@ -69,7 +69,7 @@ void follow(benchmark::State &state, bool share, bool inPlace)
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
     ScriptedDialogs prompts;
     {
-        DisplayWindow form(&prompts);
+        DisplayWindow form(&prompts, fileio::SystemCalls::system());
         form.openWhenShown(shown + QStringLiteral("/map.bin"));
         form.show();
         auto *map = form.findChild<MapImage *>(QStringLiteral("Image1"));

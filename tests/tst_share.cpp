@@ -215,7 +215,7 @@ void TestShare::theWallGoesOnWhileTheShareHangs()
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
     ScriptedDialogs prompts;
-    DisplayWindow form(&prompts);
+    DisplayWindow form(&prompts, fileio::SystemCalls::system());
     form.keepScreenAwake([](bool) {}, QDBusConnection(QString()));
     // The idle pointer's seconds run fast too.
     form.useClocks(nullptr, fastClock());

@@ -53,7 +53,7 @@ void TestWindowFiles::saveAndLoadThroughWindow()
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), fixture.readAll());
 
-    TForm1 other(&dialogs());
+    TForm1 other(&dialogs(), fileio::SystemCalls::system());
     FormProbe(other).setRow(4, { "szikla 9", "9", "9", "9" });
     dialogs().files << path;
     FormProbe(other).load();

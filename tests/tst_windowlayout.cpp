@@ -188,7 +188,7 @@ void TestWindowLayout::windowAndScrolling()
              QImage(QStringLiteral(TERKEP_FIXTURES "/../../resources/terkepszerkeszto.png")).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(form().font().pixelSize(), 11);
     // The restored size the window opens with, before it is maximised.
-    TForm1 fresh(&dialogs());
+    TForm1 fresh(&dialogs(), fileio::SystemCalls::system());
     QCOMPARE(fresh.size(), QSize(696, 480));
     QCOMPARE(fresh.pos(), QPoint(233, 171));
 

@@ -238,7 +238,7 @@ void TestWindowPointer::readOutsBeforeMoveErrorBox()
 
 void TestWindowPointer::nothingTracksAfterDestroy()
 {
-    DestroyedForm form(&dialogs());
+    DestroyedForm form(&dialogs(), fileio::SystemCalls::system());
     FormProbe p(form);
     form.resize(1200, 900);
     form.show();

@@ -276,7 +276,7 @@ void TestWindowSaving::recoveryIsOffered()
         // An editor that stops with work unsaved, as a crash would leave it.
         // The test's own window runs beside it and keeps its own file.
         ScriptedDialogs boxes;
-        TForm1 stopped(&boxes);
+        TForm1 stopped(&boxes, fileio::SystemCalls::system());
         FormProbe s(stopped);
         writeAll(map, QByteArray());
         boxes.files << map;
@@ -292,7 +292,7 @@ void TestWindowSaving::recoveryIsOffered()
     // The next editor takes it over, and offers it once shown.
     ScriptedDialogs boxes;
     boxes.answers << answer;
-    TForm1 next(&boxes);
+    TForm1 next(&boxes, fileio::SystemCalls::system());
     FormProbe n(next);
     next.show();
     QTRY_COMPARE(boxes.questions.size(), 1);
@@ -336,7 +336,7 @@ void TestWindowSaving::damagedRecoveryIsReported()
     const QString file = recoveryFolder() + QStringLiteral("/recovery-7.json");
     writeAll(file, QByteArray("{\"version\":1,\"mapFile\":\"\",\"cells\":[\"szikla 1\""));
     ScriptedDialogs boxes;
-    TForm1 next(&boxes);
+    TForm1 next(&boxes, fileio::SystemCalls::system());
     FormProbe n(next);
     next.show();
     QTRY_COMPARE(boxes.errors.size(), 1);
@@ -387,7 +387,7 @@ void TestWindowSaving::recoveryIsOfferedAfterAFileArgument()
 {
     {
         ScriptedDialogs boxes;
-        TForm1 stopped(&boxes);
+        TForm1 stopped(&boxes, fileio::SystemCalls::system());
         FormProbe s(stopped);
         s.setRow(1, { "e-kocka 1", "1", "2", "4" });
         s.recovery().write();
@@ -397,7 +397,7 @@ void TestWindowSaving::recoveryIsOfferedAfterAFileArgument()
     writeAll(map, record(5, 5, 5, 5));
     ScriptedDialogs boxes;
     boxes.answers << true;
-    TForm1 next(&boxes);
+    TForm1 next(&boxes, fileio::SystemCalls::system());
     FormProbe n(next);
     next.openWhenShown(map);
     next.show();

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
         return 2;
     ScriptedDialogs boxes;
     boxes.answers << (arguments[2] == QLatin1String("yes"));
-    TForm1 form(&boxes);
+    TForm1 form(&boxes, fileio::SystemCalls::system());
     FormProbe probe(form);
     form.show();
     if (!QTest::qWaitForWindowActive(&form))

@@ -137,9 +137,9 @@ void WindowTestCase::init()
     m_calls = FaultyCalls();
     Prompts *boxes = m_boxes == ScriptedBoxes ? m_dialogs.get() : nullptr;
     if (m_mode == MapWindow::Mode::Display)
-        m_form = std::make_unique<DisplayWindow>(boxes, &m_calls);
+        m_form = std::make_unique<DisplayWindow>(boxes, m_calls);
     else
-        m_form = std::make_unique<TForm1>(boxes, &m_calls);
+        m_form = std::make_unique<TForm1>(boxes, m_calls);
     // Room for the whole layout, as on a screen the size the window was laid
     // out for: the view shows it at 100 %.
     m_form->resize(TForm1::ClientWidth, TForm1::ClientHeight);
