@@ -91,6 +91,10 @@ void DisplayWindow::showStatus()
                          display.changes().named(display.shownObjects(), DisplayPanel::MostChanges));
     // Read from across the room: no line lower than a fortieth of the screen.
     formlayout::showWhole(m_status, line, int(std::ceil(screen()->geometry().height() / 40.0)));
+    // A line taller than its band (a long failure in a small window) makes
+    // the window scroll down to it, rather than go on below its edge.
+    client()->setMinimumHeight(
+            std::max(qRound(formlayout::DisplayClientHeight * zoom()), m_status->geometry().bottom() + 1));
     setWindowTitle(display.displayTitle());
 }
 

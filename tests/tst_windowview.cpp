@@ -469,6 +469,14 @@ void TestWindowView::aLongLineShowsWhole()
             QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(probe().Image1()->zoom(), 0.5);
     }
+    // In a window smaller than the wrapped line, as one with no window
+    // manager keeps its restored size: the window scrolls down to all of it.
+    form().resize(696, 480);
+    QTest::keyClick(&form(), Qt::Key_0, Qt::ControlModifier);
+    QTRY_VERIFY(probe().Image1()->zoom() < 0.6);
+    QVERIFY(status()->wordWrap());
+    QTRY_VERIFY2(probe().clientArea()->rect().contains(status()->geometry()),
+                 qPrintable(QStringLiteral("%1 high, the line to %2").arg(probe().clientArea()->height()).arg(status()->geometry().bottom())));
 }
 
 // A full map leaves some names out; the line says how many, at the size shown.
